@@ -20,7 +20,6 @@
 #include <QNetworkReply>
 #include <benchmark/benchmark.h>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -32,40 +31,44 @@ QByteArray bootstrapReply()
 {
     QJsonArray columns, tasks, labels;
     for (int i = 0; i < COLUMNS; ++i)
-        columns.append(QJsonObject{{u"id"_s, QStringLiteral("column-%1").arg(i)},
-                                   {u"name"_s, QStringLiteral("Column %1").arg(i)},
-                                   {u"color"_s, u"blue"_s},
-                                   {u"order"_s, COLUMNS - i},
-                                   {u"boardId"_s, u"board-1"_s},
-                                   {u"width"_s, 336}});
+        columns.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("column-%1").arg(i)},
+                                   {QStringLiteral("name"), QStringLiteral("Column %1").arg(i)},
+                                   {QStringLiteral("color"), QStringLiteral("blue")},
+                                   {QStringLiteral("order"), COLUMNS - i},
+                                   {QStringLiteral("boardId"), QStringLiteral("board-1")},
+                                   {QStringLiteral("width"), 336}});
     for (int i = 0; i < 20; ++i)
-        labels.append(QJsonObject{{u"id"_s, QStringLiteral("label-%1").arg(i)},
-                                  {u"name"_s, u"Label"_s},
-                                  {u"color"_s, u"#336699"_s}});
+        labels.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("label-%1").arg(i)},
+                                  {QStringLiteral("name"), QStringLiteral("Label")},
+                                  {QStringLiteral("color"), QStringLiteral("#336699")}});
     for (int i = 0; i < TASKS; ++i) {
         QJsonArray checklist;
         for (int k = 0; k < 4; ++k)
-            checklist.append(QJsonObject{{u"id"_s, QStringLiteral("c-%1-%2").arg(i).arg(k)},
-                                         {u"content"_s, u"Step"_s},
-                                         {u"completed"_s, k % 2 == 0}});
-        tasks.append(QJsonObject{{u"id"_s, QStringLiteral("task-%1").arg(i)},
-                                 {u"title"_s, QStringLiteral("Make the thing number %1 work").arg(i)},
-                                 {u"description"_s, u"Some **markdown** text.\n\n- one\n- two\n"_s},
-                                 {u"columnId"_s, QStringLiteral("column-%1").arg(i % COLUMNS)},
-                                 {u"status"_s, u"in_progress"_s},
-                                 {u"prUrl"_s, QStringLiteral("https://github.com/acme/app/pull/%1").arg(i)},
-                                 {u"assignees"_s, QJsonArray{u"user-1"_s, u"user-2"_s}},
-                                 {u"reviewers"_s, QJsonArray{u"user-3"_s}},
-                                 {u"labels"_s, QJsonArray{QStringLiteral("label-%1").arg(i % 20)}},
-                                 {u"checklist"_s, checklist},
-                                 {u"createdBy"_s, QJsonObject{{u"id"_s, u"user-1"_s}, {u"name"_s, u"Ann"_s}}},
-                                 {u"createdAt"_s, u"2024-05-01T10:00:00.000Z"_s},
-                                 {u"updatedAt"_s, u"2024-05-03T09:15:00.000Z"_s},
-                                 {u"order"_s, (TASKS - i) % 97},
-                                 {u"boardId"_s, u"board-1"_s},
-                                 {u"isLocked"_s, false}});
+            checklist.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("c-%1-%2").arg(i).arg(k)},
+                                         {QStringLiteral("content"), QStringLiteral("Step")},
+                                         {QStringLiteral("completed"), k % 2 == 0}});
+        tasks.append(QJsonObject{
+            {QStringLiteral("id"), QStringLiteral("task-%1").arg(i)},
+            {QStringLiteral("title"), QStringLiteral("Make the thing number %1 work").arg(i)},
+            {QStringLiteral("description"), QStringLiteral("Some **markdown** text.\n\n- one\n- two\n")},
+            {QStringLiteral("columnId"), QStringLiteral("column-%1").arg(i % COLUMNS)},
+            {QStringLiteral("status"), QStringLiteral("in_progress")},
+            {QStringLiteral("prUrl"), QStringLiteral("https://github.com/acme/app/pull/%1").arg(i)},
+            {QStringLiteral("assignees"), QJsonArray{QStringLiteral("user-1"), QStringLiteral("user-2")}},
+            {QStringLiteral("reviewers"), QJsonArray{QStringLiteral("user-3")}},
+            {QStringLiteral("labels"), QJsonArray{QStringLiteral("label-%1").arg(i % 20)}},
+            {QStringLiteral("checklist"), checklist},
+            {QStringLiteral("createdBy"), QJsonObject{{QStringLiteral("id"), QStringLiteral("user-1")},
+                                                      {QStringLiteral("name"), QStringLiteral("Ann")}}},
+            {QStringLiteral("createdAt"), QStringLiteral("2024-05-01T10:00:00.000Z")},
+            {QStringLiteral("updatedAt"), QStringLiteral("2024-05-03T09:15:00.000Z")},
+            {QStringLiteral("order"), (TASKS - i) % 97},
+            {QStringLiteral("boardId"), QStringLiteral("board-1")},
+            {QStringLiteral("isLocked"), false}});
     }
-    return QJsonDocument(QJsonObject{{u"columns"_s, columns}, {u"tasks"_s, tasks}, {u"labels"_s, labels}})
+    return QJsonDocument(QJsonObject{{QStringLiteral("columns"), columns},
+                                     {QStringLiteral("tasks"), tasks},
+                                     {QStringLiteral("labels"), labels}})
         .toJson(QJsonDocument::Compact);
 }
 

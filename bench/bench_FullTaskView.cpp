@@ -31,7 +31,6 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -176,8 +175,9 @@ struct Workspace : bench::BenchService {
         task.description = QStringLiteral("Let people sign in with a **security key**.\n\n- one\n- two\n");
         task.createdBy = user.userId;
         task.prUrl = QStringLiteral("https://github.com/acme/app/pull/42");
-        task.checklist = {FakeChecklistItem{u"c1"_s, u"Register a key"_s, true, {}, {}},
-                          FakeChecklistItem{u"c2"_s, u"Sign in with it"_s, false, {}, {}}};
+        task.checklist = {
+            FakeChecklistItem{QStringLiteral("c1"), QStringLiteral("Register a key"), true, {}, {}},
+            FakeChecklistItem{QStringLiteral("c2"), QStringLiteral("Sign in with it"), false, {}, {}}};
         openTaskId = fake.addTask(task);
         otherTaskId = fake.addTask(boardId, column, QStringLiteral("Another task"));
         for (int i = 0; i < 30; ++i) {

@@ -10,7 +10,6 @@
 #include <QJsonObject>
 #include <benchmark/benchmark.h>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -21,9 +20,10 @@ constexpr int LABELS = 20;
 
 QJsonObject label(int i)
 {
-    return {{u"id"_s, QStringLiteral("label-%1").arg(i)},
-            {u"name"_s, QStringLiteral("Label %1").arg(i)},
-            {u"color"_s, QStringLiteral("#%1").arg(0x100000 + i * 4099, 6, 16, QLatin1Char('0'))}};
+    return {
+        {QStringLiteral("id"), QStringLiteral("label-%1").arg(i)},
+        {QStringLiteral("name"), QStringLiteral("Label %1").arg(i)},
+        {QStringLiteral("color"), QStringLiteral("#%1").arg(0x100000 + i * 4099, 6, 16, QLatin1Char('0'))}};
 }
 
 QJsonObject task(int i)
@@ -35,42 +35,46 @@ QJsonObject task(int i)
         labelObjects.append(label(l));
     }
     for (int k = 0; k < 5; ++k) {
-        checklist.append(QJsonObject{{u"id"_s, QStringLiteral("check-%1-%2").arg(i).arg(k)},
-                                     {u"content"_s, QStringLiteral("Step %1 of task %2").arg(k).arg(i)},
-                                     {u"completed"_s, k % 2 == 0},
-                                     {u"createdAt"_s, u"2024-05-01T10:00:00.000Z"_s},
-                                     {u"updatedAt"_s, u"2024-05-02T11:30:00.000Z"_s}});
+        checklist.append(
+            QJsonObject{{QStringLiteral("id"), QStringLiteral("check-%1-%2").arg(i).arg(k)},
+                        {QStringLiteral("content"), QStringLiteral("Step %1 of task %2").arg(k).arg(i)},
+                        {QStringLiteral("completed"), k % 2 == 0},
+                        {QStringLiteral("createdAt"), QStringLiteral("2024-05-01T10:00:00.000Z")},
+                        {QStringLiteral("updatedAt"), QStringLiteral("2024-05-02T11:30:00.000Z")}});
     }
     for (int k = 0; k < 2; ++k) {
-        attachments.append(QJsonObject{{u"id"_s, QStringLiteral("att-%1-%2").arg(i).arg(k)},
-                                       {u"originalFilename"_s, QStringLiteral("screenshot-%1.png").arg(k)},
-                                       {u"fileUrl"_s, QStringLiteral("/uploads/%1/%2.png").arg(i).arg(k)},
-                                       {u"fileSize"_s, 120000 + i * 13 + k},
-                                       {u"mimeType"_s, u"image/png"_s},
-                                       {u"createdAt"_s, u"2024-05-01T10:00:00.000Z"_s}});
+        attachments.append(
+            QJsonObject{{QStringLiteral("id"), QStringLiteral("att-%1-%2").arg(i).arg(k)},
+                        {QStringLiteral("originalFilename"), QStringLiteral("screenshot-%1.png").arg(k)},
+                        {QStringLiteral("fileUrl"), QStringLiteral("/uploads/%1/%2.png").arg(i).arg(k)},
+                        {QStringLiteral("fileSize"), 120000 + i * 13 + k},
+                        {QStringLiteral("mimeType"), QStringLiteral("image/png")},
+                        {QStringLiteral("createdAt"), QStringLiteral("2024-05-01T10:00:00.000Z")}});
     }
-    return {
-        {u"id"_s, QStringLiteral("task-%1").arg(i)},
-        {u"title"_s, QStringLiteral("Make the thing number %1 work on every screen").arg(i)},
-        {u"description"_s, QStringLiteral("Some **markdown** describing task %1.\n\n- one\n- two\n").arg(i)},
-        {u"columnId"_s, QStringLiteral("column-%1").arg(i % COLUMNS)},
-        {u"status"_s, u"in_progress"_s},
-        {u"prUrl"_s, QStringLiteral("https://github.com/acme/app/pull/%1").arg(i)},
-        {u"assignees"_s, QJsonArray{u"user-1"_s, u"user-2"_s}},
-        {u"reviewers"_s, QJsonArray{u"user-3"_s}},
-        {u"labels"_s, labelIds},
-        {u"labelObjects"_s, labelObjects},
-        {u"checklist"_s, checklist},
-        {u"createdBy"_s,
-         QJsonObject{{u"id"_s, u"user-1"_s}, {u"name"_s, u"Ann"_s}, {u"email"_s, u"ann@example.com"_s}}},
-        {u"createdAt"_s, u"2024-05-01T10:00:00.000Z"_s},
-        {u"updatedAt"_s, u"2024-05-03T09:15:00.000Z"_s},
-        {u"order"_s, i / COLUMNS},
-        {u"boardId"_s, u"board-1"_s},
-        {u"isLocked"_s, i % 5 == 0},
-        {u"startDate"_s, u"2024-05-01"_s},
-        {u"endDate"_s, u"2024-06-01"_s},
-        {u"attachments"_s, attachments}};
+    return {{QStringLiteral("id"), QStringLiteral("task-%1").arg(i)},
+            {QStringLiteral("title"), QStringLiteral("Make the thing number %1 work on every screen").arg(i)},
+            {QStringLiteral("description"),
+             QStringLiteral("Some **markdown** describing task %1.\n\n- one\n- two\n").arg(i)},
+            {QStringLiteral("columnId"), QStringLiteral("column-%1").arg(i % COLUMNS)},
+            {QStringLiteral("status"), QStringLiteral("in_progress")},
+            {QStringLiteral("prUrl"), QStringLiteral("https://github.com/acme/app/pull/%1").arg(i)},
+            {QStringLiteral("assignees"), QJsonArray{QStringLiteral("user-1"), QStringLiteral("user-2")}},
+            {QStringLiteral("reviewers"), QJsonArray{QStringLiteral("user-3")}},
+            {QStringLiteral("labels"), labelIds},
+            {QStringLiteral("labelObjects"), labelObjects},
+            {QStringLiteral("checklist"), checklist},
+            {QStringLiteral("createdBy"),
+             QJsonObject{{QStringLiteral("id"), QStringLiteral("user-1")},
+                         {QStringLiteral("name"), QStringLiteral("Ann")},
+                         {QStringLiteral("email"), QStringLiteral("ann@example.com")}}},
+            {QStringLiteral("createdAt"), QStringLiteral("2024-05-01T10:00:00.000Z")},
+            {QStringLiteral("updatedAt"), QStringLiteral("2024-05-03T09:15:00.000Z")},
+            {QStringLiteral("order"), i / COLUMNS},
+            {QStringLiteral("boardId"), QStringLiteral("board-1")},
+            {QStringLiteral("isLocked"), i % 5 == 0},
+            {QStringLiteral("startDate"), QStringLiteral("2024-05-01")},
+            {QStringLiteral("endDate"), QStringLiteral("2024-06-01")},
+            {QStringLiteral("attachments"), attachments}};
 }
 
 const QByteArray& bootstrapReply()
@@ -78,19 +82,22 @@ const QByteArray& bootstrapReply()
     static const QByteArray bytes = [] {
         QJsonArray columns, tasks, labels;
         for (int i = 0; i < COLUMNS; ++i) {
-            columns.append(QJsonObject{{u"id"_s, QStringLiteral("column-%1").arg(i)},
-                                       {u"name"_s, QStringLiteral("Column %1").arg(i)},
-                                       {u"color"_s, u"blue"_s},
-                                       {u"order"_s, i},
-                                       {u"boardId"_s, u"board-1"_s},
-                                       {u"columnType"_s, i == 3 ? u"pull_request"_s : u""_s},
-                                       {u"width"_s, 336}});
+            columns.append(QJsonObject{
+                {QStringLiteral("id"), QStringLiteral("column-%1").arg(i)},
+                {QStringLiteral("name"), QStringLiteral("Column %1").arg(i)},
+                {QStringLiteral("color"), QStringLiteral("blue")},
+                {QStringLiteral("order"), i},
+                {QStringLiteral("boardId"), QStringLiteral("board-1")},
+                {QStringLiteral("columnType"), i == 3 ? QStringLiteral("pull_request") : QStringLiteral("")},
+                {QStringLiteral("width"), 336}});
         }
         for (int i = 0; i < TASKS; ++i)
             tasks.append(task(i));
         for (int i = 0; i < LABELS; ++i)
             labels.append(label(i));
-        const QJsonObject root{{u"columns"_s, columns}, {u"tasks"_s, tasks}, {u"labels"_s, labels}};
+        const QJsonObject root{{QStringLiteral("columns"), columns},
+                               {QStringLiteral("tasks"), tasks},
+                               {QStringLiteral("labels"), labels}};
         return QJsonDocument(root).toJson(QJsonDocument::Compact);
     }();
     return bytes;

@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 namespace ri = zelvane::realinput;
 
@@ -62,13 +61,14 @@ private slots:
         QWidget* cards = w.find(QStringLiteral("columnCards"));
         cards->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(cards->hasFocus());
-        QCOMPARE(shownTitles(w), (QStringList{u"Write the plan"_s, u"Book the room"_s}));
+        QCOMPARE(shownTitles(w),
+                 (QStringList{QStringLiteral("Write the plan"), QStringLiteral("Book the room")}));
 
         QVERIFY(ri::key(QStringLiteral("ctrl+f")));
         QTRY_COMPARE(QApplication::focusWidget(), search);
         QVERIFY(ri::type(QStringLiteral("plan")));
         QTRY_COMPARE(search->text(), QStringLiteral("plan"));
-        QTRY_COMPARE(shownTitles(w), QStringList{u"Write the plan"_s});
+        QTRY_COMPARE(shownTitles(w), QStringList{QStringLiteral("Write the plan")});
     }
 
     // Alt with a title's letter opens that menu and a letter then picks an
@@ -109,7 +109,7 @@ private slots:
         QVERIFY(ri::key(QStringLiteral("ctrl+a")));
         QTRY_COMPARE(search->selectedText(), QStringLiteral("plan"));
         QVERIFY(ri::type(QStringLiteral("room")));
-        QTRY_COMPARE(shownTitles(w), QStringList{u"Book the room"_s});
+        QTRY_COMPARE(shownTitles(w), QStringList{QStringLiteral("Book the room")});
         QVERIFY(ri::key(QStringLiteral("ctrl+z")));
         QTRY_COMPARE(search->text(), QStringLiteral("plan"));
 
@@ -121,7 +121,7 @@ private slots:
         QTRY_COMPARE(search->text(), QStringLiteral("room"));
         QVERIFY(ri::keys({QStringLiteral("alt+e"), QStringLiteral("u")}));
         QTRY_COMPARE(search->text(), QStringLiteral("plan"));
-        QTRY_COMPARE(shownTitles(w), QStringList{u"Write the plan"_s});
+        QTRY_COMPARE(shownTitles(w), QStringList{QStringLiteral("Write the plan")});
     }
 };
 

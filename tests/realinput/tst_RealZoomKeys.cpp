@@ -10,26 +10,28 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 namespace ri = zelvane::realinput;
 
 class TestRealZoomKeys : public QObject {
     Q_OBJECT
 
-    static bool useLayout(const QString& layout) { return QProcess::execute(u"setxkbmap"_s, {layout}) == 0; }
+    static bool useLayout(const QString& layout)
+    {
+        return QProcess::execute(QStringLiteral("setxkbmap"), {layout}) == 0;
+    }
 
 private slots:
     void initTestCase()
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server: ctest runs this under Xvfb");
-        for (const QString& tool : {u"xdotool"_s, u"setxkbmap"_s})
+        for (const QString& tool : {QStringLiteral("xdotool"), QStringLiteral("setxkbmap")})
             if (QStandardPaths::findExecutable(tool).isEmpty())
-                QFAIL(qPrintable(tool + u" is missing (scripts/deps.sh installs it)"_s));
+                QFAIL(qPrintable(tool + QStringLiteral(" is missing (scripts/deps.sh installs it)")));
         useTemporarySettings();
     }
-    void cleanup() { useLayout(u"us"_s); }
+    void cleanup() { useLayout(QStringLiteral("us")); }
 
     // Each row: a layout and keys pressed one after another from 100 %, with
     // the zoom after each.
@@ -39,13 +41,19 @@ private slots:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QList<int>>("percents");
         QTest::newRow("US: Ctrl++ (Shift+=), Ctrl+=, Ctrl+-")
-            << u"us"_s << QStringList{u"ctrl+plus"_s, u"ctrl+equal"_s, u"ctrl+minus"_s}
+            << QStringLiteral("us")
+            << QStringList{QStringLiteral("ctrl+plus"), QStringLiteral("ctrl+equal"),
+                           QStringLiteral("ctrl+minus")}
             << QList<int>{110, 120, 110};
         QTest::newRow("German: Ctrl and the + key, Ctrl+-")
-            << u"de"_s << QStringList{u"ctrl+plus"_s, u"ctrl+plus"_s, u"ctrl+minus"_s}
+            << QStringLiteral("de")
+            << QStringList{QStringLiteral("ctrl+plus"), QStringLiteral("ctrl+plus"),
+                           QStringLiteral("ctrl+minus")}
             << QList<int>{110, 120, 110};
         QTest::newRow("German: the keypad's + and -")
-            << u"de"_s << QStringList{u"ctrl+KP_Add"_s, u"ctrl+KP_Subtract"_s, u"ctrl+KP_Subtract"_s}
+            << QStringLiteral("de")
+            << QStringList{QStringLiteral("ctrl+KP_Add"), QStringLiteral("ctrl+KP_Subtract"),
+                           QStringLiteral("ctrl+KP_Subtract")}
             << QList<int>{110, 100, 90};
     }
     void zoomKeys()
@@ -59,10 +67,10 @@ private slots:
         w.window()->move(0, 0);
         w.window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.window()));
-        auto* zoom = w.find<BoardZoomControl>(u"boardZoomControl"_s);
+        auto* zoom = w.find<BoardZoomControl>(QStringLiteral("boardZoomControl"));
         zoom->setPercent(100); // the last row's zoom is kept for the board
         // The keys go to the cards, as after a click on the board.
-        QWidget* cards = w.find(u"columnCards"_s);
+        QWidget* cards = w.find(QStringLiteral("columnCards"));
         cards->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(cards->hasFocus());
         for (int i = 0; i < keys.size(); ++i) {

@@ -24,7 +24,6 @@
 #include <QTest>
 #include <QUrlQuery>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -119,12 +118,12 @@ private slots:
         QTest::addColumn<int>("credential"); // 0 none, 1 unknown bearer, 2 unknown cookie
 
         const QList<std::pair<QByteArray, QString>> endpoints{
-            {"GET", u"/api/auth/session"_s},
-            {"GET", u"/api/brevant/boards"_s},
-            {"GET", u"/api/brevant/boards/board-1/bootstrap"_s},
-            {"PATCH", u"/api/brevant/tasks"_s},
-            {"POST", u"/api/uploads"_s},
-            {"GET", u"/api/user/github/status"_s},
+            {"GET", QStringLiteral("/api/auth/session")},
+            {"GET", QStringLiteral("/api/brevant/boards")},
+            {"GET", QStringLiteral("/api/brevant/boards/board-1/bootstrap")},
+            {"PATCH", QStringLiteral("/api/brevant/tasks")},
+            {"POST", QStringLiteral("/api/uploads")},
+            {"GET", QStringLiteral("/api/user/github/status")},
         };
         for (const auto& [method, path] : endpoints) {
             for (int credential : {0, 1, 2}) {
@@ -159,8 +158,8 @@ private slots:
         QSignalSpy finished(reply, &QNetworkReply::finished);
         QVERIFY(finished.wait(5000));
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 401);
-        QCOMPARE(QJsonDocument::fromJson(reply->readAll()).object().value(u"error"_s).toString(),
-                 u"Unauthorized"_s);
+        QCOMPARE(QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("error")).toString(),
+                 QStringLiteral("Unauthorized"));
         reply->deleteLater();
     }
 
@@ -169,7 +168,8 @@ private slots:
         const FakeService::Sample sample = m_fake->seedSample();
         for (const QByteArray& cookie :
              {QByteArray("next-auth.session-token="), QByteArray("__Secure-next-auth.session-token=")}) {
-            QNetworkRequest request(m_server->baseUrl().resolved(QUrl(u"/api/brevant/boards"_s)));
+            QNetworkRequest request(
+                m_server->baseUrl().resolved(QUrl(QStringLiteral("/api/brevant/boards"))));
             request.setRawHeader("Cookie", "other=1; " + cookie + sample.token.toUtf8());
             QNetworkReply* reply = m_nam->get(request);
             QSignalSpy finished(reply, &QNetworkReply::finished);
@@ -177,7 +177,7 @@ private slots:
             QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
             reply->deleteLater();
         }
-        QCOMPARE(send("GET", u"/api/brevant/boards"_s, sample.token).status, 200);
+        QCOMPARE(send("GET", QStringLiteral("/api/brevant/boards"), sample.token).status, 200);
     }
 
     // The browser hand-off sends the browser back to the app's scheme with the
@@ -185,44 +185,50 @@ private slots:
     // names the user; sign-out ends it.
     void handOffExchangeSessionAndSignOut()
     {
-        const QString userId = m_fake->addUser(u"Ada Lovelace"_s, u"ada@example.test"_s);
-        const QString state = u"3F2504E0-4F89-41D3-9A0C-0305E82C3301"_s;
+        const QString userId =
+            m_fake->addUser(QStringLiteral("Ada Lovelace"), QStringLiteral("ada@example.test"));
+        const QString state = QStringLiteral("3F2504E0-4F89-41D3-9A0C-0305E82C3301");
 
         QUrlQuery query;
-        query.addQueryItem(u"redirect"_s, QString::fromLatin1(QUrl::toPercentEncoding(u"zelvane://auth"_s)));
-        query.addQueryItem(u"state"_s, state);
+        query.addQueryItem(QStringLiteral("redirect"),
+                           QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("zelvane://auth"))));
+        query.addQueryItem(QStringLiteral("state"), state);
         const HttpReply handoff =
-            send("GET", u"/api/auth/desktop/handoff?"_s + query.query(QUrl::FullyEncoded));
+            send("GET", QStringLiteral("/api/auth/desktop/handoff?") + query.query(QUrl::FullyEncoded));
         QCOMPARE(handoff.status, 302);
         const QUrl location(QString::fromLatin1(handoff.header("Location")));
-        QCOMPARE(location.scheme(), u"zelvane"_s);
-        QCOMPARE(location.host(), u"auth"_s);
+        QCOMPARE(location.scheme(), QStringLiteral("zelvane"));
+        QCOMPARE(location.host(), QStringLiteral("auth"));
         const QUrlQuery back(location);
-        QCOMPARE(back.queryItemValue(u"state"_s), state);
-        const QString code = back.queryItemValue(u"code"_s);
+        QCOMPARE(back.queryItemValue(QStringLiteral("state")), state);
+        const QString code = back.queryItemValue(QStringLiteral("code"));
         QVERIFY(!code.isEmpty());
         QVERIFY(handoff.body.contains("zelvane://auth?code="));
 
-        const HttpReply exchanged =
-            sendJson("POST", u"/api/auth/desktop/exchange"_s, {}, {{u"code"_s, code}});
+        const HttpReply exchanged = sendJson("POST", QStringLiteral("/api/auth/desktop/exchange"), {},
+                                             {{QStringLiteral("code"), code}});
         QCOMPARE(exchanged.status, 200);
-        const QString token = exchanged.json().value(u"sessionToken"_s).toString();
+        const QString token = exchanged.json().value(QStringLiteral("sessionToken")).toString();
         QVERIFY(!token.isEmpty());
-        QCOMPARE(exchanged.json().value(u"email"_s).toString(), u"ada@example.test"_s);
-        QCOMPARE(exchanged.json().value(u"name"_s).toString(), u"Ada Lovelace"_s);
+        QCOMPARE(exchanged.json().value(QStringLiteral("email")).toString(),
+                 QStringLiteral("ada@example.test"));
+        QCOMPARE(exchanged.json().value(QStringLiteral("name")).toString(), QStringLiteral("Ada Lovelace"));
         // The code works once.
-        QCOMPARE(sendJson("POST", u"/api/auth/desktop/exchange"_s, {}, {{u"code"_s, code}}).status, 400);
+        QCOMPARE(sendJson("POST", QStringLiteral("/api/auth/desktop/exchange"), {},
+                          {{QStringLiteral("code"), code}})
+                     .status,
+                 400);
 
-        const HttpReply session = send("GET", u"/api/auth/session"_s, token);
+        const HttpReply session = send("GET", QStringLiteral("/api/auth/session"), token);
         QCOMPARE(session.status, 200);
         const auto record = decoded<SessionResponse>(session.body);
         QVERIFY(record.user);
-        QCOMPARE(record.user->email, std::optional<QString>(u"ada@example.test"_s));
-        QCOMPARE(record.user->name, std::optional<QString>(u"Ada Lovelace"_s));
+        QCOMPARE(record.user->email, std::optional<QString>(QStringLiteral("ada@example.test")));
+        QCOMPARE(record.user->name, std::optional<QString>(QStringLiteral("Ada Lovelace")));
         QCOMPARE(record.userId, std::optional<QString>(userId));
 
-        QCOMPARE(send("GET", u"/api/auth/signout"_s, token).status, 200);
-        QCOMPARE(send("GET", u"/api/auth/session"_s, token).status, 401);
+        QCOMPARE(send("GET", QStringLiteral("/api/auth/signout"), token).status, 200);
+        QCOMPARE(send("GET", QStringLiteral("/api/auth/session"), token).status, 401);
     }
 
     // The hand-off only ever sends a code to the app's own scheme.
@@ -237,8 +243,8 @@ private slots:
     void handOffRefusesOtherRedirects()
     {
         QFETCH(QString, query);
-        m_fake->addUser(u"Ada"_s, u"ada@example.test"_s);
-        const HttpReply reply = send("GET", u"/api/auth/desktop/handoff?"_s + query);
+        m_fake->addUser(QStringLiteral("Ada"), QStringLiteral("ada@example.test"));
+        const HttpReply reply = send("GET", QStringLiteral("/api/auth/desktop/handoff?") + query);
         QCOMPARE(reply.status, 400);
         QVERIFY(reply.header("Location").isEmpty());
     }
@@ -249,27 +255,31 @@ private slots:
     // decodes through the app's strict records.
     void createdTaskAppearsInTheBootstrap()
     {
-        const auto [owner, token] = m_fake->addSignedInUser(u"Owner"_s, u"owner@example.test"_s);
-        const QString board = m_fake->addBoard(u"Roadmap"_s, owner);
-        const QString todo = m_fake->addColumn(board, u"To Do"_s);
-        const QString done = m_fake->addColumn(board, u"Done"_s, u"pr_merged"_s);
-        const QString bug = m_fake->addLabel(board, u"Bug"_s, u"#EF4444"_s);
-        m_fake->addTask(board, todo, u"Existing"_s);
+        const auto [owner, token] =
+            m_fake->addSignedInUser(QStringLiteral("Owner"), QStringLiteral("owner@example.test"));
+        const QString board = m_fake->addBoard(QStringLiteral("Roadmap"), owner);
+        const QString todo = m_fake->addColumn(board, QStringLiteral("To Do"));
+        const QString done = m_fake->addColumn(board, QStringLiteral("Done"), QStringLiteral("pr_merged"));
+        const QString bug = m_fake->addLabel(board, QStringLiteral("Bug"), QStringLiteral("#EF4444"));
+        m_fake->addTask(board, todo, QStringLiteral("Existing"));
 
-        const HttpReply created = sendJson(
-            "POST", u"/api/brevant/tasks"_s, token,
-            {{u"title"_s, u"Write the release notes"_s},
-             {u"boardId"_s, board},
-             {u"columnId"_s, todo},
-             {u"isLocked"_s, false},
-             {u"labels"_s, QJsonArray{bug}},
-             {u"endDate"_s, u""_s},
-             {u"checklist"_s, QJsonArray{QJsonObject{{u"content"_s, u"Draft"_s}, {u"completed"_s, false}}}}});
+        const HttpReply created =
+            sendJson("POST", QStringLiteral("/api/brevant/tasks"), token,
+                     {{QStringLiteral("title"), QStringLiteral("Write the release notes")},
+                      {QStringLiteral("boardId"), board},
+                      {QStringLiteral("columnId"), todo},
+                      {QStringLiteral("isLocked"), false},
+                      {QStringLiteral("labels"), QJsonArray{bug}},
+                      {QStringLiteral("endDate"), QStringLiteral("")},
+                      {QStringLiteral("checklist"),
+                       QJsonArray{QJsonObject{{QStringLiteral("content"), QStringLiteral("Draft")},
+                                              {QStringLiteral("completed"), false}}}}});
         QCOMPARE(created.status, 201);
-        const QString id = created.json().value(u"id"_s).toString();
+        const QString id = created.json().value(QStringLiteral("id")).toString();
         QVERIFY(!id.isEmpty());
 
-        HttpReply boot = send("GET", u"/api/brevant/boards/"_s + board + u"/bootstrap"_s, token);
+        HttpReply boot =
+            send("GET", QStringLiteral("/api/brevant/boards/") + board + QStringLiteral("/bootstrap"), token);
         QCOMPARE(boot.status, 200);
         BootstrapResponse content = decoded<BootstrapResponse>(boot.body);
         QCOMPARE(content.columns.size(), 2);
@@ -280,27 +290,29 @@ private slots:
         QCOMPARE(task.columnId, std::optional<QString>(todo));
         QCOMPARE(task.order, std::optional<double>(1));
         QCOMPARE(task.labels, std::optional<QStringList>(QStringList{bug}));
-        QCOMPARE(task.labelObjects->value(0).name, std::optional<QString>(u"Bug"_s));
+        QCOMPARE(task.labelObjects->value(0).name, std::optional<QString>(QStringLiteral("Bug")));
         QCOMPARE(task.checklist->size(), 1);
         QVERIFY(!task.checklist->first().id.value_or(QString()).isEmpty());
-        QCOMPARE(task.checklist->first().content, std::optional<QString>(u"Draft"_s));
+        QCOMPARE(task.checklist->first().content, std::optional<QString>(QStringLiteral("Draft")));
         QCOMPARE(task.createdBy->id, std::optional<QString>(owner));
         QCOMPARE(task.isLocked, std::optional<bool>(false));
         QVERIFY(!task.endDate); // an empty date is no date
 
-        const HttpReply moved = sendJson("PATCH", u"/api/brevant/tasks"_s, token,
-                                         {{u"id"_s, id}, {u"columnId"_s, done}, {u"order"_s, 0}});
+        const HttpReply moved = sendJson(
+            "PATCH", QStringLiteral("/api/brevant/tasks"), token,
+            {{QStringLiteral("id"), id}, {QStringLiteral("columnId"), done}, {QStringLiteral("order"), 0}});
         QCOMPARE(moved.status, 200);
         decoded<Task>(moved.body);
         content = decoded<BootstrapResponse>(
-            send("GET", u"/api/brevant/boards/"_s + board + u"/bootstrap"_s, token).body);
+            send("GET", QStringLiteral("/api/brevant/boards/") + board + QStringLiteral("/bootstrap"), token)
+                .body);
         QCOMPARE(content.tasks.last().columnId, std::optional<QString>(done));
         QCOMPARE(content.tasks.last().order, std::optional<double>(0));
         QCOMPARE(m_fake->state.tasksIn(done).size(), 1);
 
         // A body member of the wrong type is refused and changes nothing.
-        const HttpReply bad =
-            sendJson("PATCH", u"/api/brevant/tasks"_s, token, {{u"id"_s, id}, {u"isLocked"_s, 1}});
+        const HttpReply bad = sendJson("PATCH", QStringLiteral("/api/brevant/tasks"), token,
+                                       {{QStringLiteral("id"), id}, {QStringLiteral("isLocked"), 1}});
         QCOMPARE(bad.status, 400);
         QVERIFY(!m_fake->state.task(id)->isLocked);
     }
@@ -309,24 +321,26 @@ private slots:
     // reply back until the test lets it go.
     void heldReplyGoesOutWhenItsGateOpens()
     {
-        const auto account = m_fake->addSignedInUser(u"Owner"_s, u"owner@example.test"_s);
-        m_fake->addBoard(u"Roadmap"_s, account.userId);
+        const auto account =
+            m_fake->addSignedInUser(QStringLiteral("Owner"), QStringLiteral("owner@example.test"));
+        m_fake->addBoard(QStringLiteral("Roadmap"), account.userId);
         auto gate = std::make_shared<ReplyGate>();
-        m_server->route("GET", u"/api/brevant/boards"_s, [this, gate](const RecordedRequest& request) {
-            ScriptedReply reply = m_fake->handle(request);
-            reply.gate = gate;
-            return reply;
-        });
-        QNetworkRequest request(m_server->baseUrl().resolved(QUrl(u"/api/brevant/boards"_s)));
+        m_server->route("GET", QStringLiteral("/api/brevant/boards"),
+                        [this, gate](const RecordedRequest& request) {
+                            ScriptedReply reply = m_fake->handle(request);
+                            reply.gate = gate;
+                            return reply;
+                        });
+        QNetworkRequest request(m_server->baseUrl().resolved(QUrl(QStringLiteral("/api/brevant/boards"))));
         request.setRawHeader("Authorization", "Bearer " + account.token.toUtf8());
         QNetworkReply* reply = m_nam->get(request);
         QSignalSpy finished(reply, &QNetworkReply::finished);
         QVERIFY(m_server->waitForRequests(1));
         // A later request is answered while this one is held (a reply not
         // held would have gone out before the later request even arrived).
-        QCOMPARE(send("GET", u"/api/auth/session"_s, account.token).status, 200);
+        QCOMPARE(send("GET", QStringLiteral("/api/auth/session"), account.token).status, 200);
         QCOMPARE(finished.count(), 0);
-        m_fake->addBoard(u"Added while held"_s, account.userId);
+        m_fake->addBoard(QStringLiteral("Added while held"), account.userId);
         gate->open();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
@@ -335,7 +349,8 @@ private slots:
         reply->deleteLater();
         // Once open, the gate holds nothing back.
         QCOMPARE(
-            decoded<BoardsResponse>(send("GET", u"/api/brevant/boards"_s, account.token).body).boards.size(),
+            decoded<BoardsResponse>(send("GET", QStringLiteral("/api/brevant/boards"), account.token).body)
+                .boards.size(),
             2);
     }
 
@@ -344,14 +359,17 @@ private slots:
     void sampleDataDecodes()
     {
         const FakeService::Sample sample = m_fake->seedSample();
-        const auto boards = decoded<BoardsResponse>(send("GET", u"/api/brevant/boards"_s, sample.token).body);
+        const auto boards =
+            decoded<BoardsResponse>(send("GET", QStringLiteral("/api/brevant/boards"), sample.token).body);
         QCOMPARE(boards.boards.size(), sample.boardIds.size());
         bool linkedRepo = false;
         bool linkedPullRequest = false;
         for (const Board& board : boards.boards) {
             linkedRepo = linkedRepo || board.githubRepo.value_or(QString()).contains(u'/');
             const auto content = decoded<BootstrapResponse>(
-                send("GET", u"/api/brevant/boards/"_s + board.id + u"/bootstrap"_s, sample.token).body);
+                send("GET", QStringLiteral("/api/brevant/boards/") + board.id + QStringLiteral("/bootstrap"),
+                     sample.token)
+                    .body);
             QVERIFY(!content.columns.isEmpty());
             QVERIFY(!content.tasks.isEmpty());
             for (const Task& task : content.tasks) {
@@ -359,23 +377,28 @@ private slots:
                 for (const TaskAttachment& a : task.attachments.value_or(QList<TaskAttachment>()))
                     QCOMPARE(send("GET", a.fileUrl).status, 200); // media load without the session
                 decoded<CommentsResponse>(
-                    send("GET", u"/api/brevant/tasks/comments?taskId="_s + task.id, sample.token).body);
+                    send("GET", QStringLiteral("/api/brevant/tasks/comments?taskId=") + task.id, sample.token)
+                        .body);
             }
             const auto members = decoded<MembersResponse>(
-                send("GET", u"/api/brevant/boards/"_s + board.id + u"/members"_s, sample.token).body);
+                send("GET", QStringLiteral("/api/brevant/boards/") + board.id + QStringLiteral("/members"),
+                     sample.token)
+                    .body);
             QVERIFY(!members.members.isEmpty());
         }
         QVERIFY(linkedRepo);
         QVERIFY(linkedPullRequest);
-        for (const QString& provider : {u"github"_s, u"gitlab"_s}) {
+        for (const QString& provider : {QStringLiteral("github"), QStringLiteral("gitlab")}) {
             const auto status = decoded<GitHubStatus>(
-                send("GET", u"/api/user/"_s + provider + u"/status"_s, sample.token).body);
+                send("GET", QStringLiteral("/api/user/") + provider + QStringLiteral("/status"), sample.token)
+                    .body);
             QVERIFY(status.connected);
             const auto repos = decoded<ReposResponse>(
-                send("GET", u"/api/user/"_s + provider + u"/repos"_s, sample.token).body);
+                send("GET", QStringLiteral("/api/user/") + provider + QStringLiteral("/repos"), sample.token)
+                    .body);
             QVERIFY(!repos.all().isEmpty());
         }
-        decoded<ProfileResponse>(send("GET", u"/api/user/profile"_s, sample.token).body);
+        decoded<ProfileResponse>(send("GET", QStringLiteral("/api/user/profile"), sample.token).body);
     }
 
     // An attachment upload is parsed as the multipart form it is: the stored
@@ -383,10 +406,11 @@ private slots:
     // attachment record, and the file can be fetched back without the session.
     void multipartUploadIsStored()
     {
-        const QString owner = m_fake->addUser(u"Owner"_s, u"owner@example.test"_s);
+        const QString owner = m_fake->addUser(QStringLiteral("Owner"), QStringLiteral("owner@example.test"));
         const QString token = m_fake->issueSession(owner);
-        const QString board = m_fake->addBoard(u"Roadmap"_s, owner);
-        const QString task = m_fake->addTask(board, m_fake->addColumn(board, u"To Do"_s), u"With a file"_s);
+        const QString board = m_fake->addBoard(QStringLiteral("Roadmap"), owner);
+        const QString task = m_fake->addTask(board, m_fake->addColumn(board, QStringLiteral("To Do")),
+                                             QStringLiteral("With a file"));
 
         QByteArray bytes("\x89PNG\r\n\x1a\n--Zelvane-not-the-end\r\n", 28);
         bytes.append('\0');
@@ -398,12 +422,13 @@ private slots:
         const QByteArray contentType = "multipart/form-data; boundary=" + boundary;
 
         const HttpReply reply =
-            send("POST", u"/api/brevant/tasks/"_s + task + u"/attachments"_s, token, body, contentType);
+            send("POST", QStringLiteral("/api/brevant/tasks/") + task + QStringLiteral("/attachments"), token,
+                 body, contentType);
         QCOMPARE(reply.status, 201);
         const auto attachment = decoded<AttachmentResponse>(reply.body).attachment;
-        QCOMPARE(attachment.originalFilename, u"it's a pic.png"_s);
+        QCOMPARE(attachment.originalFilename, QStringLiteral("it's a pic.png"));
         QCOMPARE(attachment.fileSize, std::optional<qint64>(bytes.size()));
-        QCOMPARE(attachment.mimeType, std::optional<QString>(u"image/png"_s));
+        QCOMPARE(attachment.mimeType, std::optional<QString>(QStringLiteral("image/png")));
 
         const FakeTask* stored = m_fake->state.task(task);
         QCOMPARE(stored->attachments.size(), 1);
@@ -413,14 +438,15 @@ private slots:
         QCOMPARE(file.body, bytes);
 
         // The same form to the editor's upload endpoint gives an address and a kind.
-        const HttpReply uploaded = send("POST", u"/api/uploads"_s, token, body, contentType);
+        const HttpReply uploaded = send("POST", QStringLiteral("/api/uploads"), token, body, contentType);
         QCOMPARE(uploaded.status, 201);
-        QCOMPARE(uploaded.json().value(u"kind"_s).toString(), u"image"_s);
-        QCOMPARE(send("GET", uploaded.json().value(u"url"_s).toString()).body, bytes);
+        QCOMPARE(uploaded.json().value(QStringLiteral("kind")).toString(), QStringLiteral("image"));
+        QCOMPARE(send("GET", uploaded.json().value(QStringLiteral("url")).toString()).body, bytes);
         QCOMPARE(m_fake->state.uploads.size(), 1);
 
         // The recorded request still carries the bytes as sent.
-        const auto recorded = m_server->requestsTo(u"/api/brevant/tasks/"_s + task + u"/attachments"_s);
+        const auto recorded = m_server->requestsTo(QStringLiteral("/api/brevant/tasks/") + task +
+                                                   QStringLiteral("/attachments"));
         QCOMPARE(recorded.size(), 1);
         const auto parsed =
             MultipartBody::parse(recorded.first().header("Content-Type"), recorded.first().body);
@@ -430,15 +456,17 @@ private slots:
 
         // Removing it takes it off the task.
         QCOMPARE(send("DELETE",
-                      u"/api/brevant/tasks/"_s + task + u"/attachments?attachmentId="_s + attachment.id,
+                      QStringLiteral("/api/brevant/tasks/") + task +
+                          QStringLiteral("/attachments?attachmentId=") + attachment.id,
                       token)
                      .status,
                  200);
         QVERIFY(m_fake->state.task(task)->attachments.isEmpty());
 
         // A body that is not a well-formed form is refused.
-        const HttpReply broken = send("POST", u"/api/brevant/tasks/"_s + task + u"/attachments"_s, token,
-                                      body.left(body.size() - 6), contentType);
+        const HttpReply broken =
+            send("POST", QStringLiteral("/api/brevant/tasks/") + task + QStringLiteral("/attachments"), token,
+                 body.left(body.size() - 6), contentType);
         QCOMPARE(broken.status, 400);
     }
 };

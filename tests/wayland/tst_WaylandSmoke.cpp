@@ -35,7 +35,6 @@
 #include <algorithm>
 
 using namespace zelvane;
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -97,11 +96,11 @@ class TestWaylandSmoke : public QObject {
             QPainter p(&picture);
             p.drawPixmap(popup->geometry().topLeft() - w->window()->mapToGlobal(QPoint(0, 0)), popup->grab());
         }
-        picture.save(folder + u'/' + name + u".png"_s);
+        picture.save(folder + u'/' + name + QStringLiteral(".png"));
     }
     ColumnView* column(const QString& id) const
     {
-        auto* columns = w->find<BoardColumnsView>(u"boardColumns"_s);
+        auto* columns = w->find<BoardColumnsView>(QStringLiteral("boardColumns"));
         return columns ? columns->columnView(id) : nullptr;
     }
     // The sidebar's board names, top to bottom.
@@ -155,7 +154,7 @@ private slots:
     void initTestCase()
     {
         // weston-run.sh starts the compositor; a run outside it tests nothing.
-        QVERIFY2(QGuiApplication::platformName() == u"wayland"_s,
+        QVERIFY2(QGuiApplication::platformName() == QStringLiteral("wayland"),
                  "runs on Qt's Wayland platform: ctest starts it through weston-run.sh");
         useTemporarySettings();
         // The compositor runs drags in a real session; this one has no seat
@@ -163,19 +162,20 @@ private slots:
         BoardDragSource::dragRunner() = [this](QDrag& drag) {
             const ColumnView* target = column(doing);
             QVERIFY(target);
-            auto* cards = target->findChild<ColumnCardList*>(u"columnCards"_s);
+            auto* cards = target->findChild<ColumnCardList*>(QStringLiteral("columnCards"));
             const QPoint global = cards->viewport()->mapToGlobal(QPoint(cards->viewport()->width() / 2, 8));
             QVERIFY(dragAndDrop(drag, w->window(), global));
         };
 
         w = std::make_unique<WholeAppFixture>();
-        const QString userId = w->f.service.addUser(u"Ada Lovelace"_s, u"ada@example.org"_s);
-        w->f.service.addBoard(u"Research"_s, userId);
-        w->board = w->f.service.addBoard(u"Launch"_s, userId);
-        todo = w->f.service.addColumn(w->board, u"To Do"_s);
-        doing = w->f.service.addColumn(w->board, u"Doing"_s);
-        alpha = w->f.service.addTask(w->board, todo, u"Alpha"_s);
-        w->f.service.addTask(w->board, doing, u"Charlie"_s);
+        const QString userId =
+            w->f.service.addUser(QStringLiteral("Ada Lovelace"), QStringLiteral("ada@example.org"));
+        w->f.service.addBoard(QStringLiteral("Research"), userId);
+        w->board = w->f.service.addBoard(QStringLiteral("Launch"), userId);
+        todo = w->f.service.addColumn(w->board, QStringLiteral("To Do"));
+        doing = w->f.service.addColumn(w->board, QStringLiteral("Doing"));
+        alpha = w->f.service.addTask(w->board, todo, QStringLiteral("Alpha"));
+        w->f.service.addTask(w->board, doing, QStringLiteral("Charlie"));
         w->f.state->navigator().setShowTour(false);
     }
     void cleanupTestCase()
@@ -202,20 +202,20 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w->window()));
         QTRY_COMPARE(w->state().authState(), AppState::AuthState::signedOut);
         QWidget* signIn = nullptr;
-        QTRY_VERIFY((signIn = w->find(u"signInButton"_s)) && signIn->isVisible());
-        shot(u"1-signed-out"_s);
+        QTRY_VERIFY((signIn = w->find(QStringLiteral("signInButton"))) && signIn->isVisible());
+        shot(QStringLiteral("1-signed-out"));
 
         QTest::mouseClick(signIn, Qt::LeftButton);
         QTRY_VERIFY(w->state().waitingForBrowserSignIn());
         QCOMPARE(w->f.opened.size(), 1);
         const QUrl back = w->f.followHandoff(w->f.opened.last());
-        QCOMPARE(back.scheme(), u"zelvane"_s);
+        QCOMPARE(back.scheme(), QStringLiteral("zelvane"));
 
         // The desktop gives the launch a token to bring the window forward
         // with; the launch hands it on with the link.
         QProcess second;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"XDG_ACTIVATION_TOKEN"_s, u"smoke-test-token"_s);
+        env.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("smoke-test-token"));
         second.setProcessEnvironment(env);
         second.start(QStringLiteral(ZELVANE_PROGRAM), {back.toString(QUrl::FullyEncoded)});
         QVERIFY2(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000),
@@ -224,7 +224,7 @@ private slots:
                  second.readAllStandardError().constData());
         QTRY_COMPARE(handedOver.size(), 1);
         QCOMPARE(handedOver.first().at(0).toUrl(), back);
-        QCOMPARE(handedOver.first().at(1).toString(), u"smoke-test-token"_s);
+        QCOMPARE(handedOver.first().at(1).toString(), QStringLiteral("smoke-test-token"));
         QTRY_COMPARE(w->state().authState(), AppState::AuthState::signedIn);
         QTRY_VERIFY(!w->state().isLoadingBoards() && w->state().boards().size() == 2);
     }
@@ -259,28 +259,29 @@ private slots:
                     w->state().activeStore()->tasks().size() == 2);
         QTRY_VERIFY(column(todo) && column(todo)->isVisible() &&
                     column(todo)->visibleTasks().tasks.size() == 1);
-        auto* cards = column(todo)->findChild<ColumnCardList*>(u"columnCards"_s);
+        auto* cards = column(todo)->findChild<ColumnCardList*>(QStringLiteral("columnCards"));
         QTRY_VERIFY(!cards->cardRect(0).isEmpty());
-        shot(u"2-board"_s);
+        shot(QStringLiteral("2-board"));
     }
 
     // Press on a card, move past the drag distance: the drag starts, runs its
     // course over "Doing", and the move reaches the service.
     void dragsACardToAnotherColumn()
     {
-        auto* cards = column(todo)->findChild<ColumnCardList*>(u"columnCards"_s);
+        auto* cards = column(todo)->findChild<ColumnCardList*>(QStringLiteral("columnCards"));
         QWidget* viewport = cards->viewport();
         const QPoint from = cards->cardRect(0).center().toPoint();
         QTest::mousePress(viewport, Qt::LeftButton, {}, from);
         QTest::mouseMove(viewport, from + QPoint(QApplication::startDragDistance() + 8, 6));
-        QTRY_VERIFY(w->state().activeStore()->pendingWrites() > 0 || stored(doing).contains(u"Alpha"_s));
+        QTRY_VERIFY(w->state().activeStore()->pendingWrites() > 0 ||
+                    stored(doing).contains(QStringLiteral("Alpha")));
         QTest::mouseRelease(viewport, Qt::LeftButton, {},
                             from + QPoint(QApplication::startDragDistance() + 8, 6));
-        QTRY_VERIFY(stored(doing).contains(u"Alpha"_s) && stored(doing).size() == 2);
+        QTRY_VERIFY(stored(doing).contains(QStringLiteral("Alpha")) && stored(doing).size() == 2);
         QVERIFY(stored(todo).isEmpty());
         QTRY_COMPARE(w->state().activeStore()->pendingWrites(), 0);
         QTRY_COMPARE(column(doing)->visibleTasks().tasks.size(), qsizetype(2));
-        shot(u"3-dragged"_s);
+        shot(QStringLiteral("3-dragged"));
     }
 
     // Two sidebar rows dragged one after the other, each above the other
@@ -291,7 +292,7 @@ private slots:
     // drag must start all the same.
     void dragsTwoSidebarRowsInARow()
     {
-        auto* list = w->find<OrganizedBoardList>(u"boardList"_s);
+        auto* list = w->find<OrganizedBoardList>(QStringLiteral("boardList"));
         QVERIFY(list);
         QString onto;
         int drags = 0;
@@ -318,54 +319,56 @@ private slots:
             QTest::mouseMove(window, at - QPoint(0, QApplication::startDragDistance() + 12));
         };
 
-        QTRY_COMPARE(sidebarOrder(), (QStringList{u"Research"_s, u"Launch"_s}));
-        drag(u"Launch"_s, u"Research"_s, false);
+        QTRY_COMPARE(sidebarOrder(), (QStringList{QStringLiteral("Research"), QStringLiteral("Launch")}));
+        drag(QStringLiteral("Launch"), QStringLiteral("Research"), false);
         QCOMPARE(drags, 1);
-        QTRY_COMPARE(sidebarOrder(), (QStringList{u"Launch"_s, u"Research"_s}));
-        drag(u"Research"_s, u"Launch"_s, true);
+        QTRY_COMPARE(sidebarOrder(), (QStringList{QStringLiteral("Launch"), QStringLiteral("Research")}));
+        drag(QStringLiteral("Research"), QStringLiteral("Launch"), true);
         QCOMPARE(drags, 2);
-        QTRY_COMPARE(sidebarOrder(), (QStringList{u"Research"_s, u"Launch"_s}));
+        QTRY_COMPARE(sidebarOrder(), (QStringList{QStringLiteral("Research"), QStringLiteral("Launch")}));
         list->setDragRunner(nullptr);
         // The button comes up (over the window, after the compositor's drag).
         QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(30, 30));
-        shot(u"3b-sidebar-dragged"_s);
+        shot(QStringLiteral("3b-sidebar-dragged"));
     }
 
     // File > New Board… opens its sheet over the window; Cancel closes it.
     void opensAndClosesASheet()
     {
-        QMenu* file = openMenuBarMenu(u"fileMenu"_s);
+        QMenu* file = openMenuBarMenu(QStringLiteral("fileMenu"));
         QVERIFY(file);
-        QAction* newBoard = item(file, u"New Board…"_s);
+        QAction* newBoard = item(file, QStringLiteral("New Board…"));
         QVERIFY(newBoard);
         QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(newBoard).center());
         QWidget* sheet = nullptr;
-        QTRY_VERIFY((sheet = w->find(u"newBoardSheet"_s)) && sheet->isVisible());
+        QTRY_VERIFY((sheet = w->find(QStringLiteral("newBoardSheet"))) && sheet->isVisible());
         QTRY_VERIFY(!file->isVisible());
-        shot(u"4-sheet"_s);
-        QWidget* cancel = sheet->findChild<QWidget*>(u"cancel"_s);
+        shot(QStringLiteral("4-sheet"));
+        QWidget* cancel = sheet->findChild<QWidget*>(QStringLiteral("cancel"));
         QVERIFY(cancel);
         QTest::mouseClick(cancel, Qt::LeftButton);
-        QTRY_VERIFY(!w->find(u"newBoardSheet"_s));
-        QTRY_VERIFY(!w->find(u"overlayLayer"_s) || !w->find(u"overlayLayer"_s)->isVisible());
+        QTRY_VERIFY(!w->find(QStringLiteral("newBoardSheet")));
+        QTRY_VERIFY(!w->find(QStringLiteral("overlayLayer")) ||
+                    !w->find(QStringLiteral("overlayLayer"))->isVisible());
     }
 
     // The account menu opens under its button, inside the window, and Escape
     // closes it.
     void opensAndClosesAMenu()
     {
-        QWidget* button = w->find(u"accountButton"_s);
+        QWidget* button = w->find(QStringLiteral("accountButton"));
         QVERIFY(button && button->isVisible());
         // The button's menu runs its own loop: what follows runs inside it.
         bool seen = false;
         QRect menuAt;
         QTimer::singleShot(0, this, [&] {
             QMenu* menu = nullptr;
-            if (!QTest::qWaitFor([&] { return (menu = shownMenu(u"accountMenu"_s)) != nullptr; }))
+            if (!QTest::qWaitFor(
+                    [&] { return (menu = shownMenu(QStringLiteral("accountMenu"))) != nullptr; }))
                 return;
             seen = QTest::qWaitForWindowExposed(menu);
             menuAt = menu->geometry();
-            shot(u"6-menu"_s);
+            shot(QStringLiteral("6-menu"));
             QTest::keyClick(menu, Qt::Key_Escape);
         });
         QTest::mouseClick(button, Qt::LeftButton);
@@ -382,11 +385,11 @@ private slots:
     // closes it.
     void popoverOpensUnderItsAnchor()
     {
-        QWidget* bell = w->find(u"notificationBell"_s);
+        QWidget* bell = w->find(QStringLiteral("notificationBell"));
         QVERIFY(bell && bell->isVisible());
         QTest::mouseClick(bell, Qt::LeftButton);
         QWidget* popover = nullptr;
-        QTRY_VERIFY((popover = w->window()->findChild<QWidget*>(u"notificationPopover"_s)) &&
+        QTRY_VERIFY((popover = w->window()->findChild<QWidget*>(QStringLiteral("notificationPopover"))) &&
                     popover->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(popover));
         QVERIFY(popover->windowHandle()->transientParent() == w->window()->windowHandle());
@@ -394,18 +397,18 @@ private slots:
         QCOMPARE(popover->geometry().top(), anchor.bottom() + 1 + 4);
         QVERIFY2(qAbs(popover->geometry().center().x() - anchor.center().x()) <= 1,
                  "the popover is not centred under the bell");
-        shot(u"5-popover"_s);
+        shot(QStringLiteral("5-popover"));
         QTest::keyClick(popover, Qt::Key_Escape);
-        QTRY_VERIFY(!w->window()->findChild<QWidget*>(u"notificationPopover"_s) ||
-                    !w->window()->findChild<QWidget*>(u"notificationPopover"_s)->isVisible());
+        QTRY_VERIFY(!w->window()->findChild<QWidget*>(QStringLiteral("notificationPopover")) ||
+                    !w->window()->findChild<QWidget*>(QStringLiteral("notificationPopover"))->isVisible());
     }
 
     // File > Quit closes the window.
     void quits()
     {
-        QMenu* file = openMenuBarMenu(u"fileMenu"_s);
+        QMenu* file = openMenuBarMenu(QStringLiteral("fileMenu"));
         QVERIFY(file);
-        QAction* quit = item(file, u"Quit"_s);
+        QAction* quit = item(file, QStringLiteral("Quit"));
         QVERIFY(quit);
         QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(quit).center());
         QTRY_VERIFY(!w->window()->isVisible());

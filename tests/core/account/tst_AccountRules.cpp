@@ -4,7 +4,6 @@
 
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestAccountRules : public QObject {
@@ -16,18 +15,19 @@ private slots:
         QTest::addColumn<QString>("provider");
         QTest::addColumn<std::optional<QString>>("name");
         QTest::addColumn<QString>("url"); // empty: no link
-        QTest::newRow("github") << "github" << std::optional<QString>(u"acme/api"_s)
+        QTest::newRow("github") << "github" << std::optional<QString>(QStringLiteral("acme/api"))
                                 << "https://github.com/acme/api";
-        QTest::newRow("gitlab") << "gitlab" << std::optional<QString>(u"group/sub/proj"_s)
+        QTest::newRow("gitlab") << "gitlab" << std::optional<QString>(QStringLiteral("group/sub/proj"))
                                 << "https://gitlab.com/group/sub/proj";
-        QTest::newRow("other word") << "forge" << std::optional<QString>(u"a/b"_s)
+        QTest::newRow("other word") << "forge" << std::optional<QString>(QStringLiteral("a/b"))
                                     << "https://github.com/a/b";
-        QTest::newRow("encoded segments") << "github" << std::optional<QString>(u"acme/a b?#%"_s)
+        QTest::newRow("encoded segments") << "github" << std::optional<QString>(QStringLiteral("acme/a b?#%"))
                                           << "https://github.com/acme/a%20b%3F%23%25";
         QTest::newRow("no name") << "github" << std::optional<QString>() << "";
-        QTest::newRow("empty name") << "github" << std::optional<QString>(u""_s) << "";
-        QTest::newRow("dot segment") << "github" << std::optional<QString>(u"acme/../evil"_s) << "";
-        QTest::newRow("empty segment") << "github" << std::optional<QString>(u"acme//x"_s) << "";
+        QTest::newRow("empty name") << "github" << std::optional<QString>(QStringLiteral("")) << "";
+        QTest::newRow("dot segment") << "github" << std::optional<QString>(QStringLiteral("acme/../evil"))
+                                     << "";
+        QTest::newRow("empty segment") << "github" << std::optional<QString>(QStringLiteral("acme//x")) << "";
     }
     void repoURL()
     {
@@ -50,10 +50,13 @@ private slots:
             return out;
         };
         QCOMPARE(names(RepositoryLinks::filter(repos, QString())).size(), 3);
-        QCOMPARE(names(RepositoryLinks::filter(repos, u"API"_s)), QStringList{u"acme/my-api"_s});
-        QCOMPARE(names(RepositoryLinks::filter(repos, u" "_s)), QStringList{u"acme/Web App"_s});
-        QCOMPARE(names(RepositoryLinks::filter(repos, u"unk"_s)), QStringList{u"unknown"_s});
-        QCOMPARE(names(RepositoryLinks::filter(repos, u"ACME/"_s)).size(), 2);
+        QCOMPARE(names(RepositoryLinks::filter(repos, QStringLiteral("API"))),
+                 QStringList{QStringLiteral("acme/my-api")});
+        QCOMPARE(names(RepositoryLinks::filter(repos, QStringLiteral(" "))),
+                 QStringList{QStringLiteral("acme/Web App")});
+        QCOMPARE(names(RepositoryLinks::filter(repos, QStringLiteral("unk"))),
+                 QStringList{QStringLiteral("unknown")});
+        QCOMPARE(names(RepositoryLinks::filter(repos, QStringLiteral("ACME/"))).size(), 2);
     }
 
     void profileValid_data()
@@ -87,7 +90,8 @@ private slots:
                                       << " ada@b.c" << false;
         QTest::newRow("space after") << "Ada"
                                      << "ada@b.c " << false;
-        QTest::newRow("no-break space") << u"Ada"_s << QString(u"ada@b.c"_s) + QChar(0xa0) << false;
+        QTest::newRow("no-break space")
+            << QStringLiteral("Ada") << QString(QStringLiteral("ada@b.c")) + QChar(0xa0) << false;
         QTest::newRow("nothing before at") << "Ada"
                                            << "@b.c" << false;
     }
@@ -101,9 +105,12 @@ private slots:
 
     void versionFooter()
     {
-        QCOMPARE(AppVersion::footerText(u"1.2"_s, u"34"_s), QStringLiteral("Version 1.2 (34)"));
-        QCOMPARE(AppVersion::footerText(u""_s, u"34"_s), QStringLiteral("Version — (34)"));
-        QCOMPARE(AppVersion::footerText(u""_s, u""_s), QStringLiteral("Version — (—)"));
+        QCOMPARE(AppVersion::footerText(QStringLiteral("1.2"), QStringLiteral("34")),
+                 QStringLiteral("Version 1.2 (34)"));
+        QCOMPARE(AppVersion::footerText(QStringLiteral(""), QStringLiteral("34")),
+                 QStringLiteral("Version — (34)"));
+        QCOMPARE(AppVersion::footerText(QStringLiteral(""), QStringLiteral("")),
+                 QStringLiteral("Version — (—)"));
         QVERIFY(!AppVersion::shortVersion().isEmpty());
     }
 };

@@ -8,7 +8,6 @@
 #include <QJsonDocument>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
@@ -191,11 +190,12 @@ private slots:
     void registrationBody()
     {
         const QByteArray challenge("\x01\x02\xfb\xff", 4);
-        const QByteArray clientData = PasskeyRegistration::clientDataJSON(challenge, u"zelvane.com"_s);
+        const QByteArray clientData =
+            PasskeyRegistration::clientDataJSON(challenge, QStringLiteral("zelvane.com"));
         const QByteArray expectedClientData = "{\"type\":\"webauthn.create\",\"challenge\":\"AQL7_w\","
                                               "\"origin\":\"https://zelvane.com\",\"crossOrigin\":false}";
         QCOMPARE(clientData, expectedClientData);
-        CreatedCredential credential{QByteArray("\xfb\xff", 2), QByteArray("auth"), u"packed"_s,
+        CreatedCredential credential{QByteArray("\xfb\xff", 2), QByteArray("auth"), QStringLiteral("packed"),
                                      QCborValue(QCborMap{{QStringLiteral("alg"), -7}}).toCbor()};
         const QByteArray attestation = PasskeyRegistration::attestationObject(credential);
         const QCborMap object = QCborValue::fromCbor(attestation).toMap();
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(object.value(QStringLiteral("attStmt")).toMap().value(QStringLiteral("alg")).toInteger(),
                  -7);
         const QJsonObject body = PasskeyRegistration::verifyBody(
-            u"CHAL"_s, credential.credentialId, clientData, attestation, QStringLiteral("Key"));
+            QStringLiteral("CHAL"), credential.credentialId, clientData, attestation, QStringLiteral("Key"));
         const QByteArray expectedBody =
             QByteArray("{\"challenge\":\"CHAL\",\"friendlyName\":\"Key\",\"response\":{"
                        "\"clientExtensionResults\":{},"
@@ -213,19 +213,19 @@ private slots:
             Base64Url::encode(clientData).toLatin1() +
             "\",\"transports\":[\"usb\"]},\"type\":\"public-key\"}}";
         QCOMPARE(QJsonDocument(body).toJson(QJsonDocument::Compact), expectedBody);
-        QVERIFY(
-            !PasskeyRegistration::verifyBody(u"C"_s, {}, {}, {}, std::nullopt).contains(u"friendlyName"_s));
+        QVERIFY(!PasskeyRegistration::verifyBody(QStringLiteral("C"), {}, {}, {}, std::nullopt)
+                     .contains(QStringLiteral("friendlyName")));
     }
 
     void friendlyName_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<std::optional<QString>>("sent");
-        QTest::newRow("trimmed") << "  My Key\t" << std::optional<QString>(u"My Key"_s);
-        QTest::newRow("no-break spaces")
-            << QString(QChar(0xa0)) + u"Key"_s + QChar(0x2003) << std::optional<QString>(u"Key"_s);
+        QTest::newRow("trimmed") << "  My Key\t" << std::optional<QString>(QStringLiteral("My Key"));
+        QTest::newRow("no-break spaces") << QString(QChar(0xa0)) + QStringLiteral("Key") + QChar(0x2003)
+                                         << std::optional<QString>(QStringLiteral("Key"));
         QTest::newRow("only spaces") << "   " << std::optional<QString>();
-        QTest::newRow("line break kept") << "\nKey" << std::optional<QString>(u"\nKey"_s);
+        QTest::newRow("line break kept") << "\nKey" << std::optional<QString>(QStringLiteral("\nKey"));
     }
     void friendlyName()
     {

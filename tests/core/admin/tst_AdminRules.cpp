@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QUrlQuery>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -75,19 +74,19 @@ private slots:
             // Exactly two fields, no recipient: nothing in the name adds one.
             QCOMPARE(mail.path(), QString());
             QCOMPARE(QUrlQuery(mail.query(QUrl::FullyEncoded)).queryItems().size(), 2);
-            QCOMPARE(mailField(mail, u"subject"_s), QStringLiteral("Join my board: ") + name);
-            QCOMPARE(mailField(mail, u"body"_s), body);
+            QCOMPARE(mailField(mail, QStringLiteral("subject")), QStringLiteral("Join my board: ") + name);
+            QCOMPARE(mailField(mail, QStringLiteral("body")), body);
         }
     }
 
     void inviteMailBodies()
     {
         const QUrl link(QStringLiteral("http://h/brevant/join?token=t"));
-        QCOMPARE(InviteMail::body(u"Roadmap"_s, link),
+        QCOMPARE(InviteMail::body(QStringLiteral("Roadmap"), link),
                  QStringLiteral(
                      "You've been invited to join the board \"Roadmap\".\n\nhttp://h/brevant/join?token=t"));
         QCOMPARE(
-            InviteMail::bodyWithJoinLine(u"Roadmap"_s, link),
+            InviteMail::bodyWithJoinLine(QStringLiteral("Roadmap"), link),
             QStringLiteral("You've been invited to join the board \"Roadmap\".\n\nClick the link below to "
                            "join:\nhttp://h/brevant/join?token=t"));
     }
@@ -96,43 +95,43 @@ private slots:
     void settingsFormNeverRevertsOthersChanges()
     {
         Board board;
-        board.id = u"b"_s;
-        board.name = u"Roadmap"_s;
+        board.id = QStringLiteral("b");
+        board.name = QStringLiteral("Roadmap");
         BoardSettingsForm form;
         form.load(board);
         QVERIFY(!form.isDirty());
         QCOMPARE(form.edited.visibility, QStringLiteral("private"));
 
         // Someone else renames the board: the clean form follows.
-        board.name = u"Roadmap 2"_s;
+        board.name = QStringLiteral("Roadmap 2");
         form.follow(board);
         QCOMPARE(form.edited.name, QStringLiteral("Roadmap 2"));
         QVERIFY(!form.isDirty());
 
         // The user edits the description; then someone else turns on merge
         // verification and renames again.
-        form.edited.description = u"Mine"_s;
+        form.edited.description = QStringLiteral("Mine");
         board.requireMergeVerification = true;
-        board.name = u"Roadmap 3"_s;
+        board.name = QStringLiteral("Roadmap 3");
         form.follow(board);
         QVERIFY(form.isDirty());
         QCOMPARE(form.edited.description, QStringLiteral("Mine"));
         QCOMPARE(form.edited.name, QStringLiteral("Roadmap 3"));
         QCOMPARE(form.edited.requireMergeVerification, true);
         const QJsonObject fields = form.fields();
-        QCOMPARE(fields[u"name"_s].toString(), QStringLiteral("Roadmap 3"));
-        QCOMPARE(fields[u"description"_s].toString(), QStringLiteral("Mine"));
-        QCOMPARE(fields[u"requireMergeVerification"_s].toBool(), true);
+        QCOMPARE(fields[QStringLiteral("name")].toString(), QStringLiteral("Roadmap 3"));
+        QCOMPARE(fields[QStringLiteral("description")].toString(), QStringLiteral("Mine"));
+        QCOMPARE(fields[QStringLiteral("requireMergeVerification")].toBool(), true);
 
         // The user's own edit of a field someone else changes too stays.
-        form.edited.visibility = u"public"_s;
-        board.visibility = u"semi_public"_s;
+        form.edited.visibility = QStringLiteral("public");
+        board.visibility = QStringLiteral("semi_public");
         form.follow(board);
         QCOMPARE(form.edited.visibility, QStringLiteral("public"));
 
         // The saved record comes back: everything matches, the form is clean.
-        board.description = u"Mine"_s;
-        board.visibility = u"public"_s;
+        board.description = QStringLiteral("Mine");
+        board.visibility = QStringLiteral("public");
         form.follow(board);
         QVERIFY(!form.isDirty());
     }
@@ -140,25 +139,25 @@ private slots:
     void settingsFields()
     {
         Board board;
-        board.name = u"Roadmap"_s;
-        board.githubRepo = u"acme/app"_s;
+        board.name = QStringLiteral("Roadmap");
+        board.githubRepo = QStringLiteral("acme/app");
         BoardSettingsForm form;
         form.load(board);
-        form.edited.name = u"  Spaced  "_s;
-        form.edited.description = u"  as typed  "_s;
-        form.edited.githubRepo = u"  "_s;
+        form.edited.name = QStringLiteral("  Spaced  ");
+        form.edited.description = QStringLiteral("  as typed  ");
+        form.edited.githubRepo = QStringLiteral("  ");
         form.edited.autoCreateTasksFromPRs = true;
-        QCOMPARE(form.fields(), QJsonObject({{u"name"_s, u"Spaced"_s},
-                                             {u"description"_s, u"  as typed  "_s},
-                                             {u"visibility"_s, u"private"_s},
-                                             {u"githubRepo"_s, QJsonValue::Null},
-                                             {u"requireMergeVerification"_s, false},
-                                             {u"autoCreateTasksFromPRs"_s, true}}));
+        QCOMPARE(form.fields(), QJsonObject({{QStringLiteral("name"), QStringLiteral("Spaced")},
+                                             {QStringLiteral("description"), QStringLiteral("  as typed  ")},
+                                             {QStringLiteral("visibility"), QStringLiteral("private")},
+                                             {QStringLiteral("githubRepo"), QJsonValue::Null},
+                                             {QStringLiteral("requireMergeVerification"), false},
+                                             {QStringLiteral("autoCreateTasksFromPRs"), true}}));
         // A name that differs only by spaces is a change, a blank one cannot be saved.
         form.load(board);
-        form.edited.name = u" Roadmap "_s;
+        form.edited.name = QStringLiteral(" Roadmap ");
         QVERIFY(form.isDirty() && form.canSave());
-        form.edited.name = u"   "_s;
+        form.edited.name = QStringLiteral("   ");
         QVERIFY(form.isDirty() && !form.canSave());
     }
 
@@ -192,24 +191,27 @@ private slots:
     void repoChoicesAndOptions()
     {
         GitHubRepo a, b, c;
-        a.fullName = u"acme/App"_s;
-        b.full_name = u"acme/web"_s;
-        c.name = u"Group/Tool"_s;
+        a.fullName = QStringLiteral("acme/App");
+        b.full_name = QStringLiteral("acme/web");
+        c.name = QStringLiteral("Group/Tool");
         const QList<GitHubRepo> github{a, b};
         const QList<GitHubRepo> gitlab{c, a};
         QCOMPARE(BoardSettingsForm::repoChoices(github, gitlab, QString()),
-                 QStringList({u"acme/App"_s, u"acme/web"_s, u"gitlab:Group/Tool"_s, u"gitlab:acme/App"_s}));
-        QCOMPARE(BoardSettingsForm::repoChoices(github, gitlab, u"APP"_s),
-                 QStringList({u"acme/App"_s, u"gitlab:acme/App"_s}));
-        QCOMPARE(BoardSettingsForm::repoChoices(github, gitlab, u"gitlab"_s),
-                 QStringList({u"gitlab:Group/Tool"_s, u"gitlab:acme/App"_s}));
-        QCOMPARE(BoardSettingsForm::repoChoices(github, gitlab, u" app"_s), QStringList());
+                 QStringList({QStringLiteral("acme/App"), QStringLiteral("acme/web"),
+                              QStringLiteral("gitlab:Group/Tool"), QStringLiteral("gitlab:acme/App")}));
+        QCOMPARE(BoardSettingsForm::repoChoices(github, gitlab, QStringLiteral("APP")),
+                 QStringList({QStringLiteral("acme/App"), QStringLiteral("gitlab:acme/App")}));
+        QCOMPARE(BoardSettingsForm::repoChoices(github, gitlab, QStringLiteral("gitlab")),
+                 QStringList({QStringLiteral("gitlab:Group/Tool"), QStringLiteral("gitlab:acme/App")}));
+        QCOMPARE(BoardSettingsForm::repoChoices(github, gitlab, QStringLiteral(" app")), QStringList());
         // The current value comes first and only once, even when not a choice.
-        QCOMPARE(BoardSettingsForm::repoOptions(u"acme/web"_s, {u"acme/App"_s, u"acme/web"_s}),
-                 QStringList({u"acme/web"_s, u"acme/App"_s}));
-        QCOMPARE(BoardSettingsForm::repoOptions(u"gone/repo"_s, {u"acme/App"_s}),
-                 QStringList({u"gone/repo"_s, u"acme/App"_s}));
-        QCOMPARE(BoardSettingsForm::repoOptions(QString(), {u"acme/App"_s}), QStringList({u"acme/App"_s}));
+        QCOMPARE(BoardSettingsForm::repoOptions(QStringLiteral("acme/web"),
+                                                {QStringLiteral("acme/App"), QStringLiteral("acme/web")}),
+                 QStringList({QStringLiteral("acme/web"), QStringLiteral("acme/App")}));
+        QCOMPARE(BoardSettingsForm::repoOptions(QStringLiteral("gone/repo"), {QStringLiteral("acme/App")}),
+                 QStringList({QStringLiteral("gone/repo"), QStringLiteral("acme/App")}));
+        QCOMPARE(BoardSettingsForm::repoOptions(QString(), {QStringLiteral("acme/App")}),
+                 QStringList({QStringLiteral("acme/App")}));
     }
 
     void columnTypeLocks_data()
@@ -217,21 +219,26 @@ private slots:
         QTest::addColumn<QList<Column>>("columns");
         QTest::addColumn<std::optional<QString>>("edited"); // the edited column's id
         QTest::addColumn<QStringList>("locked");
-        const QStringList allManaged{u"pr_approved"_s, u"address_issues"_s, u"pr_closed"_s, u"pr_merged"_s};
+        const QStringList allManaged{QStringLiteral("pr_approved"), QStringLiteral("address_issues"),
+                                     QStringLiteral("pr_closed"), QStringLiteral("pr_merged")};
         const std::optional<QString> adding;
         QTest::newRow("no pull-request column")
-            << QList<Column>{column(u"a"_s, std::nullopt)} << adding << allManaged;
+            << QList<Column>{column(QStringLiteral("a"), std::nullopt)} << adding << allManaged;
         QTest::newRow("a pull-request column")
-            << QList<Column>{column(u"a"_s, std::nullopt), column(u"p"_s, u"pull_request"_s)} << adding
-            << QStringList();
+            << QList<Column>{column(QStringLiteral("a"), std::nullopt),
+                             column(QStringLiteral("p"), QStringLiteral("pull_request"))}
+            << adding << QStringList();
         QTest::newRow("editing the only pull-request column")
-            << QList<Column>{column(u"p"_s, u"pull_request"_s)} << std::optional<QString>(u"p"_s)
-            << allManaged;
+            << QList<Column>{column(QStringLiteral("p"), QStringLiteral("pull_request"))}
+            << std::optional<QString>(QStringLiteral("p")) << allManaged;
         QTest::newRow("requires a pull request only")
-            << QList<Column>{column(u"r"_s, u"pr_closed"_s, true)} << adding << allManaged;
+            << QList<Column>{column(QStringLiteral("r"), QStringLiteral("pr_closed"), true)} << adding
+            << allManaged;
         QTest::newRow("editing a merged column")
-            << QList<Column>{column(u"m"_s, u"pr_merged"_s)} << std::optional<QString>(u"m"_s)
-            << QStringList{u"pr_approved"_s, u"address_issues"_s, u"pr_closed"_s};
+            << QList<Column>{column(QStringLiteral("m"), QStringLiteral("pr_merged"))}
+            << std::optional<QString>(QStringLiteral("m"))
+            << QStringList{QStringLiteral("pr_approved"), QStringLiteral("address_issues"),
+                           QStringLiteral("pr_closed")};
     }
     void columnTypeLocks()
     {
@@ -244,30 +251,31 @@ private slots:
             if (edited == c.id)
                 current = c.columnType;
         QStringList actual;
-        for (const QString& type : {u""_s, u"pull_request"_s, u"pr_approved"_s, u"address_issues"_s,
-                                    u"pr_closed"_s, u"pr_merged"_s})
+        for (const QString& type :
+             {QStringLiteral(""), QStringLiteral("pull_request"), QStringLiteral("pr_approved"),
+              QStringLiteral("address_issues"), QStringLiteral("pr_closed"), QStringLiteral("pr_merged")})
             if (ColumnRules::isLocked(type, hasPR, current))
                 actual.append(type);
         QCOMPARE(actual, locked);
-        QCOMPARE(ColumnRules::optionTitle(u"PR Merged Column"_s, true),
+        QCOMPARE(ColumnRules::optionTitle(QStringLiteral("PR Merged Column"), true),
                  QStringLiteral("PR Merged Column (Requires PR Column)"));
     }
 
     void deletionTargets()
     {
-        const QList<Column> columns{column(u"todo"_s, std::nullopt),
-                                    column(u"self"_s, u""_s),
-                                    column(u"prs"_s, u"pull_request"_s),
-                                    column(u"gate"_s, std::nullopt, true),
-                                    column(u"merged"_s, u"pr_merged"_s),
-                                    column(u"issues"_s, u"address_issues"_s),
-                                    column(u"done"_s, u""_s)};
+        const QList<Column> columns{column(QStringLiteral("todo"), std::nullopt),
+                                    column(QStringLiteral("self"), QStringLiteral("")),
+                                    column(QStringLiteral("prs"), QStringLiteral("pull_request")),
+                                    column(QStringLiteral("gate"), std::nullopt, true),
+                                    column(QStringLiteral("merged"), QStringLiteral("pr_merged")),
+                                    column(QStringLiteral("issues"), QStringLiteral("address_issues")),
+                                    column(QStringLiteral("done"), QStringLiteral(""))};
         QStringList ids;
-        for (const Column& c : ColumnRules::deletionTargets(columns, u"self"_s))
+        for (const Column& c : ColumnRules::deletionTargets(columns, QStringLiteral("self")))
             ids.append(c.id);
-        QCOMPARE(ids, QStringList({u"todo"_s, u"done"_s}));
-        QCOMPARE(ColumnRules::help(u"nonsense"_s), QString());
-        QCOMPARE(ColumnRules::help(u""_s),
+        QCOMPARE(ids, QStringList({QStringLiteral("todo"), QStringLiteral("done")}));
+        QCOMPARE(ColumnRules::help(QStringLiteral("nonsense")), QString());
+        QCOMPARE(ColumnRules::help(QStringLiteral("")),
                  QStringLiteral("A plain list. Tasks only move when someone drags them."));
     }
 
@@ -278,14 +286,14 @@ private slots:
         QTest::addColumn<QString>("display");
         QTest::addColumn<QString>("letter");
         const std::optional<QString> none;
-        QTest::newRow("name") << std::optional<QString>(u" ada "_s) << std::optional<QString>(u"a@x.org"_s)
-                              << "ada"
+        QTest::newRow("name") << std::optional<QString>(QStringLiteral(" ada "))
+                              << std::optional<QString>(QStringLiteral("a@x.org")) << "ada"
                               << " ";
-        QTest::newRow("blank name") << std::optional<QString>(u"  "_s)
-                                    << std::optional<QString>(u"bo@x.org"_s) << "bo@x.org"
+        QTest::newRow("blank name") << std::optional<QString>(QStringLiteral("  "))
+                                    << std::optional<QString>(QStringLiteral("bo@x.org")) << "bo@x.org"
                                     << " ";
-        QTest::newRow("empty name") << std::optional<QString>(u""_s) << std::optional<QString>(u"bo@x.org"_s)
-                                    << "bo@x.org"
+        QTest::newRow("empty name") << std::optional<QString>(QStringLiteral(""))
+                                    << std::optional<QString>(QStringLiteral("bo@x.org")) << "bo@x.org"
                                     << "B";
         QTest::newRow("nothing") << none << none << "Member"
                                  << "?";
@@ -301,7 +309,7 @@ private slots:
         QFETCH(std::optional<QString>, name);
         QFETCH(std::optional<QString>, email);
         BoardMember m;
-        m.id = u"u"_s;
+        m.id = QStringLiteral("u");
         m.name = name;
         m.email = email;
         QFETCH(QString, display);
@@ -318,9 +326,9 @@ private slots:
         const QLocale english(QLocale::English, QLocale::UnitedStates);
         const QTimeZone utc = QTimeZone::utc();
         QCOMPARE(MemberDisplay::joinedText(QStringLiteral("2026-12-14T10:00:00.250Z"), english, utc),
-                 std::optional<QString>(u"Dec 14, 2026"_s));
+                 std::optional<QString>(QStringLiteral("Dec 14, 2026")));
         QCOMPARE(MemberDisplay::joinedText(QStringLiteral("2026-12-14T23:30:00Z"), english, utc),
-                 std::optional<QString>(u"Dec 14, 2026"_s));
+                 std::optional<QString>(QStringLiteral("Dec 14, 2026")));
         QCOMPARE(MemberDisplay::joinedText(QStringLiteral("yesterday"), english, utc), std::nullopt);
         QCOMPARE(MemberDisplay::joinedText(std::nullopt, english, utc), std::nullopt);
     }

@@ -10,7 +10,6 @@
 #include <QTcpSocket>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -112,8 +111,9 @@ private slots:
                                 << "https://h.example/v2/api/x";
         QTest::newRow("encoded segment")
             << QByteArray("https://h.example")
-            << u"/api/brevant/boards/"_s + APIClient::segment(u"a/b?c#d%e"_s) + u"/bootstrap"_s
-            << u"https://h.example/api/brevant/boards/a%2Fb%3Fc%23d%25e/bootstrap"_s;
+            << QStringLiteral("/api/brevant/boards/") + APIClient::segment(QStringLiteral("a/b?c#d%e")) +
+                   QStringLiteral("/bootstrap")
+            << QStringLiteral("https://h.example/api/brevant/boards/a%2Fb%3Fc%23d%25e/bootstrap");
     }
     void urlJoining()
     {
@@ -136,14 +136,15 @@ private slots:
     {
         QFETCH(bool, withToken);
         QFETCH(bool, withBody);
-        server.route("GET", u"/api/x"_s, ScriptedReply::json(R"({"id":"1"})"));
-        server.route("POST", u"/api/x"_s, ScriptedReply::json(R"({"id":"1"})"));
+        server.route("GET", QStringLiteral("/api/x"), ScriptedReply::json(R"({"id":"1"})"));
+        server.route("POST", QStringLiteral("/api/x"), ScriptedReply::json(R"({"id":"1"})"));
         if (withToken)
             client->setSessionToken(QStringLiteral("tok"));
         if (withBody)
-            awaitTask(client->sendJSON(u"/api/x"_s, "POST", QJsonObject{{u"a"_s, 1}}));
+            awaitTask(
+                client->sendJSON(QStringLiteral("/api/x"), "POST", QJsonObject{{QStringLiteral("a"), 1}}));
         else
-            awaitTask(client->get<Thing>(u"/api/x"_s));
+            awaitTask(client->get<Thing>(QStringLiteral("/api/x")));
         const RecordedRequest r = server.requests().last();
         QCOMPARE(r.header("Accept"), QByteArray("application/json"));
         QCOMPARE(r.header("User-Agent"), QByteArray("Zelvane-macOS/1.0"));
@@ -161,19 +162,21 @@ private slots:
 
     void emptyBodyAndQuery()
     {
-        server.route("PUT", u"/api/x"_s, ScriptedReply::empty(204));
-        server.route("GET", u"/api/q"_s, ScriptedReply::json(R"({"id":"1"})"));
-        awaitTask(client->sendJSON(u"/api/x"_s, "PUT", QJsonObject{}));
+        server.route("PUT", QStringLiteral("/api/x"), ScriptedReply::empty(204));
+        server.route("GET", QStringLiteral("/api/q"), ScriptedReply::json(R"({"id":"1"})"));
+        awaitTask(client->sendJSON(QStringLiteral("/api/x"), "PUT", QJsonObject{}));
         QCOMPARE(server.requests().last().body, QByteArray("{}"));
 
-        awaitTask(client->get<Thing>(u"/api/q"_s));
+        awaitTask(client->get<Thing>(QStringLiteral("/api/q")));
         QVERIFY(server.requests().last().rawQuery.isEmpty());
         QVERIFY(!server.requests().last().target.contains('?'));
 
-        awaitTask(client->get<Thing>(u"/api/q"_s, {{u"taskId"_s, u"a+b c&d=e/é"_s}, {u"x"_s, u"1"_s}}));
+        awaitTask(client->get<Thing>(QStringLiteral("/api/q"),
+                                     {{QStringLiteral("taskId"), QStringLiteral("a+b c&d=e/é")},
+                                      {QStringLiteral("x"), QStringLiteral("1")}}));
         const RecordedRequest r = server.requests().last();
-        QCOMPARE(r.queryValue(u"taskId"_s), QStringLiteral("a+b c&d=e/é"));
-        QCOMPARE(r.queryValue(u"x"_s), QStringLiteral("1"));
+        QCOMPARE(r.queryValue(QStringLiteral("taskId")), QStringLiteral("a+b c&d=e/é"));
+        QCOMPARE(r.queryValue(QStringLiteral("x")), QStringLiteral("1"));
         QVERIFY(!r.rawQuery.contains('+'));
     }
 
@@ -196,11 +199,12 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, succeeds);
         QFETCH(QString, description);
-        server.route("GET", u"/api/s"_s, ScriptedReply::json(R"({"id":"1","message":"nope"})", status));
+        server.route("GET", QStringLiteral("/api/s"),
+                     ScriptedReply::json(R"({"id":"1","message":"nope"})", status));
         if (succeeds) {
-            QCOMPARE(awaitTask(client->get<Thing>(u"/api/s"_s)).id, QStringLiteral("1"));
+            QCOMPARE(awaitTask(client->get<Thing>(QStringLiteral("/api/s"))).id, QStringLiteral("1"));
         } else {
-            const APIError e = errorOf(client->get<Thing>(u"/api/s"_s));
+            const APIError e = errorOf(client->get<Thing>(QStringLiteral("/api/s")));
             QCOMPARE(e.kind(), APIError::Kind::server);
             QCOMPARE(e.status(), status);
             QCOMPARE(e.description(), description);
@@ -231,8 +235,8 @@ private slots:
         QFETCH(ScriptedReply, reply);
         QFETCH(QString, description);
         QFETCH(QString, code);
-        server.route("DELETE", u"/api/e"_s, reply);
-        const APIError e = errorOf(client->deleteRequest(u"/api/e"_s));
+        server.route("DELETE", QStringLiteral("/api/e"), reply);
+        const APIError e = errorOf(client->deleteRequest(QStringLiteral("/api/e")));
         QCOMPARE(e.kind(), APIError::Kind::server);
         QCOMPARE(e.description(), description);
         QCOMPARE(e.code().value_or(QString()), code);
@@ -278,28 +282,29 @@ private slots:
         int calls = 0;
         client->setOnUnauthorized([&] { ++calls; });
         client->setSessionToken(QStringLiteral("old"));
-        server.route("GET", u"/api/brevant/boards"_s, [&](const RecordedRequest&) {
+        server.route("GET", QStringLiteral("/api/brevant/boards"), [&](const RecordedRequest&) {
             client->setSessionToken(QStringLiteral("new"));
             return ScriptedReply::json(R"({"error":"Unauthorized"})", 401);
         });
-        QCOMPARE(errorOf(client->get<Thing>(u"/api/brevant/boards"_s)).kind(), APIError::Kind::server);
+        QCOMPARE(errorOf(client->get<Thing>(QStringLiteral("/api/brevant/boards"))).kind(),
+                 APIError::Kind::server);
         QCOMPARE(calls, 0);
     }
 
     void noContent()
     {
-        server.route("GET", u"/api/n"_s, ScriptedReply::empty(204));
-        server.route("DELETE", u"/api/n"_s, ScriptedReply::empty(204));
-        server.route("POST", u"/api/n"_s, ScriptedReply::empty(204));
-        QCOMPARE(errorOf(client->get<Thing>(u"/api/n"_s)).kind(), APIError::Kind::decoding);
-        awaitTask(client->deleteRequest(u"/api/n"_s));
-        QVERIFY(awaitTask(client->sendJSON(u"/api/n"_s, "POST", {})).isEmpty());
+        server.route("GET", QStringLiteral("/api/n"), ScriptedReply::empty(204));
+        server.route("DELETE", QStringLiteral("/api/n"), ScriptedReply::empty(204));
+        server.route("POST", QStringLiteral("/api/n"), ScriptedReply::empty(204));
+        QCOMPARE(errorOf(client->get<Thing>(QStringLiteral("/api/n"))).kind(), APIError::Kind::decoding);
+        awaitTask(client->deleteRequest(QStringLiteral("/api/n")));
+        QVERIFY(awaitTask(client->sendJSON(QStringLiteral("/api/n"), "POST", {})).isEmpty());
     }
 
     void decodingErrorNamesThePath()
     {
-        server.route("GET", u"/api/d"_s, ScriptedReply::json(R"({"id":12})"));
-        const APIError e = errorOf(client->get<Thing>(u"/api/d"_s));
+        server.route("GET", QStringLiteral("/api/d"), ScriptedReply::json(R"({"id":12})"));
+        const APIError e = errorOf(client->get<Thing>(QStringLiteral("/api/d")));
         QCOMPARE(e.kind(), APIError::Kind::decoding);
         QCOMPARE(e.description(), QStringLiteral("Unexpected response: id: expected a text, found a number"));
     }
@@ -308,11 +313,12 @@ private slots:
     void largeReplies()
     {
         const QByteArray padding(APIClient::offThreadDecodeBytes, 'x');
-        server.route("GET", u"/api/big"_s, ScriptedReply::json(R"({"id":"big","pad":")" + padding + R"("})"));
-        server.route("GET", u"/api/bigbad"_s,
+        server.route("GET", QStringLiteral("/api/big"),
+                     ScriptedReply::json(R"({"id":"big","pad":")" + padding + R"("})"));
+        server.route("GET", QStringLiteral("/api/bigbad"),
                      ScriptedReply::json(R"({"pad":")" + padding + R"(","id":false})"));
-        QCOMPARE(awaitTask(client->get<Thing>(u"/api/big"_s)).id, QStringLiteral("big"));
-        const APIError e = errorOf(client->get<Thing>(u"/api/bigbad"_s));
+        QCOMPARE(awaitTask(client->get<Thing>(QStringLiteral("/api/big"))).id, QStringLiteral("big"));
+        const APIError e = errorOf(client->get<Thing>(QStringLiteral("/api/bigbad")));
         QCOMPARE(e.kind(), APIError::Kind::decoding);
         QCOMPARE(e.description(),
                  QStringLiteral("Unexpected response: id: expected a text, found a boolean"));
@@ -328,14 +334,14 @@ private slots:
         raw.write("POST /api/x HTTP/1.1\r\nHost: x\r\nContent-Length: -100000\r\n\r\n");
         QVERIFY(raw.waitForBytesWritten(5000));
         QTRY_COMPARE_WITH_TIMEOUT(raw.state(), QAbstractSocket::UnconnectedState, 5000);
-        server.route("GET", u"/api/x"_s, ScriptedReply::json(R"({"id":"after"})"));
-        QCOMPARE(awaitTask(client->get<Thing>(u"/api/x"_s)).id, QStringLiteral("after"));
+        server.route("GET", QStringLiteral("/api/x"), ScriptedReply::json(R"({"id":"after"})"));
+        QCOMPARE(awaitTask(client->get<Thing>(QStringLiteral("/api/x"))).id, QStringLiteral("after"));
     }
 
     void transportFailure()
     {
         auto c = makeClient("http://127.0.0.1:1");
-        const APIError e = errorOf(c->get<Thing>(u"/api/x"_s));
+        const APIError e = errorOf(c->get<Thing>(QStringLiteral("/api/x")));
         QCOMPARE(e.kind(), APIError::Kind::network);
         QVERIFY(e.description().startsWith(QStringLiteral("Network error: ")));
     }
@@ -349,11 +355,11 @@ private slots:
         QVERIFY(other.listen());
         ScriptedReply redirect = ScriptedReply::empty(302);
         redirect.headers.append({"Location", other.baseUrl().toString().toUtf8() + "/api/thing"});
-        server.route("GET", u"/api/moved"_s, redirect);
+        server.route("GET", QStringLiteral("/api/moved"), redirect);
         client->setSessionToken(QStringLiteral("tok"));
         bool failed = false;
         try {
-            awaitTask(client->get<Thing>(u"/api/moved"_s));
+            awaitTask(client->get<Thing>(QStringLiteral("/api/moved")));
         } catch (const APIError& e) {
             failed = true;
             QCOMPARE(e.kind(), APIError::Kind::server);
@@ -378,8 +384,8 @@ private slots:
         // silence fails, a slow trickle does not.
         constexpr int idleMs = 1'500;
         client->setRequestTimeout(idleMs);
-        server.route("GET", u"/api/stall"_s, ScriptedReply::stall());
-        server.route("GET", u"/api/trickle"_s, ScriptedReply::trickle(R"({"id":"slow"})", 300));
+        server.route("GET", QStringLiteral("/api/stall"), ScriptedReply::stall());
+        server.route("GET", QStringLiteral("/api/trickle"), ScriptedReply::trickle(R"({"id":"slow"})", 300));
         QElapsedTimer clock;
         clock.start();
         std::optional<APIError> stallError;
@@ -388,14 +394,14 @@ private slots:
         // would die with the temporary lambda while its coroutine runs on.
         const auto stalled = [](APIClient* api, std::optional<APIError>* error) -> QCoro::Task<void> {
             try {
-                co_await api->get<Thing>(u"/api/stall"_s);
+                co_await api->get<Thing>(QStringLiteral("/api/stall"));
             } catch (const APIError& e) {
                 *error = e;
             }
         };
         const auto both = [](APIClient* api, QCoro::Task<void> stall,
                              std::optional<Thing>* slow) -> QCoro::Task<void> {
-            *slow = co_await api->get<Thing>(u"/api/trickle"_s);
+            *slow = co_await api->get<Thing>(QStringLiteral("/api/trickle"));
             co_await std::move(stall);
         };
         awaitTask(both(client.get(), stalled(client.get(), &stallError), &trickled));
@@ -423,11 +429,12 @@ private slots:
         QFETCH(QString, filename);
         QFETCH(QByteArray, data);
         QFETCH(QByteArray, sentName);
-        server.route("POST", u"/api/uploads"_s, ScriptedReply::json(R"({"id":"u1"})"));
+        server.route("POST", QStringLiteral("/api/uploads"), ScriptedReply::json(R"({"id":"u1"})"));
         client->setSessionToken(QStringLiteral("tok"));
-        QCOMPARE(
-            awaitTask(client->upload<Thing>(u"/api/uploads"_s, u"file"_s, filename, u"image/png"_s, data)).id,
-            QStringLiteral("u1"));
+        QCOMPARE(awaitTask(client->upload<Thing>(QStringLiteral("/api/uploads"), QStringLiteral("file"),
+                                                 filename, QStringLiteral("image/png"), data))
+                     .id,
+                 QStringLiteral("u1"));
         const RecordedRequest r = server.requests().last();
         const QByteArray contentType = r.header("Content-Type");
         QVERIFY(contentType.startsWith("multipart/form-data; boundary=Zelvane-"));
@@ -448,14 +455,16 @@ private slots:
         client->setOnUnauthorized([&] { ++calls; });
         client->setSessionToken(QStringLiteral("tok"));
         const auto unauthorized = ScriptedReply::json(R"({"error":"Unauthorized"})", 401);
-        server.route("POST", u"/api/uploads"_s, unauthorized);
-        server.route("POST", u"/api/brevant/tasks/t1/attachments"_s, unauthorized);
-        QCOMPARE(
-            errorOf(client->upload<Thing>(u"/api/uploads"_s, u"file"_s, u"a"_s, u"text/plain"_s, "x")).kind(),
-            APIError::Kind::server);
+        server.route("POST", QStringLiteral("/api/uploads"), unauthorized);
+        server.route("POST", QStringLiteral("/api/brevant/tasks/t1/attachments"), unauthorized);
+        QCOMPARE(errorOf(client->upload<Thing>(QStringLiteral("/api/uploads"), QStringLiteral("file"),
+                                               QStringLiteral("a"), QStringLiteral("text/plain"), "x"))
+                     .kind(),
+                 APIError::Kind::server);
         QCOMPARE(calls, 0);
-        QCOMPARE(errorOf(client->upload<Thing>(u"/api/brevant/tasks/t1/attachments"_s, u"file"_s, u"a"_s,
-                                               u"text/plain"_s, "x"))
+        QCOMPARE(errorOf(client->upload<Thing>(QStringLiteral("/api/brevant/tasks/t1/attachments"),
+                                               QStringLiteral("file"), QStringLiteral("a"),
+                                               QStringLiteral("text/plain"), "x"))
                      .kind(),
                  APIError::Kind::unauthorized);
         QCOMPARE(calls, 1);
@@ -466,17 +475,18 @@ private slots:
         QTest::addColumn<QVariant>("reference");
         QTest::addColumn<QString>("expected");
         QTest::newRow("none") << QVariant() << QString();
-        QTest::newRow("empty") << QVariant(QString(u""_s)) << QString();
-        QTest::newRow("rooted path") << QVariant(QString(u"/uploads/a.png"_s)) << u"BASE/uploads/a.png"_s;
+        QTest::newRow("empty") << QVariant(QString(QStringLiteral(""))) << QString();
+        QTest::newRow("rooted path") << QVariant(QString(QStringLiteral("/uploads/a.png")))
+                                     << QStringLiteral("BASE/uploads/a.png");
         QTest::newRow("https in capitals")
-            << QVariant(QString(u"HTTPS://cdn.example/x.png"_s))
-            << u"https://cdn.example/x.png"_s; // same address, scheme lower-cased
-        QTest::newRow("http") << QVariant(QString(u"http://cdn.example/x.png"_s))
-                              << u"http://cdn.example/x.png"_s;
-        QTest::newRow("data") << QVariant(QString(u"data:image/png;base64,AAAA"_s)) << QString();
-        QTest::newRow("file") << QVariant(QString(u"file:///etc/passwd"_s)) << QString();
-        QTest::newRow("relative") << QVariant(QString(u"uploads/a.png"_s)) << QString();
-        QTest::newRow("javascript") << QVariant(QString(u"javascript:alert(1)"_s)) << QString();
+            << QVariant(QString(QStringLiteral("HTTPS://cdn.example/x.png")))
+            << QStringLiteral("https://cdn.example/x.png"); // same address, scheme lower-cased
+        QTest::newRow("http") << QVariant(QString(QStringLiteral("http://cdn.example/x.png")))
+                              << QStringLiteral("http://cdn.example/x.png");
+        QTest::newRow("data") << QVariant(QString(QStringLiteral("data:image/png;base64,AAAA"))) << QString();
+        QTest::newRow("file") << QVariant(QString(QStringLiteral("file:///etc/passwd"))) << QString();
+        QTest::newRow("relative") << QVariant(QString(QStringLiteral("uploads/a.png"))) << QString();
+        QTest::newRow("javascript") << QVariant(QString(QStringLiteral("javascript:alert(1)"))) << QString();
     }
     void mediaURL()
     {
@@ -486,7 +496,7 @@ private slots:
             reference.isValid() ? std::optional<QString>(reference.toString()) : std::nullopt;
         const auto result = client->mediaURL(ref);
         QString want = expected;
-        want.replace(u"BASE"_s, server.baseUrl().toString());
+        want.replace(QStringLiteral("BASE"), server.baseUrl().toString());
         QCOMPARE(result ? result->toString() : QString(), want);
     }
 
@@ -494,7 +504,7 @@ private slots:
     {
         QTest::addColumn<ScriptedReply>("reply");
         QTest::addColumn<QString>("outcome");
-        const QString missing = u"Unexpected response: desktop exchange missing session token"_s;
+        const QString missing = QStringLiteral("Unexpected response: desktop exchange missing session token");
         QTest::newRow("full") << ScriptedReply::json(R"({"sessionToken":"s","email":"a@b.c","name":"Ann"})")
                               << "s|a@b.c|Ann";
         QTest::newRow("token only") << ScriptedReply::json(R"({"sessionToken":"s"})") << "s|-|-";
@@ -511,11 +521,12 @@ private slots:
         int calls = 0;
         client->setOnUnauthorized([&] { ++calls; });
         client->setSessionToken(QStringLiteral("old"));
-        server.route("POST", u"/api/auth/desktop/exchange"_s, reply);
+        server.route("POST", QStringLiteral("/api/auth/desktop/exchange"), reply);
         QString got;
         try {
-            const auto r = awaitTask(client->exchangeDesktopCode(u"c0de"_s));
-            got = r.sessionToken + u"|"_s + r.email.value_or(u"-"_s) + u"|"_s + r.name.value_or(u"-"_s);
+            const auto r = awaitTask(client->exchangeDesktopCode(QStringLiteral("c0de")));
+            got = r.sessionToken + QStringLiteral("|") + r.email.value_or(QStringLiteral("-")) +
+                  QStringLiteral("|") + r.name.value_or(QStringLiteral("-"));
         } catch (const APIError& e) {
             got = e.description();
         }
@@ -529,7 +540,8 @@ private slots:
         int calls = 0;
         client->setOnUnauthorized([&] { ++calls; });
         client->setSessionToken(QStringLiteral("tok"));
-        server.route("GET", u"/api/auth/session"_s, ScriptedReply::json(R"({"error":"no"})", 401));
+        server.route("GET", QStringLiteral("/api/auth/session"),
+                     ScriptedReply::json(R"({"error":"no"})", 401));
         QCOMPARE(errorOf(client->fetchSession()).kind(), APIError::Kind::unauthorized);
         QCOMPARE(calls, 1);
     }
@@ -537,11 +549,11 @@ private slots:
     void remoteSignOut()
     {
         client->setSessionToken(QStringLiteral("tok"));
-        server.route("GET", u"/api/auth/signout"_s, ScriptedReply::json("{}", 500));
+        server.route("GET", QStringLiteral("/api/auth/signout"), ScriptedReply::json("{}", 500));
         awaitTask(client->signOutRemote());
         QCOMPARE(server.requests().last().header("Authorization"), QByteArray("Bearer tok"));
 
-        server.route("GET", u"/api/auth/signout"_s, ScriptedReply::stall());
+        server.route("GET", QStringLiteral("/api/auth/signout"), ScriptedReply::stall());
         QElapsedTimer clock;
         clock.start();
         awaitTask(client->signOutRemote());

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <zlib.h>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -129,20 +128,26 @@ private slots:
 
         std::optional<APIError> error;
         if (path.endsWith(QLatin1String("/attachments"))) {
-            error = errorOf(client->upload<Thing>(path, u"file"_s, u"notes.txt"_s, u"text/plain"_s, "hello"));
+            error = errorOf(client->upload<Thing>(path, QStringLiteral("file"), QStringLiteral("notes.txt"),
+                                                  QStringLiteral("text/plain"), "hello"));
             QCOMPARE(fake->state.task(taskId)->attachments.size(), 1);
         } else if (method == "DELETE") {
             error = errorOf(client->deleteRequest(path, {{QStringLiteral("id"), taskId}}));
             QVERIFY(!fake->state.task(taskId));
         } else if (path.endsWith(QLatin1String("/comments"))) {
-            error = errorOf(
-                client->sendJSON(path, method, {{u"taskId"_s, taskId}, {u"content"_s, u"Looks good"_s}}));
+            error = errorOf(client->sendJSON(path, method,
+                                             {{QStringLiteral("taskId"), taskId},
+                                              {QStringLiteral("content"), QStringLiteral("Looks good")}}));
             QCOMPARE(fake->state.commentsOf(taskId).size(), 1);
         } else if (method == "PATCH") {
-            error = errorOf(client->sendJSON(path, method, {{u"id"_s, taskId}, {u"title"_s, u"Renamed"_s}}));
+            error = errorOf(client->sendJSON(
+                path, method,
+                {{QStringLiteral("id"), taskId}, {QStringLiteral("title"), QStringLiteral("Renamed")}}));
             QCOMPARE(fake->state.task(taskId)->title, QStringLiteral("Renamed"));
         } else {
-            error = errorOf(client->sendJSON(path, method, {{u"id"_s, columnId}, {u"name"_s, u"Later"_s}}));
+            error = errorOf(client->sendJSON(
+                path, method,
+                {{QStringLiteral("id"), columnId}, {QStringLiteral("name"), QStringLiteral("Later")}}));
             QCOMPARE(fake->state.column(columnId)->name, QStringLiteral("Later"));
         }
         QCOMPARE(server.requests().size(), 1);
@@ -152,8 +157,9 @@ private slots:
 
         // The next write goes out as usual.
         server.setFault({});
-        awaitTask(client->sendJSON(QStringLiteral("/api/brevant/columns"), "PUT",
-                                   {{u"id"_s, columnId}, {u"name"_s, u"Now"_s}}));
+        awaitTask(client->sendJSON(
+            QStringLiteral("/api/brevant/columns"), "PUT",
+            {{QStringLiteral("id"), columnId}, {QStringLiteral("name"), QStringLiteral("Now")}}));
         QCOMPARE(fake->state.column(columnId)->name, QStringLiteral("Now"));
     }
 
@@ -170,10 +176,11 @@ private slots:
         QFETCH(QByteArray, method);
         client->setRequestTimeout(300);
         server.setFault(faultOf("stall"));
-        const APIError e = method == "GET"
-                               ? errorOf(client->get<Thing>(QStringLiteral("/api/brevant/boards")))
-                               : errorOf(client->sendJSON(QStringLiteral("/api/brevant/columns"), method,
-                                                          {{u"id"_s, columnId}, {u"name"_s, u"Later"_s}}));
+        const APIError e =
+            method == "GET" ? errorOf(client->get<Thing>(QStringLiteral("/api/brevant/boards")))
+                            : errorOf(client->sendJSON(QStringLiteral("/api/brevant/columns"), method,
+                                                       {{QStringLiteral("id"), columnId},
+                                                        {QStringLiteral("name"), QStringLiteral("Later")}}));
         QCOMPARE(e.kind(), APIError::Kind::network);
         QCOMPARE(e.description(), QStringLiteral("Network error: The request timed out."));
         QCOMPARE(server.requests().size(), 1);
@@ -202,11 +209,13 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        const APIError e = method == "GET"
-                               ? errorOf(client->get<Thing>(u"/api/brevant/boards/"_s +
-                                                            APIClient::segment(boardId) + u"/bootstrap"_s))
-                               : errorOf(client->sendJSON(u"/api/brevant/columns"_s, method,
-                                                          {{u"id"_s, columnId}, {u"name"_s, u"Later"_s}}));
+        const APIError e =
+            method == "GET"
+                ? errorOf(client->get<Thing>(QStringLiteral("/api/brevant/boards/") +
+                                             APIClient::segment(boardId) + QStringLiteral("/bootstrap")))
+                : errorOf(client->sendJSON(
+                      QStringLiteral("/api/brevant/columns"), method,
+                      {{QStringLiteral("id"), columnId}, {QStringLiteral("name"), QStringLiteral("Later")}}));
         QCOMPARE(e.description(), QStringLiteral("Network error: The request timed out."));
         QVERIFY2(clock.elapsed() >= deadlineMs - byteEveryMs && clock.elapsed() < 3 * deadlineMs,
                  qPrintable(QString::number(clock.elapsed())));
@@ -222,13 +231,15 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("expected");
-        const QString tooLarge = u"Unexpected response: the reply is larger than 1 MB, so it was not read"_s;
-        QTest::newRow("endless read") << u"endless reads"_s << QByteArray("GET") << tooLarge;
-        QTest::newRow("endless write") << u"endless writes"_s << QByteArray("PUT") << tooLarge;
+        const QString tooLarge =
+            QStringLiteral("Unexpected response: the reply is larger than 1 MB, so it was not read");
+        QTest::newRow("endless read") << QStringLiteral("endless reads") << QByteArray("GET") << tooLarge;
+        QTest::newRow("endless write") << QStringLiteral("endless writes") << QByteArray("PUT") << tooLarge;
         QTest::newRow("says its length") << QString() << QByteArray("GET") << tooLarge;
         QTest::newRow("error page") << QString() << QByteArray("DELETE")
-                                    << u"The server returned an unexpected response (500): the reply is "
-                                       u"larger than 1 MB, so it was not read."_s;
+                                    << QStringLiteral(
+                                           "The server returned an unexpected response (500): the reply is "
+                                           "larger than 1 MB, so it was not read.");
     }
     void aReplyPastTheLimitIsRefused()
     {
@@ -240,25 +251,28 @@ private slots:
         if (!fault.isEmpty())
             server.setFault(*ServerFault::parse(fault));
         const QByteArray pastTheLimit = '"' + QByteArray(limit - 1, 'x') + '"';
-        server.route("GET", u"/api/large"_s, ScriptedReply::json(pastTheLimit));
-        server.route("DELETE", u"/api/large"_s, ScriptedReply::json(pastTheLimit, 500));
+        server.route("GET", QStringLiteral("/api/large"), ScriptedReply::json(pastTheLimit));
+        server.route("DELETE", QStringLiteral("/api/large"), ScriptedReply::json(pastTheLimit, 500));
 
         APIError e = APIError::unauthorized();
         if (method == "PUT")
-            e = errorOf(client->sendJSON(u"/api/brevant/columns"_s, method,
-                                         {{u"id"_s, columnId}, {u"name"_s, u"Later"_s}}));
+            e = errorOf(client->sendJSON(
+                QStringLiteral("/api/brevant/columns"), method,
+                {{QStringLiteral("id"), columnId}, {QStringLiteral("name"), QStringLiteral("Later")}}));
         else if (method == "DELETE")
-            e = errorOf(client->deleteRequest(u"/api/large"_s));
+            e = errorOf(client->deleteRequest(QStringLiteral("/api/large")));
         else
-            e = errorOf(client->get<Thing>(fault.isEmpty() ? u"/api/large"_s : u"/api/brevant/boards"_s));
+            e = errorOf(client->get<Thing>(fault.isEmpty() ? QStringLiteral("/api/large")
+                                                           : QStringLiteral("/api/brevant/boards")));
         QCOMPARE(e.description(), expected);
         if (method == "PUT")
             QCOMPARE(fake->state.column(columnId)->name, QStringLiteral("Later"));
 
         // A reply of the limit is read.
         server.setFault({});
-        server.route("GET", u"/api/limit"_s, ScriptedReply::json('"' + QByteArray(limit - 2, 'x') + '"'));
-        QCOMPARE(awaitTask(client->get<QString>(u"/api/limit"_s)).size(), limit - 2);
+        server.route("GET", QStringLiteral("/api/limit"),
+                     ScriptedReply::json('"' + QByteArray(limit - 2, 'x') + '"'));
+        QCOMPARE(awaitTask(client->get<QString>(QStringLiteral("/api/limit"))).size(), limit - 2);
     }
 
     // A write never follows a redirect: the service's 3xx is the write's
@@ -275,24 +289,26 @@ private slots:
     void aWriteNeverFollowsARedirect()
     {
         QFETCH(int, status);
-        server.setFault(*ServerFault::parse(u"redirect writes "_s + QString::number(status)));
+        server.setFault(*ServerFault::parse(QStringLiteral("redirect writes ") + QString::number(status)));
 
-        const APIError e =
-            errorOf(client->sendJSON(u"/api/brevant/tasks/comments"_s, "POST",
-                                     {{u"taskId"_s, taskId}, {u"content"_s, u"Looks good"_s}}));
+        const APIError e = errorOf(client->sendJSON(
+            QStringLiteral("/api/brevant/tasks/comments"), "POST",
+            {{QStringLiteral("taskId"), taskId}, {QStringLiteral("content"), QStringLiteral("Looks good")}}));
         QCOMPARE(e.kind(), APIError::Kind::server);
         QCOMPARE(e.status(), status);
         QCOMPARE(e.description(),
-                 u"The service answered with a redirect (%1) instead of taking the change; a "
-                 u"change is never sent on to another address."_s.arg(status));
+                 QStringLiteral("The service answered with a redirect (%1) instead of taking the change; a "
+                                "change is never sent on to another address.")
+                     .arg(status));
         QVERIFY(fake->state.commentsOf(taskId).isEmpty());
         QCOMPARE(server.requests().size(), 1);
 
-        server.setFault(*ServerFault::parse(u"redirect reads "_s + QString::number(status)));
-        QCOMPARE(awaitTask(client->fetchSession()).user->email, std::optional<QString>(u"ada@example.org"_s));
+        server.setFault(*ServerFault::parse(QStringLiteral("redirect reads ") + QString::number(status)));
+        QCOMPARE(awaitTask(client->fetchSession()).user->email,
+                 std::optional<QString>(QStringLiteral("ada@example.org")));
         const QString redirected = QLatin1String(redirectedPrefix);
-        QCOMPARE(server.requestsTo(redirected + u"/api/auth/session"_s).size(), 1);
-        QVERIFY(server.requestsTo(redirected + u"/api/brevant/tasks/comments"_s).isEmpty());
+        QCOMPARE(server.requestsTo(redirected + QStringLiteral("/api/auth/session")).size(), 1);
+        QVERIFY(server.requestsTo(redirected + QStringLiteral("/api/brevant/tasks/comments")).isEmpty());
     }
 
     // What the service answered, in words that say so: a redirect the client
@@ -304,9 +320,11 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("expected");
         QTest::newRow("redirect loop")
-            << u"/api/loop"_s << 307 << u"The service redirected the request too many times (307)."_s;
+            << QStringLiteral("/api/loop") << 307
+            << QStringLiteral("The service redirected the request too many times (307).");
         QTest::newRow("compressed bomb")
-            << u"/api/bomb"_s << 0 << u"Unexpected response: the compressed reply could not be unpacked"_s;
+            << QStringLiteral("/api/bomb") << 0
+            << QStringLiteral("Unexpected response: the compressed reply could not be unpacked");
     }
     void wordsSayWhatHappened()
     {
@@ -315,8 +333,8 @@ private slots:
         QFETCH(QString, expected);
         ScriptedReply loop = ScriptedReply::empty(307);
         loop.headers.append(std::pair<QByteArray, QByteArray>("Location", "/api/loop"));
-        server.route("GET", u"/api/loop"_s, loop);
-        if (path == u"/api/bomb"_s) {
+        server.route("GET", QStringLiteral("/api/loop"), loop);
+        if (path == QStringLiteral("/api/bomb")) {
             ScriptedReply bomb = ScriptedReply::json(gzipOfZeros(64 * 1024 * 1024));
             bomb.headers.append(std::pair<QByteArray, QByteArray>("Content-Encoding", "gzip"));
             server.route("GET", path, bomb);

@@ -2,7 +2,6 @@
 
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestFlexibleDate : public QObject {
@@ -12,24 +11,28 @@ private slots:
     {
         QTest::addColumn<QVariant>("text");
         QTest::addColumn<QString>("utc"); // ISO with milliseconds, or empty for none
-        QTest::newRow("fraction Z") << QVariant(u"2024-05-01T10:20:30.123Z"_s)
-                                    << u"2024-05-01T10:20:30.123Z"_s;
-        QTest::newRow("no fraction") << QVariant(u"2024-05-01T10:20:30Z"_s) << u"2024-05-01T10:20:30.000Z"_s;
-        QTest::newRow("zero fraction")
-            << QVariant(u"2024-05-01T10:20:30.000Z"_s) << u"2024-05-01T10:20:30.000Z"_s;
-        QTest::newRow("offset") << QVariant(u"2024-05-01T10:20:30+02:00"_s) << u"2024-05-01T08:20:30.000Z"_s;
-        QTest::newRow("negative offset")
-            << QVariant(u"2024-12-31T23:30:00.5-01:30"_s) << u"2025-01-01T01:00:00.500Z"_s;
+        QTest::newRow("fraction Z") << QVariant(QStringLiteral("2024-05-01T10:20:30.123Z"))
+                                    << QStringLiteral("2024-05-01T10:20:30.123Z");
+        QTest::newRow("no fraction") << QVariant(QStringLiteral("2024-05-01T10:20:30Z"))
+                                     << QStringLiteral("2024-05-01T10:20:30.000Z");
+        QTest::newRow("zero fraction") << QVariant(QStringLiteral("2024-05-01T10:20:30.000Z"))
+                                       << QStringLiteral("2024-05-01T10:20:30.000Z");
+        QTest::newRow("offset") << QVariant(QStringLiteral("2024-05-01T10:20:30+02:00"))
+                                << QStringLiteral("2024-05-01T08:20:30.000Z");
+        QTest::newRow("negative offset") << QVariant(QStringLiteral("2024-12-31T23:30:00.5-01:30"))
+                                         << QStringLiteral("2025-01-01T01:00:00.500Z");
         QTest::newRow("none") << QVariant() << QString();
-        QTest::newRow("empty") << QVariant(u""_s) << QString();
-        QTest::newRow("date only") << QVariant(u"2024-05-01"_s) << QString();
-        QTest::newRow("no zone") << QVariant(u"2024-05-01T10:20:30"_s) << QString();
-        QTest::newRow("space for T") << QVariant(u"2024-05-01 10:20:30Z"_s) << QString();
-        QTest::newRow("leading space") << QVariant(u" 2024-05-01T10:20:30Z"_s) << QString();
-        QTest::newRow("trailing line feed") << QVariant(u"2024-05-01T10:20:30Z\n"_s) << QString();
-        QTest::newRow("trailing space") << QVariant(u"2024-05-01T10:20:30.5Z "_s) << QString();
-        QTest::newRow("offset without colon") << QVariant(u"2024-05-01T10:20:30+0200"_s) << QString();
-        QTest::newRow("invalid day") << QVariant(u"2024-02-30T10:20:30Z"_s) << QString();
+        QTest::newRow("empty") << QVariant(QStringLiteral("")) << QString();
+        QTest::newRow("date only") << QVariant(QStringLiteral("2024-05-01")) << QString();
+        QTest::newRow("no zone") << QVariant(QStringLiteral("2024-05-01T10:20:30")) << QString();
+        QTest::newRow("space for T") << QVariant(QStringLiteral("2024-05-01 10:20:30Z")) << QString();
+        QTest::newRow("leading space") << QVariant(QStringLiteral(" 2024-05-01T10:20:30Z")) << QString();
+        QTest::newRow("trailing line feed")
+            << QVariant(QStringLiteral("2024-05-01T10:20:30Z\n")) << QString();
+        QTest::newRow("trailing space") << QVariant(QStringLiteral("2024-05-01T10:20:30.5Z ")) << QString();
+        QTest::newRow("offset without colon")
+            << QVariant(QStringLiteral("2024-05-01T10:20:30+0200")) << QString();
+        QTest::newRow("invalid day") << QVariant(QStringLiteral("2024-02-30T10:20:30Z")) << QString();
     }
     void parse()
     {

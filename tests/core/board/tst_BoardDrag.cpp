@@ -11,7 +11,6 @@
 #include <QMimeData>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using Kind = BoardDragPayload::Kind;
@@ -33,7 +32,7 @@ private slots:
     void init()
     {
         client = std::make_unique<APIClient>();
-        store = std::make_unique<BoardStore>(u"board-1"_s, *client);
+        store = std::make_unique<BoardStore>(QStringLiteral("board-1"), *client);
     }
     void cleanup()
     {
@@ -43,22 +42,24 @@ private slots:
 
     void payloadTextHasExactlyItsFourMembers()
     {
-        std::unique_ptr<QMimeData> data(store->beginDrag(Kind::column, u"col/7"_s));
-        QCOMPARE(BoardDrag::types(), QStringList{u"text/plain"_s});
+        std::unique_ptr<QMimeData> data(store->beginDrag(Kind::column, QStringLiteral("col/7")));
+        QCOMPARE(BoardDrag::types(), QStringList{QStringLiteral("text/plain")});
         QVERIFY(data->hasText());
         const QString json = data->text();
         QVERIFY(!json.contains(u' ') && !json.contains(u'\n'));
         const QJsonObject object = QJsonDocument::fromJson(json.toUtf8()).object();
-        QCOMPARE(object.keys(), QStringList({u"boardId"_s, u"id"_s, u"kind"_s, u"session"_s}));
-        QCOMPARE(object.value(u"kind"_s).toString(), QStringLiteral("column"));
-        QCOMPARE(object.value(u"boardId"_s).toString(), QStringLiteral("board-1"));
-        QCOMPARE(object.value(u"id"_s).toString(), QStringLiteral("col/7"));
-        const QString session = object.value(u"session"_s).toString();
-        QVERIFY(QRegularExpression(u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_s)
+        QCOMPARE(object.keys(), QStringList({QStringLiteral("boardId"), QStringLiteral("id"),
+                                             QStringLiteral("kind"), QStringLiteral("session")}));
+        QCOMPARE(object.value(QStringLiteral("kind")).toString(), QStringLiteral("column"));
+        QCOMPARE(object.value(QStringLiteral("boardId")).toString(), QStringLiteral("board-1"));
+        QCOMPARE(object.value(QStringLiteral("id")).toString(), QStringLiteral("col/7"));
+        const QString session = object.value(QStringLiteral("session")).toString();
+        QVERIFY(QRegularExpression(
+                    QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"))
                     .match(session)
                     .hasMatch());
         QCOMPARE(BoardDragPayload::fromJson(json.toUtf8()), store->activeDrag());
-        QCOMPARE(store->draggingColumnId(), std::optional<QString>(u"col/7"_s));
+        QCOMPARE(store->draggingColumnId(), std::optional<QString>(QStringLiteral("col/7")));
         QCOMPARE(store->draggingTaskId(), std::nullopt);
     }
 
@@ -66,10 +67,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("readable");
-        const QString uuid = u"1B4E28BA-2FA1-11D2-883F-0016D3CCA427"_s;
+        const QString uuid = QStringLiteral("1B4E28BA-2FA1-11D2-883F-0016D3CCA427");
         const auto payload = [&](QJsonObject changes, const QString& without = {}) {
-            QJsonObject object{
-                {u"kind"_s, u"task"_s}, {u"boardId"_s, u"b"_s}, {u"id"_s, u"t"_s}, {u"session"_s, uuid}};
+            QJsonObject object{{QStringLiteral("kind"), QStringLiteral("task")},
+                               {QStringLiteral("boardId"), QStringLiteral("b")},
+                               {QStringLiteral("id"), QStringLiteral("t")},
+                               {QStringLiteral("session"), uuid}};
             for (auto it = changes.begin(); it != changes.end(); ++it)
                 object.insert(it.key(), it.value());
             object.remove(without);
@@ -77,16 +80,24 @@ private slots:
         };
         QTest::newRow("task") << payload({}) << true;
         QTest::newRow("column, lower-case session, extra member")
-            << payload({{u"kind"_s, u"column"_s}, {u"session"_s, uuid.toLower()}, {u"x"_s, 1}}) << true;
-        QTest::newRow("nil session") << payload({{u"session"_s, u"00000000-0000-0000-0000-000000000000"_s}})
+            << payload({{QStringLiteral("kind"), QStringLiteral("column")},
+                        {QStringLiteral("session"), uuid.toLower()},
+                        {QStringLiteral("x"), 1}})
+            << true;
+        QTest::newRow("nil session") << payload({{QStringLiteral("session"),
+                                                  QStringLiteral("00000000-0000-0000-0000-000000000000")}})
                                      << true;
-        QTest::newRow("unknown kind") << payload({{u"kind"_s, u"board"_s}}) << false;
-        QTest::newRow("no session") << payload({}, u"session"_s) << false;
+        QTest::newRow("unknown kind")
+            << payload({{QStringLiteral("kind"), QStringLiteral("board")}}) << false;
+        QTest::newRow("no session") << payload({}, QStringLiteral("session")) << false;
         QTest::newRow("braced session")
-            << payload({{u"session"_s, QString(u"{"_s + uuid + u"}"_s)}}) << false;
-        QTest::newRow("not a uuid") << payload({{u"session"_s, u"nope"_s}}) << false;
-        QTest::newRow("number id") << payload({{u"id"_s, 7}}) << false;
-        QTest::newRow("null board") << payload({{u"boardId"_s, QJsonValue::Null}}) << false;
+            << payload(
+                   {{QStringLiteral("session"), QString(QStringLiteral("{") + uuid + QStringLiteral("}"))}})
+            << false;
+        QTest::newRow("not a uuid") << payload({{QStringLiteral("session"), QStringLiteral("nope")}})
+                                    << false;
+        QTest::newRow("number id") << payload({{QStringLiteral("id"), 7}}) << false;
+        QTest::newRow("null board") << payload({{QStringLiteral("boardId"), QJsonValue::Null}}) << false;
         QTest::newRow("plain text") << QByteArray("Buy milk") << false;
         QTest::newRow("array") << QByteArray("[]") << false;
     }
@@ -99,23 +110,23 @@ private slots:
 
     void eachDragIsANewSession()
     {
-        delete store->beginDrag(Kind::task, u"t1"_s);
+        delete store->beginDrag(Kind::task, QStringLiteral("t1"));
         const BoardDragPayload first = *store->activeDrag();
-        delete store->beginDrag(Kind::task, u"t1"_s);
+        delete store->beginDrag(Kind::task, QStringLiteral("t1"));
         const BoardDragPayload second = *store->activeDrag();
         QVERIFY(first != second);
         QCOMPARE(first.kind, second.kind);
         QCOMPARE(first.id, second.id);
         QCOMPARE(first.boardId, second.boardId);
-        delete store->beginDrag(Kind::column, u"c1"_s);
+        delete store->beginDrag(Kind::column, QStringLiteral("c1"));
         QCOMPARE(store->draggingTaskId(), std::nullopt);
-        QCOMPARE(store->draggingColumnId(), std::optional<QString>(u"c1"_s));
+        QCOMPARE(store->draggingColumnId(), std::optional<QString>(QStringLiteral("c1")));
     }
 
     // The action runs later, once, with the kind, and the drag is then over.
     void ownDropRunsTheActionFromTheEventLoop()
     {
-        std::unique_ptr<QMimeData> data(store->beginDrag(Kind::task, u"t1"_s));
+        std::unique_ptr<QMimeData> data(store->beginDrag(Kind::task, QStringLiteral("t1")));
         QList<Kind> ran;
         QVERIFY(BoardDrag::accepts(data.get(), store.get()));
         QVERIFY(BoardDrag::performDrop(data.get(), store.get(), [&](Kind kind) {
@@ -145,23 +156,23 @@ private slots:
         // A pending write needs a request in flight: a server that never answers.
         TestServer server;
         QVERIFY(server.listen());
-        server.route("POST", u"/api/brevant/labels"_s, ScriptedReply::stall());
+        server.route("POST", QStringLiteral("/api/brevant/labels"), ScriptedReply::stall());
         qputenv("ZELVANE_BASE_URL", server.baseUrl().toString().toUtf8());
         client = std::make_unique<APIClient>();
         qunsetenv("ZELVANE_BASE_URL");
-        store = std::make_unique<BoardStore>(u"board-1"_s, *client);
+        store = std::make_unique<BoardStore>(QStringLiteral("board-1"), *client);
 
-        std::unique_ptr<QMimeData> earlier(store->beginDrag(Kind::task, u"t1"_s));
-        std::unique_ptr<QMimeData> data(store->beginDrag(Kind::task, u"t1"_s));
+        std::unique_ptr<QMimeData> earlier(store->beginDrag(Kind::task, QStringLiteral("t1")));
+        std::unique_ptr<QMimeData> data(store->beginDrag(Kind::task, QStringLiteral("t1")));
         std::optional<QCoro::Task<void>> write;
-        if (situation == u"foreign"_s)
+        if (situation == QStringLiteral("foreign"))
             data = text("Meeting notes");
-        else if (situation == u"stale"_s)
+        else if (situation == QStringLiteral("stale"))
             data = std::move(earlier);
-        else if (situation == u"none"_s)
+        else if (situation == QStringLiteral("none"))
             store->finishDrag(*store->activeDrag());
-        else if (situation == u"pending"_s)
-            write.emplace(store->createLabel(u"x"_s, u"#000000"_s));
+        else if (situation == QStringLiteral("pending"))
+            write.emplace(store->createLabel(QStringLiteral("x"), QStringLiteral("#000000")));
         else
             data = std::make_unique<QMimeData>();
         const auto active = store->activeDrag();
@@ -178,10 +189,10 @@ private slots:
     // A completion of an earlier gesture neither acts nor ends the newer drag.
     void staleCompletionLeavesTheNewDrag()
     {
-        std::unique_ptr<QMimeData> data(store->beginDrag(Kind::task, u"t1"_s));
+        std::unique_ptr<QMimeData> data(store->beginDrag(Kind::task, QStringLiteral("t1")));
         bool ran = false;
         QVERIFY(BoardDrag::performDrop(data.get(), store.get(), [&](Kind) { return ran = true; }));
-        delete store->beginDrag(Kind::task, u"t1"_s);
+        delete store->beginDrag(Kind::task, QStringLiteral("t1"));
         const auto newer = store->activeDrag();
         QVERIFY(drainEventQueue());
         QVERIFY(!ran);
@@ -190,16 +201,16 @@ private slots:
 
     void dragEndingWithoutADrop()
     {
-        std::unique_ptr<QMimeData> data(store->beginDrag(Kind::task, u"t1"_s));
+        std::unique_ptr<QMimeData> data(store->beginDrag(Kind::task, QStringLiteral("t1")));
         const BoardDragPayload first = *store->activeDrag();
-        delete store->beginDrag(Kind::column, u"c1"_s);
+        delete store->beginDrag(Kind::column, QStringLiteral("c1"));
         store->finishDrag(first); // an earlier gesture's end leaves the newer drag
-        QCOMPARE(store->draggingColumnId(), std::optional<QString>(u"c1"_s));
+        QCOMPARE(store->draggingColumnId(), std::optional<QString>(QStringLiteral("c1")));
         store->finishDrag(*store->activeDrag());
         QCOMPARE(store->activeDrag(), std::nullopt);
 
         // A drag whose drop is still being completed ends through the drop.
-        data.reset(store->beginDrag(Kind::task, u"t2"_s));
+        data.reset(store->beginDrag(Kind::task, QStringLiteral("t2")));
         bool ran = false;
         QVERIFY(BoardDrag::performDrop(data.get(), store.get(), [&](Kind) { return ran = true; }));
         store->finishDrag(*store->activeDrag());
@@ -210,7 +221,7 @@ private slots:
 
     void storeGoneBeforeTheDropCompletes()
     {
-        std::unique_ptr<QMimeData> data(store->beginDrag(Kind::task, u"t1"_s));
+        std::unique_ptr<QMimeData> data(store->beginDrag(Kind::task, QStringLiteral("t1")));
         bool ran = false;
         QVERIFY(BoardDrag::performDrop(data.get(), store.get(), [&](Kind) { return ran = true; }));
         store.reset();

@@ -4,7 +4,6 @@
 
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 Q_DECLARE_METATYPE(BoardFilters)
@@ -108,15 +107,20 @@ private slots:
 
         // Search: lower-cased both ways, over title and raw description only.
         QTest::newRow("capitals find lower case")
-            << searchFor(u"LOGIN"_s) << task(u"fix login page"_s) << true;
+            << searchFor(QStringLiteral("LOGIN")) << task(QStringLiteral("fix login page")) << true;
         QTest::newRow("lower case finds capitals")
-            << searchFor(u"login"_s) << task(u"Fix LOGIN Page"_s) << true;
+            << searchFor(QStringLiteral("login")) << task(QStringLiteral("Fix LOGIN Page")) << true;
         QTest::newRow("found in description")
-            << searchFor(u"crash"_s) << task(u"Bug"_s, u"App **crashes** on start"_s) << true;
-        QTest::newRow("absent description") << searchFor(u"crash"_s) << task(u"Bug"_s) << false;
-        QTest::newRow("space matches a space") << searchFor(u" "_s) << task(u"two words"_s) << true;
-        QTest::newRow("space needs a space") << searchFor(u" "_s) << task(u"oneword"_s) << false;
-        QTest::newRow("not trimmed") << searchFor(u" login"_s) << task(u"login page"_s) << false;
+            << searchFor(QStringLiteral("crash"))
+            << task(QStringLiteral("Bug"), QStringLiteral("App **crashes** on start")) << true;
+        QTest::newRow("absent description")
+            << searchFor(QStringLiteral("crash")) << task(QStringLiteral("Bug")) << false;
+        QTest::newRow("space matches a space")
+            << searchFor(QStringLiteral(" ")) << task(QStringLiteral("two words")) << true;
+        QTest::newRow("space needs a space")
+            << searchFor(QStringLiteral(" ")) << task(QStringLiteral("oneword")) << false;
+        QTest::newRow("not trimmed") << searchFor(QStringLiteral(" login"))
+                                     << task(QStringLiteral("login page")) << false;
         QTest::newRow("full Unicode lower case")
             << searchFor(QStringLiteral("ÄRGER")) << task(QStringLiteral("ärger im büro")) << true;
         // Plain letters in text that is not plain ASCII: the text is still
@@ -124,10 +128,11 @@ private slots:
         // stays itself, though a case-insensitive compare would take it for
         // an "s").
         QTest::newRow("Kelvin sign lower-cases to k")
-            << searchFor(u"5k"_s) << task(QStringLiteral("5\u212A resistor")) << true;
+            << searchFor(QStringLiteral("5k")) << task(QStringLiteral("5\u212A resistor")) << true;
         QTest::newRow("ASCII query in accented text")
-            << searchFor(u"MENU"_s) << task(QStringLiteral("Café menu")) << true;
-        QTest::newRow("long s is no s") << searchFor(u"s"_s) << task(QStringLiteral("\u017F")) << false;
+            << searchFor(QStringLiteral("MENU")) << task(QStringLiteral("Café menu")) << true;
+        QTest::newRow("long s is no s")
+            << searchFor(QStringLiteral("s")) << task(QStringLiteral("\u017F")) << false;
         // Plain ASCII on both sides: only A to Z differ by case.
         QTest::newRow("found at the very end")
             << searchFor(QStringLiteral("fix")) << task(QStringLiteral("Make a FIX")) << true;
@@ -155,12 +160,14 @@ private slots:
         QTest::newRow("label only embedded")
             << oneLabel << withLabels(QStringList{l2}, QList<TaskLabel>{bug}) << false;
         QTest::newRow("either of two labels") << twoLabels << withLabels(QStringList{l2}) << true;
-        QTest::newRow("label ids compare exactly") << oneLabel << withLabels(QStringList{u"L1"_s}) << false;
+        QTest::newRow("label ids compare exactly")
+            << oneLabel << withLabels(QStringList{QStringLiteral("L1")}) << false;
 
         // Members: the assignees list only, never the single assignee field.
         BoardFilters oneMember;
         oneMember.assignees = {u1};
-        QTest::newRow("member in list") << oneMember << withAssignees(QStringList{u"u2"_s, u1}) << true;
+        QTest::newRow("member in list")
+            << oneMember << withAssignees(QStringList{QStringLiteral("u2"), u1}) << true;
         QTest::newRow("single assignee only, list absent")
             << oneMember << withAssignees(std::nullopt, u1) << false;
         QTest::newRow("single assignee only, list empty")
@@ -179,24 +186,26 @@ private slots:
         // Pull-request state: present and non-empty, spaces included.
         QTest::newRow("no PR passes absent url") << prState(false) << withPR(std::nullopt) << true;
         QTest::newRow("no PR passes empty url") << prState(false) << withPR(QString()) << true;
-        QTest::newRow("no PR fails linked") << prState(false) << withPR(u"https://h/o/r/pull/3"_s) << false;
-        QTest::newRow("has PR passes a space") << prState(true) << withPR(u" "_s) << true;
+        QTest::newRow("no PR fails linked")
+            << prState(false) << withPR(QStringLiteral("https://h/o/r/pull/3")) << false;
+        QTest::newRow("has PR passes a space") << prState(true) << withPR(QStringLiteral(" ")) << true;
         QTest::newRow("has PR fails empty url") << prState(true) << withPR(QString()) << false;
 
         // Pull-request number: "#" and spaces trimmed, compared as text.
-        const Task pr12 = withPR(u"https://github.com/o/r/pull/12"_s);
-        QTest::newRow("12") << numbered(u"12"_s) << pr12 << true;
-        QTest::newRow("#12") << numbered(u"#12"_s) << pr12 << true;
-        QTest::newRow("hash and spaces") << numbered(u" # 12 "_s) << pr12 << true;
-        QTest::newRow("12 is not 123")
-            << numbered(u"12"_s) << withPR(u"https://github.com/o/r/pull/123"_s) << false;
-        QTest::newRow("no numeric comparison") << numbered(u"012"_s) << pr12 << false;
-        QTest::newRow("tab stays") << numbered(u"12\t"_s) << pr12 << false;
-        QTest::newRow("lone hash matches nothing") << numbered(u"#"_s) << pr12 << false;
+        const Task pr12 = withPR(QStringLiteral("https://github.com/o/r/pull/12"));
+        QTest::newRow("12") << numbered(QStringLiteral("12")) << pr12 << true;
+        QTest::newRow("#12") << numbered(QStringLiteral("#12")) << pr12 << true;
+        QTest::newRow("hash and spaces") << numbered(QStringLiteral(" # 12 ")) << pr12 << true;
+        QTest::newRow("12 is not 123") << numbered(QStringLiteral("12"))
+                                       << withPR(QStringLiteral("https://github.com/o/r/pull/123")) << false;
+        QTest::newRow("no numeric comparison") << numbered(QStringLiteral("012")) << pr12 << false;
+        QTest::newRow("tab stays") << numbered(QStringLiteral("12\t")) << pr12 << false;
+        QTest::newRow("lone hash matches nothing") << numbered(QStringLiteral("#")) << pr12 << false;
         QTest::newRow("merge request")
-            << numbered(u"7"_s) << withPR(u"https://gitlab.com/g/p/-/merge_requests/7"_s) << true;
+            << numbered(QStringLiteral("7"))
+            << withPR(QStringLiteral("https://gitlab.com/g/p/-/merge_requests/7")) << true;
         QTest::newRow("no number in url")
-            << numbered(u"12"_s) << withPR(u"https://example.org/12"_s) << false;
+            << numbered(QStringLiteral("12")) << withPR(QStringLiteral("https://example.org/12")) << false;
     }
     void matches()
     {

@@ -9,7 +9,6 @@
 #include <QRandomGenerator>
 #include <cmath>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using namespace std::chrono_literals;
@@ -48,13 +47,15 @@ class TestBoardStoreConsistency : public QObject {
     {
         const bool write = r.method != "GET";
         if (chaos && service.bounded(100) < (write ? 12 : 8)) {
-            ScriptedReply refusal = FakeService::errorReply(503, u"Try again"_s);
+            ScriptedReply refusal = FakeService::errorReply(503, QStringLiteral("Try again"));
             refusal.delayMs = int(service.bounded(25));
             return refusal;
         }
         const QJsonObject body = QJsonDocument::fromJson(r.body).object();
-        if (body.contains(u"order"_s) &&
-            !QRegularExpression(uR"("order":-?\d+[,}])"_s).match(QString::fromUtf8(r.body)).hasMatch())
+        if (body.contains(QStringLiteral("order")) &&
+            !QRegularExpression(QStringLiteral(R"("order":-?\d+[,}])"))
+                 .match(QString::fromUtf8(r.body))
+                 .hasMatch())
             wholeNumberViolations.append(QString::fromUtf8(r.body));
         ScriptedReply reply = f->fake.handle(r);
         reply.delayMs = int(service.bounded(25));
@@ -65,18 +66,22 @@ class TestBoardStoreConsistency : public QObject {
         if (reply.status >= 300)
             return reply;
         const QJsonObject answer = QJsonDocument::fromJson(reply.body).object();
-        if (r.path == u"/api/brevant/tasks"_s && r.method == "PATCH") {
-            const QString id = body.value(u"id"_s).toString();
-            if (body.contains(u"order"_s))
-                taskOrders[id] = body.value(u"order"_s).toDouble();
-            else if (body.contains(u"columnId"_s) && f->fake.state.task(id))
+        if (r.path == QStringLiteral("/api/brevant/tasks") && r.method == "PATCH") {
+            const QString id = body.value(QStringLiteral("id")).toString();
+            if (body.contains(QStringLiteral("order")))
+                taskOrders[id] = body.value(QStringLiteral("order")).toDouble();
+            else if (body.contains(QStringLiteral("columnId")) && f->fake.state.task(id))
                 taskOrders[id] = f->fake.state.task(id)->order.value_or(0);
-        } else if (r.path == u"/api/brevant/tasks"_s && r.method == "POST") {
-            taskOrders[answer.value(u"id"_s).toString()] = answer.value(u"order"_s).toDouble();
-        } else if (r.path == u"/api/brevant/columns"_s && r.method == "PUT" && body.contains(u"order"_s)) {
-            columnOrders[body.value(u"id"_s).toString()] = body.value(u"order"_s).toInteger();
-        } else if (r.path == u"/api/brevant/columns"_s && r.method == "POST") {
-            columnOrders[answer.value(u"id"_s).toString()] = answer.value(u"order"_s).toInteger();
+        } else if (r.path == QStringLiteral("/api/brevant/tasks") && r.method == "POST") {
+            taskOrders[answer.value(QStringLiteral("id")).toString()] =
+                answer.value(QStringLiteral("order")).toDouble();
+        } else if (r.path == QStringLiteral("/api/brevant/columns") && r.method == "PUT" &&
+                   body.contains(QStringLiteral("order"))) {
+            columnOrders[body.value(QStringLiteral("id")).toString()] =
+                body.value(QStringLiteral("order")).toInteger();
+        } else if (r.path == QStringLiteral("/api/brevant/columns") && r.method == "POST") {
+            columnOrders[answer.value(QStringLiteral("id")).toString()] =
+                answer.value(QStringLiteral("order")).toInteger();
         }
         return reply;
     }
@@ -117,15 +122,17 @@ class TestBoardStoreConsistency : public QObject {
         } else if (kind < 55) {
             launch(store.refresh(false, rng.bounded(4) == 0));
         } else if (kind < 63 && !tasks.isEmpty()) {
-            launch(store.updateTask(pick(tasks).id,
-                                    QJsonObject{{u"title"_s, QStringLiteral("T%1").arg(rng.bounded(1000))},
-                                                {u"description"_s, QJsonValue::Null}}));
+            launch(store.updateTask(
+                pick(tasks).id,
+                QJsonObject{{QStringLiteral("title"), QStringLiteral("T%1").arg(rng.bounded(1000))},
+                            {QStringLiteral("description"), QJsonValue::Null}}));
         } else if (kind < 71) {
             BoardStore::NewTask task{.title = QStringLiteral("New %1").arg(rng.bounded(1000)),
                                      .columnId = column.id};
             if (rng.bounded(3) == 0)
-                task.files = {PendingUpload::make(u"f.txt"_s, u"text/plain"_s, "x"),
-                              PendingUpload::make(u"g.txt"_s, u"text/plain"_s, "y")};
+                task.files = {
+                    PendingUpload::make(QStringLiteral("f.txt"), QStringLiteral("text/plain"), "x"),
+                    PendingUpload::make(QStringLiteral("g.txt"), QStringLiteral("text/plain"), "y")};
             launch(store.createTask(task));
         } else if (kind < 75 && !tasks.isEmpty()) {
             launch(store.deleteTask(pick(tasks).id));
@@ -135,15 +142,18 @@ class TestBoardStoreConsistency : public QObject {
             launch(store.saveColumnWidth(column.id, 200 + rng.bounded(200) + 0.5));
         } else if (kind < 90) {
             if (store.labels().isEmpty() || rng.bounded(2) == 0)
-                launch(store.createLabel(QStringLiteral("L%1").arg(rng.bounded(100)), u"#123456"_s));
+                launch(store.createLabel(QStringLiteral("L%1").arg(rng.bounded(100)),
+                                         QStringLiteral("#123456")));
             else
-                launch(store.updateLabel(pick(store.labels()).id, u"Renamed"_s, u"#654321"_s));
+                launch(store.updateLabel(pick(store.labels()).id, QStringLiteral("Renamed"),
+                                         QStringLiteral("#654321")));
         } else if (kind < 94 && columns.size() > 3) {
             QList<Column> others = columns;
             others.removeIf([&](const Column& c) { return c.id == column.id; });
             launch(store.deleteColumn(column.id, pick(others).id));
         } else {
-            launch(store.createColumn(QStringLiteral("C%1").arg(rng.bounded(100)), u"slate"_s, u""_s));
+            launch(store.createColumn(QStringLiteral("C%1").arg(rng.bounded(100)), QStringLiteral("slate"),
+                                      QStringLiteral("")));
         }
     }
 
@@ -168,12 +178,12 @@ class TestBoardStoreConsistency : public QObject {
         QVERIFY(store.pendingWrites() >= 0);
         QSet<QString> seen;
         for (const Task& t : store.tasks()) {
-            QVERIFY2(!seen.contains(t.id), qPrintable(u"duplicate task "_s + t.id));
+            QVERIFY2(!seen.contains(t.id), qPrintable(QStringLiteral("duplicate task ") + t.id));
             seen.insert(t.id);
         }
         seen.clear();
         for (const Column& c : store.columns()) {
-            QVERIFY2(!seen.contains(c.id), qPrintable(u"duplicate column "_s + c.id));
+            QVERIFY2(!seen.contains(c.id), qPrintable(QStringLiteral("duplicate column ") + c.id));
             seen.insert(c.id);
         }
     }
@@ -199,7 +209,7 @@ private slots:
 
         FakeBoard& board = *f->fake.state.board(f->boardId);
         board.autoCreateTasksFromPRs = true;
-        board.githubRepo = u"octo/app"_s;
+        board.githubRepo = QStringLiteral("octo/app");
         for (int i = 1; i <= 3; ++i)
             board.pullRequests.append({i, QStringLiteral("PR %1").arg(i),
                                        QStringLiteral("https://github.com/octo/app/pull/%1").arg(i), false});
@@ -208,7 +218,8 @@ private slots:
             for (int i = 0; i < 4; ++i)
                 f->fake.addTask(f->boardId, column, QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(i));
         }
-        f->fake.addMember(f->boardId, f->fake.addUser(u"Bo"_s, u"bo@example.org"_s));
+        f->fake.addMember(f->boardId,
+                          f->fake.addUser(QStringLiteral("Bo"), QStringLiteral("bo@example.org")));
         f->server.setFallback([this](const RecordedRequest& r) { return serve(r); });
 
         BoardStore& store = *f->store;
@@ -255,7 +266,7 @@ private slots:
         slowNextLoad = true;
         launch(store.refresh());
         QTRY_VERIFY(!slowNextLoad);
-        launch(store.createLabel(u"Final"_s, u"#abcdef"_s));
+        launch(store.createLabel(QStringLiteral("Final"), QStringLiteral("#abcdef")));
         QTRY_COMPARE_WITH_TIMEOUT(finished, launched, 10000);
         QVERIFY(f->settle());
         compareWithService(store);
@@ -272,8 +283,8 @@ private slots:
             if (columnOrders.contains(c.id))
                 QCOMPARE(c.order, columnOrders.value(c.id));
         int moves = 0;
-        for (const QJsonObject& body : f->bodies("PATCH", u"/api/brevant/tasks"_s))
-            moves += body.contains(u"order"_s) ? 1 : 0;
+        for (const QJsonObject& body : f->bodies("PATCH", QStringLiteral("/api/brevant/tasks")))
+            moves += body.contains(QStringLiteral("order")) ? 1 : 0;
         QVERIFY2(moves >= 5, "the run made too few moves to mean much");
         f.reset();
     }

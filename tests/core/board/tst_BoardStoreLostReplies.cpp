@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <algorithm>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using Write = std::function<QCoro::Task<void>(BoardStore&)>;
@@ -36,10 +35,10 @@ private slots:
     void init()
     {
         f = std::make_unique<BoardFixture>();
-        todo = f->fake.addColumn(f->boardId, u"To Do"_s);
-        done = f->fake.addColumn(f->boardId, u"Done"_s);
-        taskId = f->fake.addTask(f->boardId, todo, u"First"_s);
-        labelId = f->fake.addLabel(f->boardId, u"Bug"_s, u"#ff0000"_s);
+        todo = f->fake.addColumn(f->boardId, QStringLiteral("To Do"));
+        done = f->fake.addColumn(f->boardId, QStringLiteral("Done"));
+        taskId = f->fake.addTask(f->boardId, todo, QStringLiteral("First"));
+        labelId = f->fake.addLabel(f->boardId, QStringLiteral("Bug"), QStringLiteral("#ff0000"));
         f->load();
         f->server.clearRequests();
     }
@@ -51,33 +50,37 @@ private slots:
 
         QTest::newRow("Add Task") << Write([this](BoardStore& s) -> QCoro::Task<void> {
             // (Built apart: GCC 12 mis-compiles braced lists in co_await expressions.)
-            BoardStore::NewTask task{.title = u"Made once"_s, .columnId = todo};
+            BoardStore::NewTask task{.title = QStringLiteral("Made once"), .columnId = todo};
             co_await s.createTask(std::move(task));
         });
         QTest::newRow("edit panel save") << Write([this](BoardStore& s) {
-            return s.updateTask(taskId, {{u"title"_s, u"Renamed"_s}});
+            return s.updateTask(taskId, {{QStringLiteral("title"), QStringLiteral("Renamed")}});
         });
         QTest::newRow("checklist tick") << Write([this](BoardStore& s) {
-            return s.updateTask(taskId, {{u"checklist"_s, QJsonArray{QJsonObject{{u"content"_s, u"Step"_s},
-                                                                                 {u"completed"_s, true}}}}});
+            return s.updateTask(taskId,
+                                {{QStringLiteral("checklist"),
+                                  QJsonArray{QJsonObject{{QStringLiteral("content"), QStringLiteral("Step")},
+                                                         {QStringLiteral("completed"), true}}}}});
         });
         QTest::newRow("delete task") << Write([this](BoardStore& s) { return s.deleteTask(taskId); });
         QTest::newRow("reviewers") << Write(
             [this](BoardStore& s) { return s.updateReviewers(taskId, {f->userId}); });
-        QTest::newRow("column sheet, new")
-            << Write([](BoardStore& s) { return s.createColumn(u"Later"_s, u"blue"_s, u""_s); });
+        QTest::newRow("column sheet, new") << Write([](BoardStore& s) {
+            return s.createColumn(QStringLiteral("Later"), QStringLiteral("blue"), QStringLiteral(""));
+        });
         QTest::newRow("column sheet, edit") << Write([this](BoardStore& s) {
-            return s.updateColumn(todo, {{u"name"_s, u"Next"_s}});
+            return s.updateColumn(todo, {{QStringLiteral("name"), QStringLiteral("Next")}});
         });
         QTest::newRow("column deletion") << Write(
             [this](BoardStore& s) -> QCoro::Task<void> { co_await s.deleteColumn(done, std::nullopt); });
-        QTest::newRow("label") << Write([](BoardStore& s) { return s.createLabel(u"Ops"_s, u"#00ff00"_s); });
+        QTest::newRow("label") << Write(
+            [](BoardStore& s) { return s.createLabel(QStringLiteral("Ops"), QStringLiteral("#00ff00")); });
         QTest::newRow("label deletion") << Write([this](BoardStore& s) { return s.deleteLabel(labelId); });
     }
     void theBoardShowsWhatTheServiceHolds()
     {
         QFETCH(Write, write);
-        f->server.setFault(*ServerFault::parse(u"close writes"_s));
+        f->server.setFault(*ServerFault::parse(QStringLiteral("close writes")));
 
         const APIError error = errorOf(write(*f->store));
         QCOMPARE(error.description(), QStringLiteral("Network error: Connection closed"));
@@ -90,8 +93,9 @@ private slots:
             QVERIFY(f->store->columns().contains(column));
         QCOMPARE(f->store->labels(), service.labels);
         // The service's change shows, once.
-        const qsizetype made = std::count_if(f->store->tasks().cbegin(), f->store->tasks().cend(),
-                                             [](const Task& t) { return t.title == u"Made once"_s; });
+        const qsizetype made =
+            std::count_if(f->store->tasks().cbegin(), f->store->tasks().cend(),
+                          [](const Task& t) { return t.title == QStringLiteral("Made once"); });
         QCOMPARE(made, QTest::currentDataTag() == QByteArray("Add Task") ? 1 : 0);
         // A lost reply is the write's own error, not the board's.
         QCOMPARE(f->store->error(), std::nullopt);
@@ -104,14 +108,15 @@ private slots:
     {
         constexpr int deadlineMs = 600;
         f->client->setReplyDeadline(deadlineMs);
-        ServerFault trickle = *ServerFault::parse(u"trickle writes"_s);
+        ServerFault trickle = *ServerFault::parse(QStringLiteral("trickle writes"));
         trickle.trickleIntervalMs = 50; // the task's reply would take many seconds
         f->server.setFault(trickle);
-        f->fake.addTask(f->boardId, todo, u"A teammate's"_s);
+        f->fake.addTask(f->boardId, todo, QStringLiteral("A teammate's"));
 
         QElapsedTimer clock;
         clock.start();
-        const APIError error = errorOf(f->store->updateTask(taskId, {{u"title"_s, u"Renamed"_s}}));
+        const APIError error =
+            errorOf(f->store->updateTask(taskId, {{QStringLiteral("title"), QStringLiteral("Renamed")}}));
         QCOMPARE(error.description(), QStringLiteral("Network error: The request timed out."));
         QVERIFY2(clock.elapsed() < 4 * deadlineMs, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(f->store->pendingWrites(), 0);
@@ -122,8 +127,10 @@ private slots:
     // A write the service refused changed nothing there: nothing to reload.
     void aRefusedWriteDoesNotReload()
     {
-        f->server.route("POST", u"/api/brevant/tasks"_s, FakeService::errorReply(403, u"Owners only"_s));
-        const APIError error = errorOf(f->store->createTask({.title = u"T"_s, .columnId = todo}));
+        f->server.route("POST", QStringLiteral("/api/brevant/tasks"),
+                        FakeService::errorReply(403, QStringLiteral("Owners only")));
+        const APIError error =
+            errorOf(f->store->createTask({.title = QStringLiteral("T"), .columnId = todo}));
         QCOMPARE(error.description(), QStringLiteral("Owners only"));
         QCOMPARE(f->bootstraps(), 0);
     }

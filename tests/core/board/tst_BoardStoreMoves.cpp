@@ -5,7 +5,6 @@
 
 #include <QSignalSpy>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -48,23 +47,25 @@ private slots:
     void init()
     {
         f = std::make_unique<BoardFixture>();
-        f->addColumn(u"A"_s, u"Backlog"_s);
-        f->addColumn(u"B"_s, u"Doing"_s);
-        f->addColumn(u"C"_s, u"Fractions"_s);
-        f->addColumn(u"M"_s, u"Merged"_s, u"pr_merged"_s);
-        f->addColumn(u"P"_s, u"PRs"_s, u"pull_request"_s);
-        f->addColumn(u"R"_s, u"Review"_s, std::nullopt, true);
+        f->addColumn(QStringLiteral("A"), QStringLiteral("Backlog"));
+        f->addColumn(QStringLiteral("B"), QStringLiteral("Doing"));
+        f->addColumn(QStringLiteral("C"), QStringLiteral("Fractions"));
+        f->addColumn(QStringLiteral("M"), QStringLiteral("Merged"), QStringLiteral("pr_merged"));
+        f->addColumn(QStringLiteral("P"), QStringLiteral("PRs"), QStringLiteral("pull_request"));
+        f->addColumn(QStringLiteral("R"), QStringLiteral("Review"), std::nullopt, true);
         for (int i = 0; i < 3; ++i)
-            f->addTask(QStringLiteral("a%1").arg(i), u"A"_s, i);
-        f->addTask(u"b0"_s, u"B"_s, 0);
-        f->addTask(u"b1"_s, u"B"_s, 5);
-        f->addTask(u"b2"_s, u"B"_s, 6);
-        f->addTask(u"c0"_s, u"C"_s, 0.5);
-        f->addTask(u"c1"_s, u"C"_s, 0.7);
-        f->addTask(u"m"_s, u"M"_s, 0, u"https://github.com/o/r/pull/1"_s);
-        f->addTask(u"m2"_s, u"M"_s, 1);
-        f->addTask(u"p"_s, u"P"_s, 0, u"https://github.com/o/r/pull/2"_s);
-        f->addTask(u"n"_s, std::nullopt, std::nullopt);
+            f->addTask(QStringLiteral("a%1").arg(i), QStringLiteral("A"), i);
+        f->addTask(QStringLiteral("b0"), QStringLiteral("B"), 0);
+        f->addTask(QStringLiteral("b1"), QStringLiteral("B"), 5);
+        f->addTask(QStringLiteral("b2"), QStringLiteral("B"), 6);
+        f->addTask(QStringLiteral("c0"), QStringLiteral("C"), 0.5);
+        f->addTask(QStringLiteral("c1"), QStringLiteral("C"), 0.7);
+        f->addTask(QStringLiteral("m"), QStringLiteral("M"), 0,
+                   QStringLiteral("https://github.com/o/r/pull/1"));
+        f->addTask(QStringLiteral("m2"), QStringLiteral("M"), 1);
+        f->addTask(QStringLiteral("p"), QStringLiteral("P"), 0,
+                   QStringLiteral("https://github.com/o/r/pull/2"));
+        f->addTask(QStringLiteral("n"), std::nullopt, std::nullopt);
         f->load();
         f->server.clearRequests();
     }
@@ -76,7 +77,7 @@ private slots:
         QTest::addColumn<std::optional<QString>>("prUrl");
         QTest::addColumn<QString>("target");
         QTest::addColumn<std::optional<QString>>("refusal");
-        const std::optional<QString> pr(u"https://github.com/o/r/pull/9"_s);
+        const std::optional<QString> pr(QStringLiteral("https://github.com/o/r/pull/9"));
         const std::optional<QString> none;
         const auto kept = [](const char* name) {
             return std::optional<QString>(
@@ -84,7 +85,7 @@ private slots:
                                "You can reorder it within this column.")
                     .arg(QLatin1String(name)));
         };
-        const std::optional<QString> managed(u"Merged is managed by pull request activity."_s);
+        const std::optional<QString> managed(QStringLiteral("Merged is managed by pull request activity."));
         const auto link = [](const char* name) {
             return std::optional<QString>(
                 QStringLiteral("Link a pull request to this task before moving it to %1.")
@@ -100,7 +101,7 @@ private slots:
         QTest::newRow("pull request into managed") << "A" << pr << "M" << managed;
         QTest::newRow("no pull request into pull-request column") << "A" << none << "P" << link("PRs");
         QTest::newRow("empty address counts as none")
-            << "A" << std::optional<QString>(u""_s) << "P" << link("PRs");
+            << "A" << std::optional<QString>(QStringLiteral("")) << "P" << link("PRs");
         QTest::newRow("into a column requiring one") << "A" << none << "R" << link("Review");
         QTest::newRow("pull request into pull-request column") << "A" << pr << "P" << none;
     }
@@ -111,7 +112,7 @@ private slots:
         QFETCH(QString, target);
         QFETCH(std::optional<QString>, refusal);
         Task t;
-        t.id = u"t"_s;
+        t.id = QStringLiteral("t");
         t.columnId = column;
         t.prUrl = prUrl;
         const Column* to = nullptr;
@@ -159,40 +160,58 @@ private slots:
         QTest::addColumn<QStringList>("bodies");
         const std::optional<QString> end;
         QTest::newRow("to the end of another column")
-            << u"a1"_s << u"B"_s << end << QStringList{u"b0"_s, u"b1"_s, u"b2"_s, u"a1"_s}
-            << QStringList{uR"({"columnId":"B","id":"a1","order":3})"_s, uR"({"id":"b1","order":1})"_s,
-                           uR"({"id":"b2","order":2})"_s, uR"({"id":"a2","order":1})"_s};
+            << QStringLiteral("a1") << QStringLiteral("B") << end
+            << QStringList{QStringLiteral("b0"), QStringLiteral("b1"), QStringLiteral("b2"),
+                           QStringLiteral("a1")}
+            << QStringList{QStringLiteral(R"({"columnId":"B","id":"a1","order":3})"),
+                           QStringLiteral(R"({"id":"b1","order":1})"),
+                           QStringLiteral(R"({"id":"b2","order":2})"),
+                           QStringLiteral(R"({"id":"a2","order":1})")};
         QTest::newRow("before a task of another column")
-            << u"a1"_s << u"B"_s << std::optional<QString>(u"b1"_s)
-            << QStringList{u"b0"_s, u"a1"_s, u"b1"_s, u"b2"_s}
-            << QStringList{uR"({"columnId":"B","id":"a1","order":1})"_s, uR"({"id":"b1","order":2})"_s,
-                           uR"({"id":"b2","order":3})"_s, uR"({"id":"a2","order":1})"_s};
+            << QStringLiteral("a1") << QStringLiteral("B") << std::optional<QString>(QStringLiteral("b1"))
+            << QStringList{QStringLiteral("b0"), QStringLiteral("a1"), QStringLiteral("b1"),
+                           QStringLiteral("b2")}
+            << QStringList{QStringLiteral(R"({"columnId":"B","id":"a1","order":1})"),
+                           QStringLiteral(R"({"id":"b1","order":2})"),
+                           QStringLiteral(R"({"id":"b2","order":3})"),
+                           QStringLiteral(R"({"id":"a2","order":1})")};
         QTest::newRow("within its own column")
-            << u"a2"_s << u"A"_s << std::optional<QString>(u"a0"_s) << QStringList{u"a2"_s, u"a0"_s, u"a1"_s}
-            << QStringList{uR"({"id":"a2","order":0})"_s, uR"({"id":"a0","order":1})"_s,
-                           uR"({"id":"a1","order":2})"_s};
+            << QStringLiteral("a2") << QStringLiteral("A") << std::optional<QString>(QStringLiteral("a0"))
+            << QStringList{QStringLiteral("a2"), QStringLiteral("a0"), QStringLiteral("a1")}
+            << QStringList{QStringLiteral(R"({"id":"a2","order":0})"),
+                           QStringLiteral(R"({"id":"a0","order":1})"),
+                           QStringLiteral(R"({"id":"a1","order":2})")};
         QTest::newRow("from no column")
-            << u"n"_s << u"A"_s << end << QStringList{u"a0"_s, u"a1"_s, u"a2"_s, u"n"_s}
-            << QStringList{uR"({"columnId":"A","id":"n","order":3})"_s};
+            << QStringLiteral("n") << QStringLiteral("A") << end
+            << QStringList{QStringLiteral("a0"), QStringLiteral("a1"), QStringLiteral("a2"),
+                           QStringLiteral("n")}
+            << QStringList{QStringLiteral(R"({"columnId":"A","id":"n","order":3})")};
         QTest::newRow("fractional orders are renumbered")
-            << u"a0"_s << u"C"_s << end << QStringList{u"c0"_s, u"c1"_s, u"a0"_s}
-            << QStringList{uR"({"columnId":"C","id":"a0","order":2})"_s, uR"({"id":"c0","order":0})"_s,
-                           uR"({"id":"c1","order":1})"_s, uR"({"id":"a1","order":0})"_s,
-                           uR"({"id":"a2","order":1})"_s};
+            << QStringLiteral("a0") << QStringLiteral("C") << end
+            << QStringList{QStringLiteral("c0"), QStringLiteral("c1"), QStringLiteral("a0")}
+            << QStringList{
+                   QStringLiteral(R"({"columnId":"C","id":"a0","order":2})"),
+                   QStringLiteral(R"({"id":"c0","order":0})"), QStringLiteral(R"({"id":"c1","order":1})"),
+                   QStringLiteral(R"({"id":"a1","order":0})"), QStringLiteral(R"({"id":"a2","order":1})")};
         QTest::newRow("a pull request within its managed column")
-            << u"m"_s << u"M"_s << end << QStringList{u"m2"_s, u"m"_s}
-            << QStringList{uR"({"id":"m","order":1})"_s, uR"({"id":"m2","order":0})"_s};
-        QTest::newRow("where it already is") << u"a1"_s << u"A"_s << std::optional<QString>(u"a2"_s)
-                                             << QStringList{u"a0"_s, u"a1"_s, u"a2"_s} << QStringList{};
-        QTest::newRow("before itself") << u"a1"_s << u"A"_s << std::optional<QString>(u"a1"_s)
-                                       << QStringList{u"a0"_s, u"a1"_s, u"a2"_s} << QStringList{};
+            << QStringLiteral("m") << QStringLiteral("M") << end
+            << QStringList{QStringLiteral("m2"), QStringLiteral("m")}
+            << QStringList{QStringLiteral(R"({"id":"m","order":1})"),
+                           QStringLiteral(R"({"id":"m2","order":0})")};
+        QTest::newRow("where it already is")
+            << QStringLiteral("a1") << QStringLiteral("A") << std::optional<QString>(QStringLiteral("a2"))
+            << QStringList{QStringLiteral("a0"), QStringLiteral("a1"), QStringLiteral("a2")} << QStringList{};
+        QTest::newRow("before itself")
+            << QStringLiteral("a1") << QStringLiteral("A") << std::optional<QString>(QStringLiteral("a1"))
+            << QStringList{QStringLiteral("a0"), QStringLiteral("a1"), QStringLiteral("a2")} << QStringList{};
         QTest::newRow("before a task not in the target")
-            << u"a1"_s << u"B"_s << std::optional<QString>(u"a0"_s) << QStringList{u"b0"_s, u"b1"_s, u"b2"_s}
-            << QStringList{};
+            << QStringLiteral("a1") << QStringLiteral("B") << std::optional<QString>(QStringLiteral("a0"))
+            << QStringList{QStringLiteral("b0"), QStringLiteral("b1"), QStringLiteral("b2")} << QStringList{};
         QTest::newRow("to an unknown column") << "a1"
                                               << "Z" << end << QStringList{} << QStringList{};
         QTest::newRow("an unknown task")
-            << u"zz"_s << u"A"_s << end << QStringList{u"a0"_s, u"a1"_s, u"a2"_s} << QStringList{};
+            << QStringLiteral("zz") << QStringLiteral("A") << end
+            << QStringList{QStringLiteral("a0"), QStringLiteral("a1"), QStringLiteral("a2")} << QStringList{};
     }
     void moveIsAppliedAtOnceAndSentInOrder()
     {
@@ -207,7 +226,7 @@ private slots:
             if (t.id == taskId)
                 moving = t;
         const QList<Task> snapshot = f->store->tasks();
-        const auto gate = f->hold("PATCH", u"/api/brevant/tasks"_s);
+        const auto gate = f->hold("PATCH", QStringLiteral("/api/brevant/tasks"));
 
         auto move = f->store->moveTask(moving, target, before);
         QCOMPARE(ids(f->store->tasks(target)), shown);
@@ -215,7 +234,7 @@ private slots:
         gate->open();
         awaitTask(std::move(move));
 
-        QCOMPARE(compact(f->bodies("PATCH", u"/api/brevant/tasks"_s)), bodies);
+        QCOMPARE(compact(f->bodies("PATCH", QStringLiteral("/api/brevant/tasks"))), bodies);
         QCOMPARE(f->bootstraps(), bodies.isEmpty() ? 0 : 1);
         QCOMPARE(f->store->error(), std::nullopt);
         if (bodies.isEmpty())
@@ -230,38 +249,38 @@ private slots:
     void refusedMoveRollsBackAndReloads()
     {
         int patches = 0;
-        f->server.route("PATCH", u"/api/brevant/tasks"_s, [&](const RecordedRequest& r) {
-            return ++patches == 2 ? FakeService::errorReply(409, u"Nope"_s) : f->fake.handle(r);
+        f->server.route("PATCH", QStringLiteral("/api/brevant/tasks"), [&](const RecordedRequest& r) {
+            return ++patches == 2 ? FakeService::errorReply(409, QStringLiteral("Nope")) : f->fake.handle(r);
         });
         QList<QList<Task>> shown;
         connect(f->store.get(), &BoardStore::tasksChanged, this, [&] { shown.append(f->store->tasks()); });
         const QList<Task> snapshot = f->store->tasks();
 
-        awaitTask(f->store->moveTask(task(u"a2"_s), u"A"_s, QStringLiteral("a0")));
+        awaitTask(f->store->moveTask(task(QStringLiteral("a2")), QStringLiteral("A"), QStringLiteral("a0")));
         QCOMPARE(patches, 2);
-        QCOMPARE(f->store->error(), std::optional<QString>(u"Task reorder failed: Nope"_s));
+        QCOMPARE(f->store->error(), std::optional<QString>(QStringLiteral("Task reorder failed: Nope")));
         QCOMPARE(shown.size(), 3); // moved, restored, reloaded
         QCOMPARE(shown[1], snapshot);
-        QCOMPARE(f->fake.state.task(u"a2"_s)->order, std::optional<double>(0));
-        QCOMPARE(f->fake.state.task(u"a1"_s)->order, std::optional<double>(1));
+        QCOMPARE(f->fake.state.task(QStringLiteral("a2"))->order, std::optional<double>(0));
+        QCOMPARE(f->fake.state.task(QStringLiteral("a1"))->order, std::optional<double>(1));
         expectStoreEqualsService();
         QCOMPARE(f->store->pendingWrites(), 0);
     }
 
     void movesWaitForPendingWrites()
     {
-        const auto gate = f->hold("POST", u"/api/brevant/labels"_s);
-        auto write = f->store->createLabel(u"x"_s, u"#000000"_s);
+        const auto gate = f->hold("POST", QStringLiteral("/api/brevant/labels"));
+        auto write = f->store->createLabel(QStringLiteral("x"), QStringLiteral("#000000"));
         const QList<Task> tasks = f->store->tasks();
         const QList<Column> columns = f->store->columns();
-        awaitTask(f->store->moveTask(task(u"a0"_s), u"B"_s, std::nullopt));
-        awaitTask(f->store->reorderColumn(u"A"_s, u"C"_s, true));
+        awaitTask(f->store->moveTask(task(QStringLiteral("a0")), QStringLiteral("B"), std::nullopt));
+        awaitTask(f->store->reorderColumn(QStringLiteral("A"), QStringLiteral("C"), true));
         QCOMPARE(f->store->tasks(), tasks);
         QCOMPARE(f->store->columns(), columns);
         gate->open();
         awaitTask(std::move(write));
-        QCOMPARE(f->sent("PATCH", u"/api/brevant/tasks"_s).size(), 0);
-        QCOMPARE(f->sent("PUT", u"/api/brevant/columns"_s).size(), 0);
+        QCOMPARE(f->sent("PATCH", QStringLiteral("/api/brevant/tasks")).size(), 0);
+        QCOMPARE(f->sent("PUT", QStringLiteral("/api/brevant/columns")).size(), 0);
     }
 
     void columnReorderSendsEveryColumn_data()
@@ -272,11 +291,16 @@ private slots:
         QTest::addColumn<QStringList>("order"); // empty: nothing changes
         QTest::newRow("before an earlier column")
             << "R"
-            << "B" << false << QStringList{u"A"_s, u"R"_s, u"B"_s, u"C"_s, u"M"_s, u"P"_s};
+            << "B" << false << QStringList{QStringLiteral("A"), QStringLiteral("R"), QStringLiteral("B"),
+                                           QStringLiteral("C"), QStringLiteral("M"), QStringLiteral("P")};
         QTest::newRow("after a later column")
-            << u"A"_s << "C" << true << QStringList{u"B"_s, u"C"_s, u"A"_s, u"M"_s, u"P"_s, u"R"_s};
+            << QStringLiteral("A") << "C" << true
+            << QStringList{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("A"),
+                           QStringLiteral("M"), QStringLiteral("P"), QStringLiteral("R")};
         QTest::newRow("to the very end")
-            << u"A"_s << "R" << true << QStringList{u"B"_s, u"C"_s, u"M"_s, u"P"_s, u"R"_s, u"A"_s};
+            << QStringLiteral("A") << "R" << true
+            << QStringList{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("M"),
+                           QStringLiteral("P"), QStringLiteral("R"), QStringLiteral("A")};
         QTest::newRow("before its right neighbour") << "B"
                                                     << "C" << false << QStringList{};
         QTest::newRow("after its left neighbour") << "C"
@@ -295,7 +319,7 @@ private slots:
         QFETCH(bool, after);
         QFETCH(QStringList, order);
         const QList<Column> before = f->store->columns();
-        const auto gate = f->hold("PUT", u"/api/brevant/columns"_s);
+        const auto gate = f->hold("PUT", QStringLiteral("/api/brevant/columns"));
         auto reorder = f->store->reorderColumn(id, to, after);
         QCOMPARE(ids(f->store->columns()), order.isEmpty() ? ids(before) : order);
         gate->open();
@@ -304,7 +328,7 @@ private slots:
         QStringList expected;
         for (int i = 0; i < order.size(); ++i)
             expected.append(QStringLiteral(R"({"id":"%1","order":%2})").arg(order[i]).arg(i));
-        QCOMPARE(compact(f->bodies("PUT", u"/api/brevant/columns"_s)), expected);
+        QCOMPARE(compact(f->bodies("PUT", QStringLiteral("/api/brevant/columns"))), expected);
         QCOMPARE(f->bootstraps(), order.isEmpty() ? 0 : 1);
         if (order.isEmpty())
             QCOMPARE(f->store->columns(), before);
@@ -315,21 +339,23 @@ private slots:
     void refusedColumnReorderRollsBack()
     {
         int puts = 0;
-        f->server.route("PUT", u"/api/brevant/columns"_s, [&](const RecordedRequest& r) {
-            return ++puts == 3 ? FakeService::errorReply(500, u"Storage full"_s) : f->fake.handle(r);
+        f->server.route("PUT", QStringLiteral("/api/brevant/columns"), [&](const RecordedRequest& r) {
+            return ++puts == 3 ? FakeService::errorReply(500, QStringLiteral("Storage full"))
+                               : f->fake.handle(r);
         });
         const QList<Column> snapshot = f->store->columns();
         QList<QList<Column>> shown;
         connect(f->store.get(), &BoardStore::columnsChanged, this,
                 [&] { shown.append(f->store->columns()); });
-        awaitTask(f->store->reorderColumn(u"R"_s, u"A"_s));
+        awaitTask(f->store->reorderColumn(QStringLiteral("R"), QStringLiteral("A")));
         QCOMPARE(puts, 3);
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown[1], snapshot);
-        QCOMPARE(f->store->error(), std::optional<QString>(u"Column reorder failed: Storage full"_s));
+        QCOMPARE(f->store->error(),
+                 std::optional<QString>(QStringLiteral("Column reorder failed: Storage full")));
         // The two accepted updates stay on the service; the board shows them.
         QCOMPARE(ids(f->store->columns()), ids(f->serviceBoard().columns));
-        QCOMPARE(f->fake.state.column(u"R"_s)->order, 0);
+        QCOMPARE(f->fake.state.column(QStringLiteral("R"))->order, 0);
     }
 };
 

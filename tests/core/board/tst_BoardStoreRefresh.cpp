@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using namespace std::chrono_literals;
@@ -61,10 +60,10 @@ class TestBoardStoreRefresh : public QObject {
     // store, sent and held.
     InFlight sendHeld(const QString& operation)
     {
-        const QString todo = f->fake.addColumn(f->boardId, u"To Do"_s);
-        const QString done = f->fake.addColumn(f->boardId, u"Done"_s);
-        const QString a = f->fake.addTask(f->boardId, todo, u"A"_s);
-        f->fake.addTask(f->boardId, todo, u"B"_s);
+        const QString todo = f->fake.addColumn(f->boardId, QStringLiteral("To Do"));
+        const QString done = f->fake.addColumn(f->boardId, QStringLiteral("Done"));
+        const QString a = f->fake.addTask(f->boardId, todo, QStringLiteral("A"));
+        f->fake.addTask(f->boardId, todo, QStringLiteral("B"));
         f->store->start();
         [&] { QTRY_VERIFY(f->store->lastSyncedAt().has_value()); }();
         InFlight out;
@@ -76,23 +75,25 @@ class TestBoardStoreRefresh : public QObject {
         });
         BoardStore* store = f->store.get();
         const int already = int(f->server.requests().size());
-        if (operation == u"refresh"_s)
+        if (operation == QStringLiteral("refresh"))
             out.call.emplace(store->refresh(true, true));
-        else if (operation == u"update"_s)
-            out.call.emplace(store->updateTask(a, QJsonObject{{u"title"_s, u"X"_s}}));
-        else if (operation == u"move"_s)
+        else if (operation == QStringLiteral("update"))
+            out.call.emplace(
+                store->updateTask(a, QJsonObject{{QStringLiteral("title"), QStringLiteral("X")}}));
+        else if (operation == QStringLiteral("move"))
             out.call.emplace(store->moveTask(store->tasks().first(), done, std::nullopt));
-        else if (operation == u"width"_s)
+        else if (operation == QStringLiteral("width"))
             out.call.emplace(store->saveColumnWidth(todo, 300));
-        else if (operation == u"reviewers"_s)
+        else if (operation == QStringLiteral("reviewers"))
             out.call.emplace(store->updateReviewers(a, QStringList{f->userId}));
-        else if (operation == u"deleteColumn"_s)
+        else if (operation == QStringLiteral("deleteColumn"))
             out.call.emplace(withoutResult(store->deleteColumn(todo, done)));
         else
             out.created.emplace(
-                store->createTask({.title = u"New"_s,
+                store->createTask({.title = QStringLiteral("New"),
                                    .columnId = todo,
-                                   .files = {PendingUpload::make(u"a.txt"_s, u"text/plain"_s, "a")}}));
+                                   .files = {PendingUpload::make(QStringLiteral("a.txt"),
+                                                                 QStringLiteral("text/plain"), "a")}}));
         [&] { QVERIFY(f->server.waitForRequests(already + 1)); }();
         return out;
     }
@@ -103,18 +104,19 @@ private slots:
 
     void startLoadsCheckMergedThenBoardThenMembers()
     {
-        const QString todo = f->fake.addColumn(f->boardId, u"To Do"_s);
-        f->fake.addTask(f->boardId, todo, u"First"_s);
+        const QString todo = f->fake.addColumn(f->boardId, QStringLiteral("To Do"));
+        f->fake.addTask(f->boardId, todo, QStringLiteral("First"));
         QSignalSpy loading(f->store.get(), &BoardStore::isLoadingChanged);
 
         f->store->start();
         QVERIFY(f->store->isLoading());
         QTRY_VERIFY(f->store->lastSyncedAt().has_value());
 
-        QCOMPARE(f->log(), QStringList({u"POST /api/brevant/tasks/check-merged"_s,
-                                        u"GET "_s + f->bootstrapPath(), u"GET "_s + f->membersPath()}));
-        QCOMPARE(f->bodies("POST", u"/api/brevant/tasks/check-merged"_s).first(),
-                 QJsonObject({{u"boardId"_s, f->boardId}}));
+        QCOMPARE(f->log(), QStringList({QStringLiteral("POST /api/brevant/tasks/check-merged"),
+                                        QStringLiteral("GET ") + f->bootstrapPath(),
+                                        QStringLiteral("GET ") + f->membersPath()}));
+        QCOMPARE(f->bodies("POST", QStringLiteral("/api/brevant/tasks/check-merged")).first(),
+                 QJsonObject({{QStringLiteral("boardId"), f->boardId}}));
         QCOMPARE(loading.count(), 2);
         QVERIFY(!f->store->isLoading());
         QCOMPARE(f->store->tasks().size(), 1);
@@ -124,7 +126,8 @@ private slots:
         f->server.clearRequests();
         f->load();
         QCOMPARE(loading.count(), 2);
-        QCOMPARE(f->log(), QStringList({u"GET "_s + f->bootstrapPath(), u"GET "_s + f->membersPath()}));
+        QCOMPARE(f->log(), QStringList({QStringLiteral("GET ") + f->bootstrapPath(),
+                                        QStringLiteral("GET ") + f->membersPath()}));
         f->server.clearRequests();
         awaitTask(f->store->refresh(false, true));
         QCOMPARE(f->log().first(), QStringLiteral("POST /api/brevant/tasks/check-merged"));
@@ -145,15 +148,18 @@ private slots:
                 .toUtf8();
         };
         QTest::newRow("equal orders keep the reply's order")
-            << "[" + columnJson(u"x"_s, 2) + "," + columnJson(u"a"_s, 1) + "," + columnJson(u"b"_s, 1) + "," +
-                   columnJson(u"z"_s, 0) + "]"
+            << "[" + columnJson(QStringLiteral("x"), 2) + "," + columnJson(QStringLiteral("a"), 1) + "," +
+                   columnJson(QStringLiteral("b"), 1) + "," + columnJson(QStringLiteral("z"), 0) + "]"
             << "[" + task("t1", "1") + "," + task("t2", "1") + "," + task("t3", "0") + "]"
-            << QStringList{u"z"_s, u"a"_s, u"b"_s, u"x"_s} << QStringList{u"t3"_s, u"t1"_s, u"t2"_s};
+            << QStringList{QStringLiteral("z"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("x")}
+            << QStringList{QStringLiteral("t3"), QStringLiteral("t1"), QStringLiteral("t2")};
         QTest::newRow("missing order sorts as 0, between negative and positive")
-            << "[" + columnJson(u"a"_s, 0) + "]"
+            << "[" + columnJson(QStringLiteral("a"), 0) + "]"
             << "[" + task("pos", "0.5") + "," + task("none", nullptr) + "," + task("neg", "-1") + "," +
                    task("zero", "0") + "]"
-            << QStringList{u"a"_s} << QStringList{u"neg"_s, u"none"_s, u"zero"_s, u"pos"_s};
+            << QStringList{QStringLiteral("a")}
+            << QStringList{QStringLiteral("neg"), QStringLiteral("none"), QStringLiteral("zero"),
+                           QStringLiteral("pos")};
     }
     void sortsStably()
     {
@@ -166,18 +172,19 @@ private slots:
             ScriptedReply::json(R"({"columns":)" + columns + R"(,"tasks":)" + tasks + R"(,"labels":[]})"));
         f->load();
         QCOMPARE(ids(f->store->columns()), columnOrder);
-        QCOMPARE(ids(f->store->tasks(u"c"_s)), inColumn);
-        QVERIFY(f->store->tasks(u"nope"_s).isEmpty());
+        QCOMPARE(ids(f->store->tasks(QStringLiteral("c"))), inColumn);
+        QVERIFY(f->store->tasks(QStringLiteral("nope")).isEmpty());
     }
 
     void reloadDuringPendingWriteChangesNothing()
     {
-        const QString todo = f->fake.addColumn(f->boardId, u"To Do"_s);
-        const QString id = f->fake.addTask(f->boardId, todo, u"First"_s);
+        const QString todo = f->fake.addColumn(f->boardId, QStringLiteral("To Do"));
+        const QString id = f->fake.addTask(f->boardId, todo, QStringLiteral("First"));
         f->load();
         const qint64 generation = f->store->generation();
-        const auto gate = f->hold("PATCH", u"/api/brevant/tasks"_s);
-        auto write = f->store->updateTask(id, QJsonObject{{u"title"_s, u"Renamed"_s}});
+        const auto gate = f->hold("PATCH", QStringLiteral("/api/brevant/tasks"));
+        auto write =
+            f->store->updateTask(id, QJsonObject{{QStringLiteral("title"), QStringLiteral("Renamed")}});
         QCOMPARE(f->store->pendingWrites(), 1);
 
         QSignalSpy loading(f->store.get(), &BoardStore::isLoadingChanged);
@@ -187,7 +194,7 @@ private slots:
         QVERIFY(!f->store->isLoading());
         QCOMPARE(f->store->generation(), generation);
         QVERIFY(f->server.waitForRequests(1));
-        QCOMPARE(f->log(), QStringList{u"PATCH /api/brevant/tasks"_s});
+        QCOMPARE(f->log(), QStringList{QStringLiteral("PATCH /api/brevant/tasks")});
 
         gate->open();
         awaitTask(std::move(write));
@@ -208,10 +215,10 @@ private slots:
     void reloadBeganBeforeWritesNeverApplies()
     {
         QFETCH(bool, width);
-        const QString todo = f->fake.addColumn(f->boardId, u"To Do"_s);
-        const QString done = f->fake.addColumn(f->boardId, u"Done"_s);
-        const QString a = f->fake.addTask(f->boardId, todo, u"A"_s);
-        const QString b = f->fake.addTask(f->boardId, todo, u"B"_s);
+        const QString todo = f->fake.addColumn(f->boardId, QStringLiteral("To Do"));
+        const QString done = f->fake.addColumn(f->boardId, QStringLiteral("Done"));
+        const QString a = f->fake.addTask(f->boardId, todo, QStringLiteral("A"));
+        const QString b = f->fake.addTask(f->boardId, todo, QStringLiteral("B"));
         f->load();
 
         const auto held = f->hold("GET", f->bootstrapPath());
@@ -225,16 +232,17 @@ private slots:
         } else {
             // The update waits until the move has ended, then is refused.
             const auto updateGate = std::make_shared<ReplyGate>();
-            f->server.route("PATCH", u"/api/brevant/tasks"_s, [&](const RecordedRequest& r) {
-                if (!QJsonDocument::fromJson(r.body).object().contains(u"title"_s))
+            f->server.route("PATCH", QStringLiteral("/api/brevant/tasks"), [&](const RecordedRequest& r) {
+                if (!QJsonDocument::fromJson(r.body).object().contains(QStringLiteral("title")))
                     return f->fake.handle(r);
-                ScriptedReply refusal = FakeService::errorReply(500, u"Refused"_s);
+                ScriptedReply refusal = FakeService::errorReply(500, QStringLiteral("Refused"));
                 refusal.gate = updateGate;
                 return refusal;
             });
             const Task moving = f->store->tasks(todo).first();
             auto move = f->store->moveTask(moving, done, std::nullopt);
-            auto update = f->store->updateTask(b, QJsonObject{{u"title"_s, u"B2"_s}});
+            auto update =
+                f->store->updateTask(b, QJsonObject{{QStringLiteral("title"), QStringLiteral("B2")}});
             awaitTask(std::move(move));
             updateGate->open();
             QCOMPARE(errorOf(std::move(update)).description(), QStringLiteral("Refused"));
@@ -276,26 +284,28 @@ private slots:
     {
         QFETCH(bool, byWrite);
         QFETCH(int, status);
-        const QString todo = f->fake.addColumn(f->boardId, u"To Do"_s);
-        const QString id = f->fake.addTask(f->boardId, todo, u"Old"_s);
+        const QString todo = f->fake.addColumn(f->boardId, QStringLiteral("To Do"));
+        const QString id = f->fake.addTask(f->boardId, todo, QStringLiteral("Old"));
         auto gate = std::make_shared<ReplyGate>();
         const QByteArray stale = QJsonDocument(f->fake.state.bootstrapJson(f->boardId)).toJson();
         f->server.route("GET", f->bootstrapPath(), [&](const RecordedRequest&) {
-            ScriptedReply reply = status == 200 ? ScriptedReply::json(stale)
-                                                : FakeService::errorReply(status, u"Stale failure"_s);
+            ScriptedReply reply = status == 200
+                                      ? ScriptedReply::json(stale)
+                                      : FakeService::errorReply(status, QStringLiteral("Stale failure"));
             reply.gate = gate;
             return reply;
         });
         auto first = f->store->refresh();
         QVERIFY(f->server.waitForRequests(1));
-        f->fake.state.task(id)->title = u"New"_s;
+        f->fake.state.task(id)->title = QStringLiteral("New");
         f->server.clearRoutes();
 
         std::optional<QCoro::Task<void>> write;
         std::shared_ptr<ReplyGate> writeGate;
         if (byWrite) {
-            writeGate = f->hold("PATCH", u"/api/brevant/tasks"_s);
-            write.emplace(f->store->updateTask(id, QJsonObject{{u"status"_s, u"blocked"_s}}));
+            writeGate = f->hold("PATCH", QStringLiteral("/api/brevant/tasks"));
+            write.emplace(
+                f->store->updateTask(id, QJsonObject{{QStringLiteral("status"), QStringLiteral("blocked")}}));
         } else {
             f->load();
             QCOMPARE(f->store->tasks().first().title, QStringLiteral("New"));
@@ -309,15 +319,15 @@ private slots:
         // A failure of an overtaken load says nothing; one that a write
         // interrupted is still the board's latest news.
         const bool reportsFailure = byWrite && status != 200;
-        QCOMPARE(f->store->error(),
-                 std::optional<QString>(reportsFailure ? u"Stale failure"_s : u"earlier"_s));
+        QCOMPARE(f->store->error(), std::optional<QString>(reportsFailure ? QStringLiteral("Stale failure")
+                                                                          : QStringLiteral("earlier")));
         QCOMPARE(f->store->lastSyncedAt(), syncedAt);
         QCOMPARE(int(f->sent("GET", f->membersPath()).size()), membersBefore);
         if (byWrite) {
             QVERIFY(f->store->tasks().isEmpty());
             writeGate->open();
             awaitTask(std::move(*write));
-            QCOMPARE(f->store->tasks().first().status, std::optional<QString>(u"blocked"_s));
+            QCOMPARE(f->store->tasks().first().status, std::optional<QString>(QStringLiteral("blocked")));
         } else {
             QCOMPARE(f->store->tasks().first().title, QStringLiteral("New"));
         }
@@ -342,7 +352,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, error);
         QFETCH(int, signOuts);
-        f->fake.addColumn(f->boardId, u"To Do"_s);
+        f->fake.addColumn(f->boardId, QStringLiteral("To Do"));
         f->load();
         const auto columns = f->store->columns();
         const auto syncedAt = f->store->lastSyncedAt();
@@ -359,7 +369,7 @@ private slots:
     void failedMembersKeepTheMembers_data()
     {
         QTest::addColumn<ScriptedReply>("reply");
-        QTest::newRow("refused") << FakeService::errorReply(500, u"down"_s);
+        QTest::newRow("refused") << FakeService::errorReply(500, QStringLiteral("down"));
         QTest::newRow("null") << ScriptedReply::json("null");
         QTest::newRow("malformed") << ScriptedReply::json(R"({"members":[{"role":"owner"}]})");
     }
@@ -368,9 +378,9 @@ private slots:
         QFETCH(ScriptedReply, reply);
         f->load();
         QCOMPARE(f->store->members().size(), 1);
-        const QString other = f->fake.addUser(u"Bo"_s, u"bo@example.org"_s);
+        const QString other = f->fake.addUser(QStringLiteral("Bo"), QStringLiteral("bo@example.org"));
         f->fake.addMember(f->boardId, other);
-        f->fake.addColumn(f->boardId, u"Fresh"_s);
+        f->fake.addColumn(f->boardId, QStringLiteral("Fresh"));
         f->server.route("GET", f->membersPath(), reply);
         f->store->setError(QStringLiteral("earlier"));
         const QDateTime before = *f->store->lastSyncedAt();
@@ -389,7 +399,7 @@ private slots:
     {
         QTest::addColumn<ScriptedReply>("reply");
         QTest::addColumn<bool>("loaded");
-        QTest::newRow("refused") << FakeService::errorReply(500, u"down"_s) << false;
+        QTest::newRow("refused") << FakeService::errorReply(500, QStringLiteral("down")) << false;
         QTest::newRow("null") << ScriptedReply::json("null") << false;
         QTest::newRow("malformed") << ScriptedReply::json(R"({"members":[{"role":"owner"}]})") << false;
         QTest::newRow("empty list") << ScriptedReply::json(R"({"members":[]})") << true;
@@ -423,10 +433,12 @@ private slots:
         auto first = f->store->refresh();
         QTRY_COMPARE(f->sent("GET", f->membersPath()).size(), 2);
         f->server.clearRoutes();
-        f->fake.addMember(f->boardId, f->fake.addUser(u"Bo"_s, u"bo@example.org"_s));
-        f->server.route("GET", f->bootstrapPath(), FakeService::errorReply(500, u"later failed"_s));
+        f->fake.addMember(f->boardId,
+                          f->fake.addUser(QStringLiteral("Bo"), QStringLiteral("bo@example.org")));
+        f->server.route("GET", f->bootstrapPath(),
+                        FakeService::errorReply(500, QStringLiteral("later failed")));
         f->load();
-        QCOMPARE(f->store->error(), std::optional<QString>(u"later failed"_s));
+        QCOMPARE(f->store->error(), std::optional<QString>(QStringLiteral("later failed")));
         gate->open();
         awaitTask(std::move(first));
         QCOMPARE(f->store->members().size(), 1);
@@ -454,7 +466,7 @@ private slots:
         f->store->start();
         QTRY_VERIFY_WITH_TIMEOUT(ends.size() >= 4, 5000);
         f->store->stop();
-        QCOMPARE(f->sent("POST", u"/api/brevant/tasks/check-merged"_s).size(), 1);
+        QCOMPARE(f->sent("POST", QStringLiteral("/api/brevant/tasks/check-merged")).size(), 1);
         for (qsizetype i = 1; i < 4; ++i)
             QVERIFY2(starts[i] - ends[i - 1] >= interval.count() - 2,
                      qPrintable(QStringLiteral("reload %1 began %2 ms after the previous ended")
@@ -472,7 +484,7 @@ private slots:
         const int deadlineMs = 600;
         f->client->setReplyDeadline(deadlineMs);
         f->store->setIntervals({interval, 10s});
-        f->fake.addColumn(f->boardId, u"To Do"_s);
+        f->fake.addColumn(f->boardId, QStringLiteral("To Do"));
         int bootstrapsSeen = 0;
         f->server.route("GET", f->bootstrapPath(), [this, &bootstrapsSeen](const RecordedRequest& r) {
             const ScriptedReply reply = f->fake.handle(r);
@@ -494,7 +506,8 @@ private slots:
 
         f->store->start();
         QTRY_VERIFY_WITH_TIMEOUT(failedAt >= 0, 5000);
-        QCOMPARE(f->store->error(), std::optional<QString>(u"Network error: The request timed out."_s));
+        QCOMPARE(f->store->error(),
+                 std::optional<QString>(QStringLiteral("Network error: The request timed out.")));
         QVERIFY2(failedAt - starts.first() >= deadlineMs - 50,
                  qPrintable(QStringLiteral("the round ended after %1 ms").arg(failedAt - starts.first())));
         QCOMPARE(starts.size(), 1);
@@ -514,13 +527,13 @@ private slots:
     void startWhileARoundWaitsFollowsIt()
     {
         f->store->setIntervals({10s, 10s});
-        const QString todo = f->fake.addColumn(f->boardId, u"To Do"_s);
+        const QString todo = f->fake.addColumn(f->boardId, QStringLiteral("To Do"));
         const auto gate = f->hold("GET", f->bootstrapPath());
         f->store->start();
         QTRY_COMPARE(f->bootstraps(), 1);
 
         f->store->stop();
-        f->fake.addTask(f->boardId, todo, u"Added meanwhile"_s);
+        f->fake.addTask(f->boardId, todo, QStringLiteral("Added meanwhile"));
         f->store->start();
         QVERIFY(f->store->isPollRunning());
         // Whatever the new loop sent has arrived (the held round aside).
@@ -531,7 +544,7 @@ private slots:
         QTRY_COMPARE(f->bootstraps(), 2);
         QTRY_COMPARE(f->store->tasks().size(), 1);
         QTRY_VERIFY(!f->store->isLoading());
-        QCOMPARE(f->sent("POST", u"/api/brevant/tasks/check-merged"_s).size(), 2);
+        QCOMPARE(f->sent("POST", QStringLiteral("/api/brevant/tasks/check-merged")).size(), 2);
         // One loop runs on: no second chain of rounds came out of the wait.
         QVERIFY(f->settle());
         QCOMPARE(f->bootstraps(), 2);
@@ -541,13 +554,13 @@ private slots:
     void stopEndsTheLoopsAndDropsLateReplies()
     {
         f->store->setIntervals({30ms, 30ms});
-        const QString todo = f->fake.addColumn(f->boardId, u"To Do"_s);
+        const QString todo = f->fake.addColumn(f->boardId, QStringLiteral("To Do"));
         f->store->start();
         f->store->configureAutoCreate(true);
         QTRY_VERIFY(f->store->lastSyncedAt().has_value());
         const auto gate = f->hold("GET", f->bootstrapPath());
         QTRY_VERIFY(f->bootstraps() >= 2);
-        f->fake.addTask(f->boardId, todo, u"Late"_s);
+        f->fake.addTask(f->boardId, todo, QStringLiteral("Late"));
 
         f->store->stop();
         QVERIFY(!f->store->isPollRunning());
@@ -580,7 +593,7 @@ private slots:
         QTest::newRow("created 0") << ScriptedReply::json(R"({"created":0,"enabled":true})") << 0;
         QTest::newRow("no created") << ScriptedReply::json(R"({"enabled":true})") << 0;
         QTest::newRow("created null") << ScriptedReply::json(R"({"created":null})") << 0;
-        QTest::newRow("refused") << FakeService::errorReply(500, u"no"_s) << 0;
+        QTest::newRow("refused") << FakeService::errorReply(500, QStringLiteral("no")) << 0;
         QTest::newRow("undecodable") << ScriptedReply::json(R"({"created":"2"})") << 0;
         QTest::newRow("created 2") << ScriptedReply::json(R"({"created":2,"other":[1]})") << 1;
     }
@@ -609,7 +622,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(syncs.size(), 2, 2000);
         f->store->configureAutoCreate(false);
         QCOMPARE(reloadsInFirstPass, reloads);
-        QCOMPARE(f->sent("POST", u"/api/brevant/tasks/check-merged"_s).size(), 0);
+        QCOMPARE(f->sent("POST", QStringLiteral("/api/brevant/tasks/check-merged")).size(), 0);
         QVERIFY(syncs[1] - syncs[0] >= interval.count() - 2);
         // A pass the loop still had due would have gone out by then.
         QVERIFY(pauseGoesBy(interval));
@@ -630,19 +643,21 @@ private slots:
     void reloadOfAnEndedLoopFinishesItsSteps()
     {
         QFETCH(bool, loadFails);
-        f->fake.addColumn(f->boardId, u"To Do"_s);
+        f->fake.addColumn(f->boardId, QStringLiteral("To Do"));
         f->load();
         f->store->setIntervals({10s, 10s});
         f->server.route("POST", f->path("/pulls/sync"), ScriptedReply::json(R"({"created":1})"));
         const auto gate = std::make_shared<ReplyGate>();
         const QString held = loadFails ? f->bootstrapPath() : f->membersPath();
         f->server.route("GET", held, [this, gate, loadFails](const RecordedRequest& r) {
-            ScriptedReply reply =
-                loadFails ? FakeService::errorReply(500, u"Board unavailable"_s) : f->fake.handle(r);
+            ScriptedReply reply = loadFails
+                                      ? FakeService::errorReply(500, QStringLiteral("Board unavailable"))
+                                      : f->fake.handle(r);
             reply.gate = gate;
             return reply;
         });
-        f->fake.addMember(f->boardId, f->fake.addUser(u"Bo"_s, u"bo@example.org"_s));
+        f->fake.addMember(f->boardId,
+                          f->fake.addUser(QStringLiteral("Bo"), QStringLiteral("bo@example.org")));
         const QDateTime syncedAt = *f->store->lastSyncedAt();
         QTRY_VERIFY(QDateTime::currentDateTime() > syncedAt);
 
@@ -652,7 +667,7 @@ private slots:
         f->store->setError(QStringLiteral("earlier"));
         gate->open();
         if (loadFails) {
-            QTRY_COMPARE(f->store->error(), std::optional<QString>(u"Board unavailable"_s));
+            QTRY_COMPARE(f->store->error(), std::optional<QString>(QStringLiteral("Board unavailable")));
             QCOMPARE(*f->store->lastSyncedAt(), syncedAt);
         } else {
             QTRY_COMPARE(f->store->members().size(), 2);
@@ -709,9 +724,9 @@ private slots:
         QCOMPARE(f->store->error(), std::nullopt);
         QVERIFY(!f->store->isLoading());
         // The width is saved where it shows, without a reload.
-        if (operation != u"width"_s)
-            QVERIFY2(f->log().mid(sent).contains(u"GET "_s + f->bootstrapPath()),
-                     qPrintable(f->log().mid(sent).join(u", "_s)));
+        if (operation != QStringLiteral("width"))
+            QVERIFY2(f->log().mid(sent).contains(QStringLiteral("GET ") + f->bootstrapPath()),
+                     qPrintable(f->log().mid(sent).join(QStringLiteral(", "))));
         const BootstrapResponse service = f->serviceBoard();
         QCOMPARE(ids(f->store->columns()), ids(service.columns));
         QCOMPARE(f->store->tasks(), service.tasks);
@@ -729,22 +744,26 @@ private slots:
     void writeSpanningARestartLandsInTheRestartedStore()
     {
         QFETCH(bool, refused);
-        const QString todo = f->fake.addColumn(f->boardId, u"To Do"_s);
-        const QString done = f->fake.addColumn(f->boardId, u"Done"_s);
-        const QString a = f->fake.addTask(f->boardId, todo, u"A"_s);
+        const QString todo = f->fake.addColumn(f->boardId, QStringLiteral("To Do"));
+        const QString done = f->fake.addColumn(f->boardId, QStringLiteral("Done"));
+        const QString a = f->fake.addTask(f->boardId, todo, QStringLiteral("A"));
         f->store->start();
         QTRY_VERIFY(f->store->lastSyncedAt().has_value());
         const QList<Task> before = f->store->tasks();
         const auto gate = std::make_shared<ReplyGate>();
-        f->server.route("PATCH", u"/api/brevant/tasks"_s, [this, gate, refused](const RecordedRequest& r) {
-            ScriptedReply reply = refused ? FakeService::errorReply(409, u"Nope"_s) : f->fake.handle(r);
-            reply.gate = gate;
-            return reply;
-        });
+        f->server.route(
+            "PATCH", QStringLiteral("/api/brevant/tasks"), [this, gate, refused](const RecordedRequest& r) {
+                ScriptedReply reply =
+                    refused ? FakeService::errorReply(409, QStringLiteral("Nope")) : f->fake.handle(r);
+                reply.gate = gate;
+                return reply;
+            });
 
         const int already = int(f->server.requests().size());
-        auto write = refused ? f->store->moveTask(before.first(), done, std::nullopt)
-                             : f->store->updateTask(a, QJsonObject{{u"title"_s, u"Renamed"_s}});
+        auto write =
+            refused
+                ? f->store->moveTask(before.first(), done, std::nullopt)
+                : f->store->updateTask(a, QJsonObject{{QStringLiteral("title"), QStringLiteral("Renamed")}});
         QVERIFY(f->server.waitForRequests(already + 1));
         f->store->stop();
         f->store->start();
@@ -754,7 +773,7 @@ private slots:
         QCOMPARE(f->store->pendingWrites(), 0);
         if (refused) {
             QCOMPARE(f->store->tasks(), before);
-            QCOMPARE(f->store->error(), std::optional<QString>(u"Task reorder failed: Nope"_s));
+            QCOMPARE(f->store->error(), std::optional<QString>(QStringLiteral("Task reorder failed: Nope")));
         } else {
             QCOMPARE(f->store->tasks().first().title, QStringLiteral("Renamed"));
         }

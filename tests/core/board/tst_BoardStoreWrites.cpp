@@ -7,7 +7,6 @@
 
 #include <QJsonArray>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using Write = std::function<QCoro::Task<void>(BoardStore&)>;
@@ -25,10 +24,10 @@ class TestBoardStoreWrites : public QObject {
     // Seeds two columns, a label and a second member, and loads the board.
     void seed()
     {
-        todo = f->fake.addColumn(f->boardId, u"To Do"_s);
-        done = f->fake.addColumn(f->boardId, u"Done"_s);
-        labelId = f->fake.addLabel(f->boardId, u"Bug"_s, u"#ff0000"_s);
-        memberId = f->fake.addUser(u"Bo"_s, u"bo@example.org"_s);
+        todo = f->fake.addColumn(f->boardId, QStringLiteral("To Do"));
+        done = f->fake.addColumn(f->boardId, QStringLiteral("Done"));
+        labelId = f->fake.addLabel(f->boardId, QStringLiteral("Bug"), QStringLiteral("#ff0000"));
+        memberId = f->fake.addUser(QStringLiteral("Bo"), QStringLiteral("bo@example.org"));
         f->fake.addMember(f->boardId, memberId);
         f->load();
         f->server.clearRequests();
@@ -47,41 +46,47 @@ private slots:
         QTest::addColumn<BoardStore::NewTask>("task");
         QTest::addColumn<QJsonObject>("expected"); // beside title, boardId, columnId
 
-        QTest::newRow("required only")
-            << BoardStore::NewTask{.title = u"T"_s} << QJsonObject{{u"isLocked"_s, false}};
+        QTest::newRow("required only") << BoardStore::NewTask{.title = QStringLiteral("T")}
+                                       << QJsonObject{{QStringLiteral("isLocked"), false}};
         QTest::newRow("empty dates are sent, other empties are not")
-            << BoardStore::NewTask{.title = u"T"_s, .startDate = u""_s, .endDate = u""_s}
-            << QJsonObject{{u"isLocked"_s, false}, {u"startDate"_s, u""_s}, {u"endDate"_s, u""_s}};
+            << BoardStore::NewTask{.title = QStringLiteral("T"),
+                                   .startDate = QStringLiteral(""),
+                                   .endDate = QStringLiteral("")}
+            << QJsonObject{{QStringLiteral("isLocked"), false},
+                           {QStringLiteral("startDate"), QStringLiteral("")},
+                           {QStringLiteral("endDate"), QStringLiteral("")}};
         ChecklistItem withId;
-        withId.id = u"item-9"_s;
-        withId.content = u"Check"_s;
+        withId.id = QStringLiteral("item-9");
+        withId.content = QStringLiteral("Check");
         withId.completed = true;
         ChecklistItem bare;
-        bare.text = u"Old text"_s;
-        QTest::newRow("everything") << BoardStore::NewTask{.title = u"T"_s,
-                                                           .description = u"Body"_s,
-                                                           .labels = {u"L"_s},
-                                                           .assignees = {u"A1"_s, u"A2"_s},
-                                                           .reviewers = {u"R"_s},
-                                                           .prUrl = u"https://github.com/o/r/pull/1"_s,
-                                                           .isLocked = true,
-                                                           .startDate = u"2026-01-02"_s,
-                                                           .endDate = u"2026-01-03"_s,
-                                                           .checklist = {withId, bare}}
-                                    << QJsonObject{{u"isLocked"_s, true},
-                                                   {u"description"_s, u"Body"_s},
-                                                   {u"labels"_s, QJsonArray{u"L"_s}},
-                                                   {u"assignees"_s, QJsonArray{u"A1"_s, u"A2"_s}},
-                                                   {u"reviewers"_s, QJsonArray{u"R"_s}},
-                                                   {u"prUrl"_s, u"https://github.com/o/r/pull/1"_s},
-                                                   {u"startDate"_s, u"2026-01-02"_s},
-                                                   {u"endDate"_s, u"2026-01-03"_s},
-                                                   {u"checklist"_s,
-                                                    QJsonArray{QJsonObject{{u"id"_s, u"item-9"_s},
-                                                                           {u"content"_s, u"Check"_s},
-                                                                           {u"completed"_s, true}},
-                                                               QJsonObject{{u"content"_s, u"Old text"_s},
-                                                                           {u"completed"_s, false}}}}};
+        bare.text = QStringLiteral("Old text");
+        QTest::newRow("everything")
+            << BoardStore::NewTask{.title = QStringLiteral("T"),
+                                   .description = QStringLiteral("Body"),
+                                   .labels = {QStringLiteral("L")},
+                                   .assignees = {QStringLiteral("A1"), QStringLiteral("A2")},
+                                   .reviewers = {QStringLiteral("R")},
+                                   .prUrl = QStringLiteral("https://github.com/o/r/pull/1"),
+                                   .isLocked = true,
+                                   .startDate = QStringLiteral("2026-01-02"),
+                                   .endDate = QStringLiteral("2026-01-03"),
+                                   .checklist = {withId, bare}}
+            << QJsonObject{
+                   {QStringLiteral("isLocked"), true},
+                   {QStringLiteral("description"), QStringLiteral("Body")},
+                   {QStringLiteral("labels"), QJsonArray{QStringLiteral("L")}},
+                   {QStringLiteral("assignees"), QJsonArray{QStringLiteral("A1"), QStringLiteral("A2")}},
+                   {QStringLiteral("reviewers"), QJsonArray{QStringLiteral("R")}},
+                   {QStringLiteral("prUrl"), QStringLiteral("https://github.com/o/r/pull/1")},
+                   {QStringLiteral("startDate"), QStringLiteral("2026-01-02")},
+                   {QStringLiteral("endDate"), QStringLiteral("2026-01-03")},
+                   {QStringLiteral("checklist"),
+                    QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("item-9")},
+                                           {QStringLiteral("content"), QStringLiteral("Check")},
+                                           {QStringLiteral("completed"), true}},
+                               QJsonObject{{QStringLiteral("content"), QStringLiteral("Old text")},
+                                           {QStringLiteral("completed"), false}}}}};
     }
     void createTaskSendsTheGivenFields()
     {
@@ -91,13 +96,16 @@ private slots:
         // Ids the service knows, so that it accepts the task.
         const auto known = [&](QStringList ids) {
             for (QString& id : ids)
-                id = id == u"L"_s ? labelId : (id == u"R"_s || id == u"A2"_s) ? memberId : f->userId;
+                id = id == QStringLiteral("L")                                   ? labelId
+                     : (id == QStringLiteral("R") || id == QStringLiteral("A2")) ? memberId
+                                                                                 : f->userId;
             return ids;
         };
         task.labels = known(task.labels);
         task.assignees = known(task.assignees);
         task.reviewers = known(task.reviewers);
-        for (const QString& key : {u"labels"_s, u"assignees"_s, u"reviewers"_s}) {
+        for (const QString& key :
+             {QStringLiteral("labels"), QStringLiteral("assignees"), QStringLiteral("reviewers")}) {
             if (expected.contains(key)) {
                 QStringList list;
                 for (const QJsonValue& v : expected.value(key).toArray())
@@ -105,36 +113,40 @@ private slots:
                 expected.insert(key, QJsonArray::fromStringList(known(list)));
             }
         }
-        expected.insert(u"title"_s, u"T"_s);
-        expected.insert(u"boardId"_s, f->boardId);
-        expected.insert(u"columnId"_s, todo);
+        expected.insert(QStringLiteral("title"), QStringLiteral("T"));
+        expected.insert(QStringLiteral("boardId"), f->boardId);
+        expected.insert(QStringLiteral("columnId"), todo);
 
         const QString id = awaitTask(f->store->createTask(task));
-        QCOMPARE(f->bodies("POST", u"/api/brevant/tasks"_s), QList<QJsonObject>{expected});
+        QCOMPARE(f->bodies("POST", QStringLiteral("/api/brevant/tasks")), QList<QJsonObject>{expected});
         QCOMPARE(f->store->tasks().size(), 1);
         QCOMPARE(f->store->tasks().first().id, id);
     }
 
     void createTaskUploadsFilesOneAfterAnother()
     {
-        const PendingUpload first = PendingUpload::make(u"notes.txt"_s, u"text/plain"_s, "hello");
-        const PendingUpload second =
-            PendingUpload::make(u"shot.png"_s, u"image/png"_s, QByteArray("\x89PNG\0", 5));
-        const QString id =
-            awaitTask(f->store->createTask({.title = u"T"_s, .columnId = todo, .files = {first, second}}));
+        const PendingUpload first =
+            PendingUpload::make(QStringLiteral("notes.txt"), QStringLiteral("text/plain"), "hello");
+        const PendingUpload second = PendingUpload::make(
+            QStringLiteral("shot.png"), QStringLiteral("image/png"), QByteArray("\x89PNG\0", 5));
+        const QString id = awaitTask(
+            f->store->createTask({.title = QStringLiteral("T"), .columnId = todo, .files = {first, second}}));
 
-        const QString attachments = u"/api/brevant/tasks/"_s + id + u"/attachments"_s;
-        QCOMPARE(f->log(), QStringList({u"POST /api/brevant/tasks"_s, u"POST "_s + attachments,
-                                        u"POST "_s + attachments, u"GET "_s + f->bootstrapPath(),
-                                        u"GET "_s + f->membersPath()}));
+        const QString attachments =
+            QStringLiteral("/api/brevant/tasks/") + id + QStringLiteral("/attachments");
+        QCOMPARE(
+            f->log(),
+            QStringList({QStringLiteral("POST /api/brevant/tasks"), QStringLiteral("POST ") + attachments,
+                         QStringLiteral("POST ") + attachments, QStringLiteral("GET ") + f->bootstrapPath(),
+                         QStringLiteral("GET ") + f->membersPath()}));
         const QList<RecordedRequest> uploads = f->sent("POST", attachments);
         for (int i = 0; i < 2; ++i) {
             const PendingUpload& file = i == 0 ? first : second;
             const auto body = MultipartBody::parse(uploads[i].header("Content-Type"), uploads[i].body);
-            QVERIFY(body && body->part(u"file"_s));
-            QCOMPARE(body->part(u"file"_s)->filename, std::optional<QString>(file.name));
-            QCOMPARE(body->part(u"file"_s)->contentType, file.mimeType.toUtf8());
-            QCOMPARE(body->part(u"file"_s)->data, file.data);
+            QVERIFY(body && body->part(QStringLiteral("file")));
+            QCOMPARE(body->part(QStringLiteral("file"))->filename, std::optional<QString>(file.name));
+            QCOMPARE(body->part(QStringLiteral("file"))->contentType, file.mimeType.toUtf8());
+            QCOMPARE(body->part(QStringLiteral("file"))->data, file.data);
         }
         QCOMPARE(f->store->tasks().first().attachments->size(), 2);
     }
@@ -143,14 +155,17 @@ private slots:
     // file, and the board shows it, so a retry cannot create it twice.
     void failedUploadStopsTheRestAndReportsTheTask()
     {
-        const PendingUpload first = PendingUpload::make(u"a.txt"_s, u"text/plain"_s, "a");
-        const PendingUpload second = PendingUpload::make(u"b.txt"_s, u"text/plain"_s, "b");
-        f->server.routePrefix("POST", u"/api/brevant/tasks/"_s, [](const RecordedRequest&) {
-            return FakeService::errorReply(413, u"File too large"_s);
+        const PendingUpload first =
+            PendingUpload::make(QStringLiteral("a.txt"), QStringLiteral("text/plain"), "a");
+        const PendingUpload second =
+            PendingUpload::make(QStringLiteral("b.txt"), QStringLiteral("text/plain"), "b");
+        f->server.routePrefix("POST", QStringLiteral("/api/brevant/tasks/"), [](const RecordedRequest&) {
+            return FakeService::errorReply(413, QStringLiteral("File too large"));
         });
         QString taskId;
         try {
-            awaitTask(f->store->createTask({.title = u"T"_s, .columnId = todo, .files = {first, second}}));
+            awaitTask(f->store->createTask(
+                {.title = QStringLiteral("T"), .columnId = todo, .files = {first, second}}));
             QFAIL("the creation should fail");
         } catch (const TaskAttachmentUploadError& error) {
             QCOMPARE(error.description(), QStringLiteral("File too large"));
@@ -158,7 +173,10 @@ private slots:
             QCOMPARE(error.uploadedCount(), 0);
             taskId = error.taskId();
         }
-        QCOMPARE(f->sent("POST", u"/api/brevant/tasks/"_s + taskId + u"/attachments"_s).size(), 1);
+        QCOMPARE(
+            f->sent("POST", QStringLiteral("/api/brevant/tasks/") + taskId + QStringLiteral("/attachments"))
+                .size(),
+            1);
         QCOMPARE(f->store->pendingWrites(), 0);
         QCOMPARE(f->store->tasks().size(), 1);
         QCOMPARE(f->store->tasks().first().id, taskId);
@@ -167,11 +185,13 @@ private slots:
 
     void failedCreationUploadsNothingAndDoesNotReload()
     {
-        f->server.route("POST", u"/api/brevant/tasks"_s, ScriptedReply::json(R"({"ok":true})"));
+        f->server.route("POST", QStringLiteral("/api/brevant/tasks"), ScriptedReply::json(R"({"ok":true})"));
         const APIError error = errorOf(f->store->createTask(
-            {.title = u"T"_s, .columnId = todo, .files = {PendingUpload::make(u"a"_s, u"b"_s, "c")}}));
+            {.title = QStringLiteral("T"),
+             .columnId = todo,
+             .files = {PendingUpload::make(QStringLiteral("a"), QStringLiteral("b"), "c")}}));
         QCOMPARE(error.kind(), APIError::Kind::decoding);
-        QCOMPARE(f->log(), QStringList{u"POST /api/brevant/tasks"_s});
+        QCOMPARE(f->log(), QStringList{QStringLiteral("POST /api/brevant/tasks")});
         QCOMPARE(f->store->pendingWrites(), 0);
     }
 
@@ -188,19 +208,20 @@ private slots:
         QFETCH(bool, secondFails);
         const auto firstGate = std::make_shared<ReplyGate>();
         const auto secondGate = std::make_shared<ReplyGate>();
-        f->server.route("POST", u"/api/brevant/labels"_s, [&](const RecordedRequest& r) {
+        f->server.route("POST", QStringLiteral("/api/brevant/labels"), [&](const RecordedRequest& r) {
             ScriptedReply reply = f->fake.handle(r);
             reply.gate = firstGate;
             return reply;
         });
-        f->server.route("POST", u"/api/brevant/columns"_s, [&](const RecordedRequest& r) {
+        f->server.route("POST", QStringLiteral("/api/brevant/columns"), [&](const RecordedRequest& r) {
             ScriptedReply reply =
-                secondFails ? FakeService::errorReply(403, u"Owners only"_s) : f->fake.handle(r);
+                secondFails ? FakeService::errorReply(403, QStringLiteral("Owners only")) : f->fake.handle(r);
             reply.gate = secondGate;
             return reply;
         });
-        auto first = f->store->createLabel(u"Ops"_s, u"#00ff00"_s);
-        auto second = f->store->createColumn(u"Later"_s, u"blue"_s, u""_s);
+        auto first = f->store->createLabel(QStringLiteral("Ops"), QStringLiteral("#00ff00"));
+        auto second =
+            f->store->createColumn(QStringLiteral("Later"), QStringLiteral("blue"), QStringLiteral(""));
         QCOMPARE(f->store->pendingWrites(), 2);
         QVERIFY(f->server.waitForRequests(2));
 
@@ -224,44 +245,47 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("fields");
         QTest::newRow("nothing") << QJsonObject{};
-        QTest::newRow("a given id is replaced") << QJsonObject{{u"id"_s, u"other"_s}, {u"title"_s, u"New"_s}};
-        QTest::newRow("cleared fields stay null") << QJsonObject{{u"description"_s, QJsonValue::Null},
-                                                                 {u"startDate"_s, QJsonValue::Null},
-                                                                 {u"status"_s, u"blocked"_s}};
+        QTest::newRow("a given id is replaced")
+            << QJsonObject{{QStringLiteral("id"), QStringLiteral("other")},
+                           {QStringLiteral("title"), QStringLiteral("New")}};
+        QTest::newRow("cleared fields stay null")
+            << QJsonObject{{QStringLiteral("description"), QJsonValue::Null},
+                           {QStringLiteral("startDate"), QJsonValue::Null},
+                           {QStringLiteral("status"), QStringLiteral("blocked")}};
     }
     void updateTaskSendsTheFieldsWithTheId()
     {
         QFETCH(QJsonObject, fields);
-        const QString id = f->fake.addTask(f->boardId, todo, u"Old"_s);
-        f->fake.state.task(id)->description = u"text"_s;
+        const QString id = f->fake.addTask(f->boardId, todo, QStringLiteral("Old"));
+        f->fake.state.task(id)->description = QStringLiteral("text");
         awaitTask(f->store->updateTask(id, fields));
-        fields.insert(u"id"_s, id);
-        QCOMPARE(f->bodies("PATCH", u"/api/brevant/tasks"_s), QList<QJsonObject>{fields});
+        fields.insert(QStringLiteral("id"), id);
+        QCOMPARE(f->bodies("PATCH", QStringLiteral("/api/brevant/tasks")), QList<QJsonObject>{fields});
         QCOMPARE(f->bootstraps(), 1);
         const Task& task = f->store->tasks().first();
-        if (fields.contains(u"description"_s))
+        if (fields.contains(QStringLiteral("description")))
             QCOMPARE(task.description, std::nullopt);
         else
-            QCOMPARE(task.description, std::optional<QString>(u"text"_s));
+            QCOMPARE(task.description, std::optional<QString>(QStringLiteral("text")));
     }
 
     void failedUpdateIsPassedOnWithoutReload()
     {
-        const QString id = f->fake.addTask(f->boardId, todo, u"Old"_s);
+        const QString id = f->fake.addTask(f->boardId, todo, QStringLiteral("Old"));
         f->store->setError(QStringLiteral("earlier"));
-        const APIError error =
-            errorOf(f->store->updateTask(u"missing-"_s + id, QJsonObject{{u"title"_s, u"x"_s}}));
+        const APIError error = errorOf(f->store->updateTask(
+            QStringLiteral("missing-") + id, QJsonObject{{QStringLiteral("title"), QStringLiteral("x")}}));
         QCOMPARE(error.kind(), APIError::Kind::server);
         QCOMPARE(f->bootstraps(), 0);
         QCOMPARE(f->store->pendingWrites(), 0);
-        QCOMPARE(f->store->error(), std::optional<QString>(u"earlier"_s));
+        QCOMPARE(f->store->error(), std::optional<QString>(QStringLiteral("earlier")));
     }
 
     void deletedTaskLeavesOnlyWithTheReload()
     {
-        const QString id = f->fake.addTask(f->boardId, todo, u"Doomed"_s);
+        const QString id = f->fake.addTask(f->boardId, todo, QStringLiteral("Doomed"));
         f->load();
-        const auto gate = f->hold("DELETE", u"/api/brevant/tasks"_s);
+        const auto gate = f->hold("DELETE", QStringLiteral("/api/brevant/tasks"));
         auto deletion = f->store->deleteTask(id);
         QVERIFY(f->server.waitForRequests(int(f->server.requests().size())));
         QVERIFY(f->settle());
@@ -269,8 +293,8 @@ private slots:
         gate->open();
         awaitTask(std::move(deletion));
         QVERIFY(f->store->tasks().isEmpty());
-        const RecordedRequest request = f->sent("DELETE", u"/api/brevant/tasks"_s).first();
-        QCOMPARE(request.queryValue(u"id"_s), id);
+        const RecordedRequest request = f->sent("DELETE", QStringLiteral("/api/brevant/tasks")).first();
+        QCOMPARE(request.queryValue(QStringLiteral("id")), id);
         QVERIFY(request.body.isEmpty());
     }
 
@@ -280,20 +304,21 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QStringList>("stored"); // empty with failure
         QTest::addColumn<bool>("fails");
-        QTest::newRow("another order")
-            << QStringList{u"a"_s, u"b"_s} << QByteArray(R"({"reviewers":["b","a"]})")
-            << QStringList{u"b"_s, u"a"_s} << false;
-        QTest::newRow("repeats") << QStringList{u"a"_s, u"a"_s, u"b"_s}
+        QTest::newRow("another order") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
+                                       << QByteArray(R"({"reviewers":["b","a"]})")
+                                       << QStringList{QStringLiteral("b"), QStringLiteral("a")} << false;
+        QTest::newRow("repeats") << QStringList{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b")}
                                  << QByteArray(R"({"id":"x","reviewers":["b","a","b"]})")
-                                 << QStringList{u"b"_s, u"a"_s, u"b"_s} << false;
+                                 << QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b")}
+                                 << false;
         QTest::newRow("empty") << QStringList{} << QByteArray(R"({"reviewers":[]})") << QStringList{}
                                << false;
-        QTest::newRow("missing") << QStringList{u"a"_s} << QByteArray(R"({"id":"x"})") << QStringList{}
-                                 << true;
-        QTest::newRow("null") << QStringList{u"a"_s} << QByteArray(R"({"reviewers":null})") << QStringList{}
-                              << true;
-        QTest::newRow("another set") << QStringList{u"a"_s, u"b"_s} << QByteArray(R"({"reviewers":["a"]})")
-                                     << QStringList{} << true;
+        QTest::newRow("missing") << QStringList{QStringLiteral("a")} << QByteArray(R"({"id":"x"})")
+                                 << QStringList{} << true;
+        QTest::newRow("null") << QStringList{QStringLiteral("a")} << QByteArray(R"({"reviewers":null})")
+                              << QStringList{} << true;
+        QTest::newRow("another set") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
+                                     << QByteArray(R"({"reviewers":["a"]})") << QStringList{} << true;
     }
     void reviewerSaveChecksTheEcho()
     {
@@ -301,10 +326,10 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(QStringList, stored);
         QFETCH(bool, fails);
-        const QString id = f->fake.addTask(f->boardId, todo, u"Review me"_s);
+        const QString id = f->fake.addTask(f->boardId, todo, QStringLiteral("Review me"));
         f->load();
         f->server.clearRequests();
-        f->server.route("PATCH", u"/api/brevant/tasks"_s, ScriptedReply::json(reply));
+        f->server.route("PATCH", QStringLiteral("/api/brevant/tasks"), ScriptedReply::json(reply));
 
         if (fails) {
             const APIError error = errorOf(f->store->updateReviewers(id, requested));
@@ -323,18 +348,19 @@ private slots:
             // The service (scripted here) kept none: the reply's list is patched in after the reload.
             QCOMPARE(f->store->tasks().first().reviewers, std::optional<QStringList>(stored));
         }
-        const QJsonObject sent{{u"id"_s, id}, {u"reviewers"_s, QJsonArray::fromStringList(requested)}};
-        QCOMPARE(f->bodies("PATCH", u"/api/brevant/tasks"_s), QList<QJsonObject>{sent});
+        const QJsonObject sent{{QStringLiteral("id"), id},
+                               {QStringLiteral("reviewers"), QJsonArray::fromStringList(requested)}};
+        QCOMPARE(f->bodies("PATCH", QStringLiteral("/api/brevant/tasks")), QList<QJsonObject>{sent});
         QCOMPARE(f->store->pendingWrites(), 0);
     }
 
     void reviewerSaveDuringAnotherWrite()
     {
-        const QString id = f->fake.addTask(f->boardId, todo, u"Review me"_s);
+        const QString id = f->fake.addTask(f->boardId, todo, QStringLiteral("Review me"));
         f->load();
         f->server.clearRequests();
-        const auto gate = f->hold("POST", u"/api/brevant/labels"_s);
-        auto other = f->store->createLabel(u"Other"_s, u"#000000"_s);
+        const auto gate = f->hold("POST", QStringLiteral("/api/brevant/labels"));
+        auto other = f->store->createLabel(QStringLiteral("Other"), QStringLiteral("#000000"));
         awaitTask(f->store->updateReviewers(id, {memberId}));
         QCOMPARE(f->bootstraps(), 0);
         QCOMPARE(f->store->tasks().first().reviewers, std::optional<QStringList>(QStringList{memberId}));
@@ -351,51 +377,62 @@ private slots:
         QTest::addColumn<QString>("query"); // "name=value" or empty
 
         QTest::newRow("invite") << Write([](BoardStore& s) {
-            return s.inviteMember(u"cy@example.org"_s, u"member"_s);
-        }) << QByteArray("POST") << u"{members}"_s
-                                << QJsonObject{{u"email"_s, u"cy@example.org"_s}, {u"role"_s, u"member"_s}}
+            return s.inviteMember(QStringLiteral("cy@example.org"), QStringLiteral("member"));
+        }) << QByteArray("POST") << QStringLiteral("{members}")
+                                << QJsonObject{{QStringLiteral("email"), QStringLiteral("cy@example.org")},
+                                               {QStringLiteral("role"), QStringLiteral("member")}}
                                 << QString();
         QTest::newRow("role") << Write([this](BoardStore& s) {
-            return s.updateMemberRole(memberId, u"owner"_s);
+            return s.updateMemberRole(memberId, QStringLiteral("owner"));
         }) << QByteArray("PUT")
-                              << u"{members}"_s
-                              << QJsonObject{{u"userId"_s, u"{member}"_s}, {u"role"_s, u"owner"_s}}
+                              << QStringLiteral("{members}")
+                              << QJsonObject{{QStringLiteral("userId"), QStringLiteral("{member}")},
+                                             {QStringLiteral("role"), QStringLiteral("owner")}}
                               << QString();
         QTest::newRow("remove") << Write([this](BoardStore& s) { return s.removeMember(memberId); })
                                 << QByteArray("DELETE") << "{members}" << QJsonObject{} << "userId={member}";
-        QTest::newRow("column, normal")
-            << Write([](BoardStore& s) { return s.createColumn(u"Ideas"_s, u"amber"_s, u""_s); })
-            << QByteArray("POST") << u"/api/brevant/columns"_s
-            << QJsonObject{{u"boardId"_s, u"{board}"_s}, {u"name"_s, u"Ideas"_s}, {u"color"_s, u"amber"_s}}
-            << QString();
+        QTest::newRow("column, normal") << Write([](BoardStore& s) {
+            return s.createColumn(QStringLiteral("Ideas"), QStringLiteral("amber"), QStringLiteral(""));
+        }) << QByteArray("POST") << QStringLiteral("/api/brevant/columns")
+                                        << QJsonObject{{QStringLiteral("boardId"), QStringLiteral("{board}")},
+                                                       {QStringLiteral("name"), QStringLiteral("Ideas")},
+                                                       {QStringLiteral("color"), QStringLiteral("amber")}}
+                                        << QString();
         QTest::newRow("column, typed")
-            << Write([](BoardStore& s) { return s.createColumn(u"PRs"_s, u"blue"_s, u"pull_request"_s); })
-            << QByteArray("POST") << u"/api/brevant/columns"_s
-            << QJsonObject{{u"boardId"_s, u"{board}"_s},
-                           {u"name"_s, u"PRs"_s},
-                           {u"color"_s, u"blue"_s},
-                           {u"columnType"_s, u"pull_request"_s}}
+            << Write([](BoardStore& s) {
+                   return s.createColumn(QStringLiteral("PRs"), QStringLiteral("blue"),
+                                         QStringLiteral("pull_request"));
+               })
+            << QByteArray("POST") << QStringLiteral("/api/brevant/columns")
+            << QJsonObject{{QStringLiteral("boardId"), QStringLiteral("{board}")},
+                           {QStringLiteral("name"), QStringLiteral("PRs")},
+                           {QStringLiteral("color"), QStringLiteral("blue")},
+                           {QStringLiteral("columnType"), QStringLiteral("pull_request")}}
             << QString();
         QTest::newRow("column update") << Write([this](BoardStore& s) {
-            return s.updateColumn(
-                todo,
-                QJsonObject{{u"id"_s, u"x"_s}, {u"name"_s, u"Next"_s}, {u"columnType"_s, QJsonValue::Null}});
-        }) << QByteArray("PUT") << u"/api/brevant/columns"_s
-                                       << QJsonObject{{u"id"_s, u"{todo}"_s},
-                                                      {u"name"_s, u"Next"_s},
-                                                      {u"columnType"_s, QJsonValue::Null}}
+            return s.updateColumn(todo, QJsonObject{{QStringLiteral("id"), QStringLiteral("x")},
+                                                    {QStringLiteral("name"), QStringLiteral("Next")},
+                                                    {QStringLiteral("columnType"), QJsonValue::Null}});
+        }) << QByteArray("PUT") << QStringLiteral("/api/brevant/columns")
+                                       << QJsonObject{{QStringLiteral("id"), QStringLiteral("{todo}")},
+                                                      {QStringLiteral("name"), QStringLiteral("Next")},
+                                                      {QStringLiteral("columnType"), QJsonValue::Null}}
                                        << QString();
-        QTest::newRow("label") << Write([](BoardStore& s) { return s.createLabel(u"Ops"_s, u"#00ff00"_s); })
-                               << QByteArray("POST") << u"/api/brevant/labels"_s
-                               << QJsonObject{{u"boardId"_s, u"{board}"_s},
-                                              {u"name"_s, u"Ops"_s},
-                                              {u"color"_s, u"#00ff00"_s}}
+        QTest::newRow("label") << Write([](BoardStore& s) {
+            return s.createLabel(QStringLiteral("Ops"), QStringLiteral("#00ff00"));
+        }) << QByteArray("POST")
+                               << QStringLiteral("/api/brevant/labels")
+                               << QJsonObject{{QStringLiteral("boardId"), QStringLiteral("{board}")},
+                                              {QStringLiteral("name"), QStringLiteral("Ops")},
+                                              {QStringLiteral("color"), QStringLiteral("#00ff00")}}
                                << QString();
-        QTest::newRow("label update")
-            << Write([this](BoardStore& s) { return s.updateLabel(labelId, u"Bugs"_s, u"#0000ff"_s); })
-            << QByteArray("PUT") << u"/api/brevant/labels"_s
-            << QJsonObject{{u"id"_s, u"{label}"_s}, {u"name"_s, u"Bugs"_s}, {u"color"_s, u"#0000ff"_s}}
-            << QString();
+        QTest::newRow("label update") << Write([this](BoardStore& s) {
+            return s.updateLabel(labelId, QStringLiteral("Bugs"), QStringLiteral("#0000ff"));
+        }) << QByteArray("PUT") << QStringLiteral("/api/brevant/labels")
+                                      << QJsonObject{{QStringLiteral("id"), QStringLiteral("{label}")},
+                                                     {QStringLiteral("name"), QStringLiteral("Bugs")},
+                                                     {QStringLiteral("color"), QStringLiteral("#0000ff")}}
+                                      << QString();
         QTest::newRow("label deletion")
             << Write([this](BoardStore& s) { return s.deleteLabel(labelId); }) << QByteArray("DELETE")
             << "/api/brevant/labels" << QJsonObject{} << "id={label}";
@@ -408,19 +445,20 @@ private slots:
         QFETCH(QJsonObject, body);
         QFETCH(QString, query);
         const auto resolve = [&](QString text) {
-            return text.replace(u"{member}"_s, memberId)
-                .replace(u"{board}"_s, f->boardId)
-                .replace(u"{todo}"_s, todo)
-                .replace(u"{label}"_s, labelId);
+            return text.replace(QStringLiteral("{member}"), memberId)
+                .replace(QStringLiteral("{board}"), f->boardId)
+                .replace(QStringLiteral("{todo}"), todo)
+                .replace(QStringLiteral("{label}"), labelId);
         };
         for (auto it = body.begin(); it != body.end(); ++it)
             if (it.value().isString())
                 it.value() = resolve(it.value().toString());
-        path = path == u"{members}"_s ? f->membersPath() : path;
+        path = path == QStringLiteral("{members}") ? f->membersPath() : path;
 
         awaitTask(write(*f->store));
-        QCOMPARE(f->log(), QStringList({QString::fromLatin1(method) + u" "_s + path,
-                                        u"GET "_s + f->bootstrapPath(), u"GET "_s + f->membersPath()}));
+        QCOMPARE(f->log(), QStringList({QString::fromLatin1(method) + QStringLiteral(" ") + path,
+                                        QStringLiteral("GET ") + f->bootstrapPath(),
+                                        QStringLiteral("GET ") + f->membersPath()}));
         const RecordedRequest request = f->server.requests().first();
         if (query.isEmpty()) {
             QCOMPARE(f->body(request), body);
@@ -459,8 +497,9 @@ private slots:
         f->load();
         f->server.clearRequests();
         int patches = 0;
-        f->server.route("PATCH", u"/api/brevant/tasks"_s, [&](const RecordedRequest& r) {
-            return ++patches == refused ? FakeService::errorReply(500, u"Move refused"_s) : f->fake.handle(r);
+        f->server.route("PATCH", QStringLiteral("/api/brevant/tasks"), [&](const RecordedRequest& r) {
+            return ++patches == refused ? FakeService::errorReply(500, QStringLiteral("Move refused"))
+                                        : f->fake.handle(r);
         });
 
         auto deletion = f->store->deleteColumn(todo, target ? std::optional<QString>(done) : std::nullopt);
@@ -472,19 +511,25 @@ private slots:
         QStringList expected;
         const int moves = refused ? refused : (target ? tasks : 0);
         for (int i = 0; i < moves; ++i)
-            expected.append(u"PATCH /api/brevant/tasks"_s);
+            expected.append(QStringLiteral("PATCH /api/brevant/tasks"));
         // The board is read again right before the deletion.
         if (!refused)
-            expected << u"GET "_s + f->bootstrapPath() << u"DELETE /api/brevant/columns"_s;
+            expected << QStringLiteral("GET ") + f->bootstrapPath()
+                     << QStringLiteral("DELETE /api/brevant/columns");
         // A failure after an accepted request reloads, so the board shows what moved.
         if (!refused || refused > 1)
-            expected << u"GET "_s + f->bootstrapPath() << u"GET "_s + f->membersPath();
+            expected << QStringLiteral("GET ") + f->bootstrapPath()
+                     << QStringLiteral("GET ") + f->membersPath();
         QCOMPARE(f->log(), expected);
-        const QList<QJsonObject> bodies = f->bodies("PATCH", u"/api/brevant/tasks"_s);
+        const QList<QJsonObject> bodies = f->bodies("PATCH", QStringLiteral("/api/brevant/tasks"));
         for (int i = 0; i < bodies.size(); ++i)
-            QCOMPARE(bodies[i], QJsonObject({{u"id"_s, displayOrder[i]}, {u"columnId"_s, done}}));
+            QCOMPARE(bodies[i], QJsonObject({{QStringLiteral("id"), displayOrder[i]},
+                                             {QStringLiteral("columnId"), done}}));
         if (!refused)
-            QCOMPARE(f->sent("DELETE", u"/api/brevant/columns"_s).first().queryValue(u"id"_s), todo);
+            QCOMPARE(f->sent("DELETE", QStringLiteral("/api/brevant/columns"))
+                         .first()
+                         .queryValue(QStringLiteral("id")),
+                     todo);
         if (refused > 1) {
             QCOMPARE(f->store->tasks(done).size(), refused - 1);
             QCOMPARE(f->store->columns().size(), 2);
@@ -518,9 +563,11 @@ private slots:
         f->load();
         f->server.clearRequests();
         QString teammates;
-        const auto teammateAdds = [&] { teammates = f->fake.addTask(f->boardId, todo, u"Teammate's"_s); };
+        const auto teammateAdds = [&] {
+            teammates = f->fake.addTask(f->boardId, todo, QStringLiteral("Teammate's"));
+        };
         if (duringMoves) {
-            f->server.route("PATCH", u"/api/brevant/tasks"_s, [&](const RecordedRequest& r) {
+            f->server.route("PATCH", QStringLiteral("/api/brevant/tasks"), [&](const RecordedRequest& r) {
                 ScriptedReply reply = f->fake.handle(r);
                 if (teammates.isEmpty())
                     teammateAdds();
@@ -531,12 +578,13 @@ private slots:
         }
         int loads = 0;
         f->server.route("GET", f->bootstrapPath(), [&](const RecordedRequest& r) {
-            return ++loads > 1 && reloadFails ? FakeService::errorReply(503, u"Down"_s) : f->fake.handle(r);
+            return ++loads > 1 && reloadFails ? FakeService::errorReply(503, QStringLiteral("Down"))
+                                              : f->fake.handle(r);
         });
 
         QVERIFY(
             !awaitTask(f->store->deleteColumn(todo, target ? std::optional<QString>(done) : std::nullopt)));
-        QVERIFY(f->sent("DELETE", u"/api/brevant/columns"_s).isEmpty());
+        QVERIFY(f->sent("DELETE", QStringLiteral("/api/brevant/columns")).isEmpty());
         QVERIFY(f->fake.state.column(todo));
         QVERIFY(f->fake.state.task(teammates));
         QStringList inTodo;
@@ -564,10 +612,10 @@ private slots:
         QFETCH(qint64, sent);
         QFETCH(bool, known);
         const QString id = known ? todo : QStringLiteral("elsewhere");
-        f->server.route("PUT", u"/api/brevant/columns"_s, ScriptedReply::json(R"({"ok":true})"));
+        f->server.route("PUT", QStringLiteral("/api/brevant/columns"), ScriptedReply::json(R"({"ok":true})"));
         const QList<Column> before = f->store->columns();
         awaitTask(f->store->saveColumnWidth(id, width));
-        const RecordedRequest request = f->sent("PUT", u"/api/brevant/columns"_s).first();
+        const RecordedRequest request = f->sent("PUT", QStringLiteral("/api/brevant/columns")).first();
         QCOMPARE(request.body,
                  QByteArray(R"({"id":")" + id.toUtf8() + R"(","width":)" + QByteArray::number(sent) + "}"));
         QCOMPARE(f->bootstraps(), 0);
@@ -581,11 +629,13 @@ private slots:
     void refusedColumnWidthShowsAfterTheReload()
     {
         f->fake.state.column(todo)->width = 280;
-        f->server.route("PUT", u"/api/brevant/columns"_s, FakeService::errorReply(403, u"Owners only"_s));
+        f->server.route("PUT", QStringLiteral("/api/brevant/columns"),
+                        FakeService::errorReply(403, QStringLiteral("Owners only")));
         awaitTask(f->store->saveColumnWidth(todo, 500));
         QCOMPARE(f->bootstraps(), 1);
         QCOMPARE(f->store->columns().first().width, std::optional<double>(280));
-        QCOMPARE(f->store->error(), std::optional<QString>(u"Column width wasn't saved: Owners only"_s));
+        QCOMPARE(f->store->error(),
+                 std::optional<QString>(QStringLiteral("Column width wasn't saved: Owners only")));
     }
 
     void roleLookup_data()
@@ -593,12 +643,14 @@ private slots:
         QTest::addColumn<std::optional<QString>>("user");
         QTest::addColumn<std::optional<QString>>("role");
         QTest::newRow("no user") << std::optional<QString>() << std::optional<QString>();
-        QTest::newRow("owner") << std::optional<QString>(u"{owner}"_s) << std::optional<QString>(u"owner"_s);
-        QTest::newRow("member") << std::optional<QString>(u"{member}"_s)
-                                << std::optional<QString>(u"member"_s);
-        QTest::newRow("stranger") << std::optional<QString>(u"nobody"_s) << std::optional<QString>();
+        QTest::newRow("owner") << std::optional<QString>(QStringLiteral("{owner}"))
+                               << std::optional<QString>(QStringLiteral("owner"));
+        QTest::newRow("member") << std::optional<QString>(QStringLiteral("{member}"))
+                                << std::optional<QString>(QStringLiteral("member"));
+        QTest::newRow("stranger") << std::optional<QString>(QStringLiteral("nobody"))
+                                  << std::optional<QString>();
         QTest::newRow("member without a role")
-            << std::optional<QString>(u"norole"_s) << std::optional<QString>();
+            << std::optional<QString>(QStringLiteral("norole")) << std::optional<QString>();
     }
     void roleLookup()
     {
@@ -611,7 +663,8 @@ private slots:
                                                 .toUtf8()));
         f->load();
         if (user)
-            user = user->replace(u"{owner}"_s, f->userId).replace(u"{member}"_s, memberId);
+            user = user->replace(QStringLiteral("{owner}"), f->userId)
+                       .replace(QStringLiteral("{member}"), memberId);
         QCOMPARE(f->store->role(user), role);
     }
 };

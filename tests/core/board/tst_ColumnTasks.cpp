@@ -8,7 +8,6 @@
 #include <QMimeData>
 #include <QSignalSpy>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestColumnTasks : public QObject {
@@ -42,15 +41,16 @@ private slots:
     void init()
     {
         f = std::make_unique<BoardFixture>();
-        f->addColumn(u"A"_s, u"Backlog"_s);
-        f->addColumn(u"B"_s, u"Doing"_s);
-        f->addColumn(u"PR"_s, u"Review"_s, QStringLiteral("pull_request"));
-        f->addColumn(u"M"_s, u"Merged"_s, QStringLiteral("pr_merged"));
-        addTask(u"a0"_s, u"A"_s, 0, u"pending"_s);
-        addTask(u"a1"_s, u"A"_s, 1, u"in_progress"_s);
-        addTask(u"a2"_s, u"A"_s, 2, u"blocked"_s, QStringLiteral("https://github.com/o/r/pull/9"));
-        addTask(u"a3"_s, u"A"_s, 3, u"pending"_s);
-        addTask(u"b0"_s, u"B"_s, 0);
+        f->addColumn(QStringLiteral("A"), QStringLiteral("Backlog"));
+        f->addColumn(QStringLiteral("B"), QStringLiteral("Doing"));
+        f->addColumn(QStringLiteral("PR"), QStringLiteral("Review"), QStringLiteral("pull_request"));
+        f->addColumn(QStringLiteral("M"), QStringLiteral("Merged"), QStringLiteral("pr_merged"));
+        addTask(QStringLiteral("a0"), QStringLiteral("A"), 0, QStringLiteral("pending"));
+        addTask(QStringLiteral("a1"), QStringLiteral("A"), 1, QStringLiteral("in_progress"));
+        addTask(QStringLiteral("a2"), QStringLiteral("A"), 2, QStringLiteral("blocked"),
+                QStringLiteral("https://github.com/o/r/pull/9"));
+        addTask(QStringLiteral("a3"), QStringLiteral("A"), 3, QStringLiteral("pending"));
+        addTask(QStringLiteral("b0"), QStringLiteral("B"), 0);
         f->load();
     }
     void cleanup() { f.reset(); }
@@ -60,21 +60,25 @@ private slots:
     void visibleListAndHeadings()
     {
         BoardFilters filters;
-        ColumnTasks plain = ColumnTasks::build(*f->store, u"A"_s, filters, TaskGrouping::none);
-        QCOMPARE(ids(plain.tasks), (QStringList{u"a0"_s, u"a1"_s, u"a2"_s, u"a3"_s}));
-        QVERIFY(!plain.startsGroup(u"a0"_s));
+        ColumnTasks plain = ColumnTasks::build(*f->store, QStringLiteral("A"), filters, TaskGrouping::none);
+        QCOMPARE(ids(plain.tasks), (QStringList{QStringLiteral("a0"), QStringLiteral("a1"),
+                                                QStringLiteral("a2"), QStringLiteral("a3")}));
+        QVERIFY(!plain.startsGroup(QStringLiteral("a0")));
 
         filters.search = QStringLiteral("a");
-        ColumnTasks grouped = ColumnTasks::build(*f->store, u"A"_s, filters, TaskGrouping::status);
-        QCOMPARE(ids(grouped.tasks), (QStringList{u"a2"_s, u"a1"_s, u"a0"_s, u"a3"_s}));
+        ColumnTasks grouped =
+            ColumnTasks::build(*f->store, QStringLiteral("A"), filters, TaskGrouping::status);
+        QCOMPARE(ids(grouped.tasks), (QStringList{QStringLiteral("a2"), QStringLiteral("a1"),
+                                                  QStringLiteral("a0"), QStringLiteral("a3")}));
         QCOMPARE(grouped.headings,
-                 (QList<std::optional<QString>>{u"Blocked"_s, u"In Progress"_s, u"Pending"_s, std::nullopt}));
-        QCOMPARE(grouped.nextVisibleId(u"a0"_s), std::optional<QString>(u"a3"_s));
-        QCOMPARE(grouped.nextVisibleId(u"a3"_s), std::nullopt);
+                 (QList<std::optional<QString>>{QStringLiteral("Blocked"), QStringLiteral("In Progress"),
+                                                QStringLiteral("Pending"), std::nullopt}));
+        QCOMPARE(grouped.nextVisibleId(QStringLiteral("a0")), std::optional<QString>(QStringLiteral("a3")));
+        QCOMPARE(grouped.nextVisibleId(QStringLiteral("a3")), std::nullopt);
 
         filters.search = QStringLiteral("a1");
-        QCOMPARE(ids(ColumnTasks::build(*f->store, u"A"_s, filters, TaskGrouping::none).tasks),
-                 QStringList{u"a1"_s});
+        QCOMPARE(ids(ColumnTasks::build(*f->store, QStringLiteral("A"), filters, TaskGrouping::none).tasks),
+                 QStringList{QStringLiteral("a1")});
     }
 
     // Where a dropped task lands, by the card's half it was dropped on and
@@ -85,16 +89,22 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<std::optional<QString>>("before");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("upper half of a1") << u"b0"_s << u"A"_s << std::optional<QString>(u"a1"_s)
-                                          << QStringList{u"a0"_s, u"b0"_s, u"a1"_s, u"a2"_s, u"a3"_s};
+        QTest::newRow("upper half of a1")
+            << QStringLiteral("b0") << QStringLiteral("A") << std::optional<QString>(QStringLiteral("a1"))
+            << QStringList{QStringLiteral("a0"), QStringLiteral("b0"), QStringLiteral("a1"),
+                           QStringLiteral("a2"), QStringLiteral("a3")};
         QTest::newRow("end of column (gap, header, last card)")
-            << u"b0"_s << u"A"_s << std::optional<QString>()
-            << QStringList{u"a0"_s, u"a1"_s, u"a2"_s, u"a3"_s, u"b0"_s};
-        QTest::newRow("within the column, upwards") << u"a3"_s << u"A"_s << std::optional<QString>(u"a0"_s)
-                                                    << QStringList{u"a3"_s, u"a0"_s, u"a1"_s, u"a2"_s};
+            << QStringLiteral("b0") << QStringLiteral("A") << std::optional<QString>()
+            << QStringList{QStringLiteral("a0"), QStringLiteral("a1"), QStringLiteral("a2"),
+                           QStringLiteral("a3"), QStringLiteral("b0")};
+        QTest::newRow("within the column, upwards")
+            << QStringLiteral("a3") << QStringLiteral("A") << std::optional<QString>(QStringLiteral("a0"))
+            << QStringList{QStringLiteral("a3"), QStringLiteral("a0"), QStringLiteral("a1"),
+                           QStringLiteral("a2")};
         QTest::newRow("on its own upper half: nothing")
-            << u"a1"_s << u"A"_s << std::optional<QString>(u"a1"_s)
-            << QStringList{u"a0"_s, u"a1"_s, u"a2"_s, u"a3"_s};
+            << QStringLiteral("a1") << QStringLiteral("A") << std::optional<QString>(QStringLiteral("a1"))
+            << QStringList{QStringLiteral("a0"), QStringLiteral("a1"), QStringLiteral("a2"),
+                           QStringLiteral("a3")};
     }
     void taskDropPositions()
     {
@@ -123,49 +133,61 @@ private slots:
     {
         BoardFilters withoutPR;
         withoutPR.hasPR = false; // hides a2
-        const ColumnTasks visible = ColumnTasks::build(*f->store, u"A"_s, withoutPR, TaskGrouping::none);
-        QCOMPARE(ids(visible.tasks), (QStringList{u"a0"_s, u"a1"_s, u"a3"_s}));
-        drag(BoardDragPayload::Kind::task, u"b0"_s);
-        ColumnDrop::dropTask(*f->store, column(u"A"_s), visible.nextVisibleId(u"a1"_s));
+        const ColumnTasks visible =
+            ColumnTasks::build(*f->store, QStringLiteral("A"), withoutPR, TaskGrouping::none);
+        QCOMPARE(ids(visible.tasks),
+                 (QStringList{QStringLiteral("a0"), QStringLiteral("a1"), QStringLiteral("a3")}));
+        drag(BoardDragPayload::Kind::task, QStringLiteral("b0"));
+        ColumnDrop::dropTask(*f->store, column(QStringLiteral("A")),
+                             visible.nextVisibleId(QStringLiteral("a1")));
         settle();
-        QCOMPARE(columnOrder(u"A"_s), (QStringList{u"a0"_s, u"a1"_s, u"a2"_s, u"b0"_s, u"a3"_s}));
+        QCOMPARE(columnOrder(QStringLiteral("A")),
+                 (QStringList{QStringLiteral("a0"), QStringLiteral("a1"), QStringLiteral("a2"),
+                              QStringLiteral("b0"), QStringLiteral("a3")}));
     }
 
     // The pull-request prompt comes before the move rule; managed columns
     // refuse with the rule's text; nothing moves while a write is pending.
     void dropRules()
     {
-        drag(BoardDragPayload::Kind::task, u"a0"_s);
+        drag(BoardDragPayload::Kind::task, QStringLiteral("a0"));
         Task prompted;
-        QCOMPARE(ColumnDrop::dropTask(*f->store, column(u"PR"_s), std::nullopt, &prompted),
+        QCOMPARE(ColumnDrop::dropTask(*f->store, column(QStringLiteral("PR")), std::nullopt, &prompted),
                  ColumnDropOutcome::needsPullRequest);
         QCOMPARE(prompted.id, QStringLiteral("a0"));
         QVERIFY(!f->store->error());
 
-        QCOMPARE(ColumnDrop::dropTask(*f->store, column(u"M"_s), std::nullopt), ColumnDropOutcome::refused);
-        QCOMPARE(f->store->error(), std::optional<QString>(u"Merged is managed by pull request activity."_s));
+        QCOMPARE(ColumnDrop::dropTask(*f->store, column(QStringLiteral("M")), std::nullopt),
+                 ColumnDropOutcome::refused);
+        QCOMPARE(f->store->error(),
+                 std::optional<QString>(QStringLiteral("Merged is managed by pull request activity.")));
 
-        auto gate = f->hold("PATCH", u"/api/brevant/tasks"_s);
-        QCOMPARE(ColumnDrop::dropTask(*f->store, column(u"B"_s), std::nullopt), ColumnDropOutcome::started);
+        auto gate = f->hold("PATCH", QStringLiteral("/api/brevant/tasks"));
+        QCOMPARE(ColumnDrop::dropTask(*f->store, column(QStringLiteral("B")), std::nullopt),
+                 ColumnDropOutcome::started);
         QTRY_VERIFY(f->store->pendingWrites() > 0);
-        drag(BoardDragPayload::Kind::task, u"a1"_s);
-        QCOMPARE(ColumnDrop::dropTask(*f->store, column(u"B"_s), std::nullopt), ColumnDropOutcome::refused);
+        drag(BoardDragPayload::Kind::task, QStringLiteral("a1"));
+        QCOMPARE(ColumnDrop::dropTask(*f->store, column(QStringLiteral("B")), std::nullopt),
+                 ColumnDropOutcome::refused);
         gate->open();
         settle();
-        QCOMPARE(columnOrder(u"B"_s), (QStringList{u"b0"_s, u"a0"_s}));
+        QCOMPARE(columnOrder(QStringLiteral("B")), (QStringList{QStringLiteral("b0"), QStringLiteral("a0")}));
     }
 
     // Columns go before or after the column dropped on; on itself, nowhere.
     void columnDrops()
     {
-        drag(BoardDragPayload::Kind::column, u"A"_s);
-        QCOMPARE(ColumnDrop::dropColumn(*f->store, column(u"A"_s), true), ColumnDropOutcome::refused);
-        QCOMPARE(ColumnDrop::dropColumn(*f->store, column(u"B"_s), true), ColumnDropOutcome::started);
+        drag(BoardDragPayload::Kind::column, QStringLiteral("A"));
+        QCOMPARE(ColumnDrop::dropColumn(*f->store, column(QStringLiteral("A")), true),
+                 ColumnDropOutcome::refused);
+        QCOMPARE(ColumnDrop::dropColumn(*f->store, column(QStringLiteral("B")), true),
+                 ColumnDropOutcome::started);
         settle();
         QStringList order;
         for (const Column& c : f->store->columns())
             order << c.id;
-        QCOMPARE(order, (QStringList{u"B"_s, u"A"_s, u"PR"_s, u"M"_s}));
+        QCOMPARE(order, (QStringList{QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("PR"),
+                                     QStringLiteral("M")}));
         QStringList service;
         for (const Column& c : f->serviceBoard().columns)
             service << c.id;
@@ -229,7 +251,7 @@ private slots:
         }
         QCOMPARE(outcome, ColumnDropOutcome::refused);
         QVERIFY(f->settle());
-        QVERIFY2(f->server.requests().isEmpty(), qPrintable(f->log().join(u", "_s)));
+        QVERIFY2(f->server.requests().isEmpty(), qPrintable(f->log().join(QStringLiteral(", "))));
     }
 
     // An unchanged reload announces no change of tasks, columns, labels or
@@ -244,7 +266,7 @@ private slots:
         f->load();
         QCOMPARE(tasks.count() + columns.count() + labels.count() + members.count(), 0);
         QCOMPARE(synced.count(), 1);
-        f->fake.addTask(f->boardId, u"B"_s, QStringLiteral("new"));
+        f->fake.addTask(f->boardId, QStringLiteral("B"), QStringLiteral("new"));
         f->load();
         QCOMPARE(tasks.count(), 1);
     }

@@ -5,7 +5,6 @@
 
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 Q_DECLARE_METATYPE(Task)
@@ -39,8 +38,10 @@ private slots:
             ids << g.id();
             QCOMPARE(TaskGrouping::fromRawValue(g.rawValue()), std::optional<TaskGrouping>(g));
         }
-        QCOMPARE(titles, (QStringList{u"None"_s, u"Status"_s, u"Assignee"_s, u"Label"_s}));
-        QCOMPARE(ids, (QStringList{u"none"_s, u"status"_s, u"assignee"_s, u"label"_s}));
+        QCOMPARE(titles, (QStringList{QStringLiteral("None"), QStringLiteral("Status"),
+                                      QStringLiteral("Assignee"), QStringLiteral("Label")}));
+        QCOMPARE(ids, (QStringList{QStringLiteral("none"), QStringLiteral("status"),
+                                   QStringLiteral("assignee"), QStringLiteral("label")}));
         QCOMPARE(TaskGrouping(), TaskGrouping(TaskGrouping::none));
     }
 
@@ -62,11 +63,12 @@ private slots:
     {
         QTest::addColumn<std::optional<QString>>("status");
         QTest::addColumn<QString>("title");
-        QTest::newRow("blocked") << std::optional<QString>(u"blocked"_s) << "Blocked";
-        QTest::newRow("in_progress") << std::optional<QString>(u"in_progress"_s) << "In Progress";
+        QTest::newRow("blocked") << std::optional<QString>(QStringLiteral("blocked")) << "Blocked";
+        QTest::newRow("in_progress") << std::optional<QString>(QStringLiteral("in_progress"))
+                                     << "In Progress";
         QTest::newRow("changes_requested")
-            << std::optional<QString>(u"changes_requested"_s) << "Changes Requested";
-        QTest::newRow("shouted") << std::optional<QString>(u"IN_REVIEW"_s) << "In Review";
+            << std::optional<QString>(QStringLiteral("changes_requested")) << "Changes Requested";
+        QTest::newRow("shouted") << std::optional<QString>(QStringLiteral("IN_REVIEW")) << "In Review";
         QTest::newRow("missing") << std::optional<QString>() << "Pending";
     }
     void statusTitle()
@@ -83,14 +85,14 @@ private slots:
     {
         QTest::addColumn<Task>("task");
         QTest::addColumn<QString>("title");
-        const TaskLabel bug{u"l1"_s, QStringLiteral("Bug"), std::nullopt};
-        const TaskLabel ui{u"l2"_s, QStringLiteral("UI"), std::nullopt};
-        const TaskLabel nameless{u"l3"_s, std::nullopt, std::nullopt};
+        const TaskLabel bug{QStringLiteral("l1"), QStringLiteral("Bug"), std::nullopt};
+        const TaskLabel ui{QStringLiteral("l2"), QStringLiteral("UI"), std::nullopt};
+        const TaskLabel nameless{QStringLiteral("l3"), std::nullopt, std::nullopt};
         QTest::newRow("absent") << labelled(std::nullopt) << "No label";
         QTest::newRow("empty") << labelled(QList<TaskLabel>{}) << "No label";
         QTest::newRow("first of two") << labelled(QList<TaskLabel>{ui, bug}) << "UI";
         QTest::newRow("ids name another")
-            << labelled(QList<TaskLabel>{bug}, QStringList{u"l2"_s}) << u"Bug"_s;
+            << labelled(QList<TaskLabel>{bug}, QStringList{QStringLiteral("l2")}) << QStringLiteral("Bug");
         QTest::newRow("first has no name") << labelled(QList<TaskLabel>{nameless, bug}) << "No label";
     }
     void labelTitleFollowsFirstEmbeddedLabel()
@@ -103,8 +105,9 @@ private slots:
     // Members come from the board as the store last loaded it.
     void assigneeTitle()
     {
-        const QString grace = board->fake.addUser(u"Grace"_s, u"grace@example.org"_s);
-        const QString mailOnly = board->fake.addUser(QString(), u"anon@example.org"_s);
+        const QString grace =
+            board->fake.addUser(QStringLiteral("Grace"), QStringLiteral("grace@example.org"));
+        const QString mailOnly = board->fake.addUser(QString(), QStringLiteral("anon@example.org"));
         const QString nobody = board->fake.addUser(QString(), QString());
         for (const QString& id : {grace, mailOnly, nobody})
             board->fake.addMember(board->boardId, id);
@@ -118,14 +121,14 @@ private slots:
             t.assignee = std::move(single);
             return byAssignee.title(t, *board->store);
         };
-        QCOMPARE(titleOf(std::nullopt), u"Unassigned"_s);
-        QCOMPARE(titleOf(QStringList{}), u"Unassigned"_s);
-        QCOMPARE(titleOf(QStringList{grace, board->userId}), u"Grace"_s);
-        QCOMPARE(titleOf(QStringList{board->userId, grace}), u"Ada"_s);
-        QCOMPARE(titleOf(QStringList{}, grace), u"Grace"_s);
-        QCOMPARE(titleOf(QStringList{mailOnly}), u"anon@example.org"_s);
-        QCOMPARE(titleOf(QStringList{nobody}), u"Unknown member"_s);
-        QCOMPARE(titleOf(QStringList{u"not-a-member"_s}), u"Unknown member"_s);
+        QCOMPARE(titleOf(std::nullopt), QStringLiteral("Unassigned"));
+        QCOMPARE(titleOf(QStringList{}), QStringLiteral("Unassigned"));
+        QCOMPARE(titleOf(QStringList{grace, board->userId}), QStringLiteral("Grace"));
+        QCOMPARE(titleOf(QStringList{board->userId, grace}), QStringLiteral("Ada"));
+        QCOMPARE(titleOf(QStringList{}, grace), QStringLiteral("Grace"));
+        QCOMPARE(titleOf(QStringList{mailOnly}), QStringLiteral("anon@example.org"));
+        QCOMPARE(titleOf(QStringList{nobody}), QStringLiteral("Unknown member"));
+        QCOMPARE(titleOf(QStringList{QStringLiteral("not-a-member")}), QStringLiteral("Unknown member"));
     }
 };
 

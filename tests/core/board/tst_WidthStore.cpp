@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using Widths = QHash<QString, double>;
@@ -35,7 +34,7 @@ private slots:
         QTest::newRow("text number") << QVariant(QStringLiteral("1000")) << 720.0;
         QTest::newRow("text in range") << QVariant(QStringLiteral("480")) << 480.0;
         QTest::newRow("not a number") << QVariant(QStringLiteral("wide")) << 300.0;
-        QTest::newRow("list") << QVariant(QStringList{u"a"_s, u"b"_s}) << 300.0;
+        QTest::newRow("list") << QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b")}) << 300.0;
     }
     void previewWidthLoad()
     {
@@ -71,16 +70,19 @@ private slots:
         QTest::addColumn<Widths>("expected");
         QTest::newRow("nothing stored") << QVariant() << Widths{};
         QTest::newRow("whole, fractional and text")
-            << QVariant(QVariantMap{{u"c1"_s, 280}, {u"c2"_s, 312.5}, {u"c3"_s, QStringLiteral("400")}})
-            << Widths{{u"c1"_s, 280.0}, {u"c2"_s, 312.5}};
+            << QVariant(QVariantMap{{QStringLiteral("c1"), 280},
+                                    {QStringLiteral("c2"), 312.5},
+                                    {QStringLiteral("c3"), QStringLiteral("400")}})
+            << Widths{{QStringLiteral("c1"), 280.0}, {QStringLiteral("c2"), 312.5}};
         QTest::newRow("other numbers and non-numbers")
-            << QVariant(QVariantMap{{u"big"_s, qlonglong(500)},
-                                    {u"unsigned"_s, 301u},
-                                    {u"flag"_s, true},
-                                    {u"list"_s, QVariantList{1, 2}},
-                                    {u"none"_s, QVariant()}})
-            << Widths{{u"big"_s, 500.0}, {u"unsigned"_s, 301.0}};
-        QTest::newRow("hash") << QVariant(QVariantHash{{u"c1"_s, 350.0}}) << Widths{{u"c1"_s, 350.0}};
+            << QVariant(QVariantMap{{QStringLiteral("big"), qlonglong(500)},
+                                    {QStringLiteral("unsigned"), 301u},
+                                    {QStringLiteral("flag"), true},
+                                    {QStringLiteral("list"), QVariantList{1, 2}},
+                                    {QStringLiteral("none"), QVariant()}})
+            << Widths{{QStringLiteral("big"), 500.0}, {QStringLiteral("unsigned"), 301.0}};
+        QTest::newRow("hash") << QVariant(QVariantHash{{QStringLiteral("c1"), 350.0}})
+                              << Widths{{QStringLiteral("c1"), 350.0}};
         QTest::newRow("not a dictionary") << QVariant(QStringLiteral("c1=280")) << Widths{};
         QTest::newRow("a number") << QVariant(280) << Widths{};
         QTest::newRow("a list") << QVariant(QVariantList{280, 300}) << Widths{};
@@ -90,8 +92,8 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(Widths, expected);
         if (stored.isValid())
-            QSettings().setValue(Settings::columnWidthsKeyPrefix + u"board-1"_s, stored);
-        QCOMPARE(ColumnWidthStore::load(u"board-1"_s), expected);
+            QSettings().setValue(Settings::columnWidthsKeyPrefix + QStringLiteral("board-1"), stored);
+        QCOMPARE(ColumnWidthStore::load(QStringLiteral("board-1")), expected);
     }
 
     // Each board has a key of its own; the widths survive a fresh settings
@@ -100,20 +102,22 @@ private slots:
     {
         {
             QSettings settings;
-            settings.setValue(Settings::columnWidthsKeyPrefix + u"a"_s, QVariantMap{{u"c1"_s, 290.0}});
-            settings.setValue(Settings::columnWidthsKeyPrefix + u"b"_s, QVariantMap{{u"c1"_s, 410}});
+            settings.setValue(Settings::columnWidthsKeyPrefix + QStringLiteral("a"),
+                              QVariantMap{{QStringLiteral("c1"), 290.0}});
+            settings.setValue(Settings::columnWidthsKeyPrefix + QStringLiteral("b"),
+                              QVariantMap{{QStringLiteral("c1"), 410}});
         }
-        QCOMPARE(ColumnWidthStore::load(u"a"_s), (Widths{{u"c1"_s, 290.0}}));
-        QCOMPARE(ColumnWidthStore::load(u"b"_s), (Widths{{u"c1"_s, 410.0}}));
-        QCOMPARE(ColumnWidthStore::load(u"c"_s), (Widths{}));
+        QCOMPARE(ColumnWidthStore::load(QStringLiteral("a")), (Widths{{QStringLiteral("c1"), 290.0}}));
+        QCOMPARE(ColumnWidthStore::load(QStringLiteral("b")), (Widths{{QStringLiteral("c1"), 410.0}}));
+        QCOMPARE(ColumnWidthStore::load(QStringLiteral("c")), (Widths{}));
     }
 };
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    app.setOrganizationName(u"Zelvane"_s);
-    app.setApplicationName(u"Zelvane"_s);
+    app.setOrganizationName(QStringLiteral("Zelvane"));
+    app.setApplicationName(QStringLiteral("Zelvane"));
     TestWidthStore test;
     return QTest::qExec(&test, argc, argv);
 }

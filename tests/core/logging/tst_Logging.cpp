@@ -10,7 +10,6 @@
 #include <QTest>
 #include <QUrlQuery>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -123,7 +122,7 @@ private slots:
                        ScriptedReply::json(R"({"message":"Down"})", 503));
         bool failed = false;
         try {
-            awaitTask(store.updateTask(taskId, QJsonObject{{u"title"_s, secretTitle}}));
+            awaitTask(store.updateTask(taskId, QJsonObject{{QStringLiteral("title"), secretTitle}}));
         } catch (const APIError&) {
             failed = true;
         }

@@ -4,7 +4,6 @@
 #include <QTest>
 #include <memory>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestMarkdownInline : public QObject {
@@ -135,8 +134,8 @@ private slots:
         QTest::newRow("unmatched delimiters") << "**a *b _c_ d"
                                               << "**a *b <i>c</i> d";
         QTest::newRow("a run broken by markup")
-            << u"x*y*"_s + QString(200, u'a')
-            << u"x<i>y</i>"_s + QString(198, u'a') + QChar(0x200B) + u"aa"_s;
+            << QStringLiteral("x*y*") + QString(200, u'a')
+            << QStringLiteral("x<i>y</i>") + QString(198, u'a') + QChar(0x200B) + QStringLiteral("aa");
         QTest::newRow("inline image shows alt") << "![a *b*](https://e.org/x.png)"
                                                 << "a b";
         QTest::newRow("images inside images show their alt")
@@ -240,21 +239,22 @@ private slots:
         const QChar zwsp(0x200B);
         const QString a200(200, u'a');
         QTest::newRow("200 letters") << a200 << a200;
-        QTest::newRow("201 letters") << a200 + u"a"_s << a200 + zwsp + u"a"_s;
-        QTest::newRow("450 letters") << a200 + a200 + u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"_s
-                                     << a200 + zwsp + QString(QString(20, u'a') + zwsp).repeated(12) +
-                                            QString(10, u'a');
+        QTest::newRow("201 letters") << a200 + QStringLiteral("a") << a200 + zwsp + QStringLiteral("a");
+        QTest::newRow("450 letters")
+            << a200 + a200 + QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa")
+            << a200 + zwsp + QString(QString(20, u'a') + zwsp).repeated(12) + QString(10, u'a');
         QTest::newRow("words") << QStringLiteral("word ").repeated(100)
                                << QStringLiteral("word ").repeated(100);
         QTest::newRow("hyphens") << QStringLiteral("a-").repeated(200) << QStringLiteral("a-").repeated(200);
         QTest::newRow("ideographs") << QString(300, QChar(0x4E00)) << QString(300, QChar(0x4E00));
-        QTest::newRow("escaped characters count") << a200 + u"&"_s << a200 + zwsp + u"&amp;"_s;
-        QTest::newRow("in code") << u"`"_s + a200 + u"b`"_s
-                                 << u"<code style=\"font-family:'monospace'\">"_s + a200 + zwsp +
-                                        u"b</code>"_s;
+        QTest::newRow("escaped characters count")
+            << a200 + QStringLiteral("&") << a200 + zwsp + QStringLiteral("&amp;");
+        QTest::newRow("in code") << QStringLiteral("`") + a200 + QStringLiteral("b`")
+                                 << QStringLiteral("<code style=\"font-family:'monospace'\">") + a200 + zwsp +
+                                        QStringLiteral("b</code>");
         QTest::newRow("surrogate pair at the break")
             << QString(199, u'a') + QStringLiteral("𝐀b")
-            << QString(199, u'a') + QStringLiteral("𝐀") + zwsp + u"b"_s;
+            << QString(199, u'a') + QStringLiteral("𝐀") + zwsp + QStringLiteral("b");
     }
     void longRunsGetBreaks()
     {

@@ -2,7 +2,6 @@
 
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 using Block = MarkdownBlock;
 
@@ -40,13 +39,15 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("within") << u"abc"_s << u"abc"_s;
-        QTest::newRow("cut") << u"abcd"_s << u"abc…"_s;
-        QTest::newRow("pair at the limit") << u"ab𝐀"_s << u"ab…"_s;
-        QTest::newRow("overrides before the text") << u"\u202E\u202Eabcd"_s << u"\u202E\u202Eabc…"_s;
-        QTest::newRow("a flood of overrides")
-            << QString(u'\u202E').repeated(10) + u"ab"_s << QString(u'\u202E').repeated(3) + u"ab"_s;
-        QTest::newRow("supplementary tags") << u"\U000E0041\U000E0042ab"_s << u"\U000E0041ab"_s;
+        QTest::newRow("within") << QStringLiteral("abc") << QStringLiteral("abc");
+        QTest::newRow("cut") << QStringLiteral("abcd") << QStringLiteral("abc…");
+        QTest::newRow("pair at the limit") << QStringLiteral("ab𝐀") << QStringLiteral("ab…");
+        QTest::newRow("overrides before the text")
+            << QStringLiteral("\u202E\u202Eabcd") << QStringLiteral("\u202E\u202Eabc…");
+        QTest::newRow("a flood of overrides") << QString(u'\u202E').repeated(10) + QStringLiteral("ab")
+                                              << QString(u'\u202E').repeated(3) + QStringLiteral("ab");
+        QTest::newRow("supplementary tags")
+            << QStringLiteral("\U000E0041\U000E0042ab") << QStringLiteral("\U000E0041ab");
     }
     void shortened()
     {
@@ -62,41 +63,52 @@ private slots:
     {
         QTest::addColumn<QList<Block>>("blocks");
         QTest::addColumn<QList<Block>>("expected");
-        const QList<Block> ordinary{Block::heading(1, u"Title"_s), Block::paragraph(u"0123456789"_s),
-                                    Block::code(u"a\nb"_s), Block::table({u"h"_s}, {{u"c"_s}, {u"d"_s}}),
-                                    Block::quote({Block::paragraph(u"q"_s)})};
+        const QList<Block> ordinary{
+            Block::heading(1, QStringLiteral("Title")), Block::paragraph(QStringLiteral("0123456789")),
+            Block::code(QStringLiteral("a\nb")),
+            Block::table({QStringLiteral("h")}, {{QStringLiteral("c")}, {QStringLiteral("d")}}),
+            Block::quote({Block::paragraph(QStringLiteral("q"))})};
         QTest::newRow("within the limit") << ordinary << ordinary;
-        QTest::newRow("no space") << QList<Block>{Block::paragraph(u"0123456789abcdefghijklmnopqrs"_s)}
-                                  << QList<Block>{Block::paragraph(u"0123456789"_s),
-                                                  Block::paragraph(u"abcdefghij"_s),
-                                                  Block::paragraph(u"klmnopqrs"_s)};
-        QTest::newRow("at a space") << QList<Block>{Block::paragraph(u"012345 789abc"_s)}
-                                    << QList<Block>{Block::paragraph(u"012345 "_s),
-                                                    Block::paragraph(u"789abc"_s)};
-        QTest::newRow("space too early")
-            << QList<Block>{Block::paragraph(u"0 23456789abc"_s)}
-            << QList<Block>{Block::paragraph(u"0 23456789"_s), Block::paragraph(u"abc"_s)};
-        QTest::newRow("at a line end") << QList<Block>{Block::code(u"0123\n567 9abc"_s)}
-                                       << QList<Block>{Block::code(u"0123\n567 "_s), Block::code(u"9abc"_s)};
-        QTest::newRow("line end first") << QList<Block>{Block::code(u"0123\n56\n89abc"_s)}
-                                        << QList<Block>{Block::code(u"0123\n56"_s), Block::code(u"89abc"_s)};
-        QTest::newRow("heading") << QList<Block>{Block::heading(2, u"0123456789abc"_s)}
-                                 << QList<Block>{Block::heading(2, u"0123456789"_s),
-                                                 Block::heading(2, u"abc"_s)};
-        QTest::newRow("item") << QList<Block>{Block::task(1, true, u"0123456789abc"_s)}
-                              << QList<Block>{Block::task(1, true, u"0123456789"_s),
-                                              Block::bullet(1, u""_s, u"abc"_s)};
-        QTest::newRow("in a quote") << QList<Block>{Block::quote({Block::paragraph(u"0123456789abc"_s)})}
-                                    << QList<Block>{Block::quote(
-                                           {Block::paragraph(u"0123456789"_s), Block::paragraph(u"abc"_s)})};
-        QTest::newRow("table rows") << QList<Block>{Block::table(
-                                           {u"h"_s}, {{u"0123"_s}, {u"4567"_s}, {u"89ab"_s}, {u"c"_s}})}
-                                    << QList<Block>{Block::table({u"h"_s}, {{u"0123"_s}, {u"4567"_s}}),
-                                                    Block::table({}, {{u"89ab"_s}, {u"c"_s}})};
-        QTest::newRow("table cell") << QList<Block>{Block::table({u"0123456789abc"_s}, {})}
-                                    << QList<Block>{Block::table({u"0123456789…"_s}, {})};
-        QTest::newRow("image description") << QList<Block>{Block::image(u"0123456789abc"_s, u"u"_s)}
-                                           << QList<Block>{Block::image(u"0123456789…"_s, u"u"_s)};
+        QTest::newRow("no space") << QList<Block>{Block::paragraph(
+                                         QStringLiteral("0123456789abcdefghijklmnopqrs"))}
+                                  << QList<Block>{Block::paragraph(QStringLiteral("0123456789")),
+                                                  Block::paragraph(QStringLiteral("abcdefghij")),
+                                                  Block::paragraph(QStringLiteral("klmnopqrs"))};
+        QTest::newRow("at a space") << QList<Block>{Block::paragraph(QStringLiteral("012345 789abc"))}
+                                    << QList<Block>{Block::paragraph(QStringLiteral("012345 ")),
+                                                    Block::paragraph(QStringLiteral("789abc"))};
+        QTest::newRow("space too early") << QList<Block>{Block::paragraph(QStringLiteral("0 23456789abc"))}
+                                         << QList<Block>{Block::paragraph(QStringLiteral("0 23456789")),
+                                                         Block::paragraph(QStringLiteral("abc"))};
+        QTest::newRow("at a line end")
+            << QList<Block>{Block::code(QStringLiteral("0123\n567 9abc"))}
+            << QList<Block>{Block::code(QStringLiteral("0123\n567 ")), Block::code(QStringLiteral("9abc"))};
+        QTest::newRow("line end first")
+            << QList<Block>{Block::code(QStringLiteral("0123\n56\n89abc"))}
+            << QList<Block>{Block::code(QStringLiteral("0123\n56")), Block::code(QStringLiteral("89abc"))};
+        QTest::newRow("heading") << QList<Block>{Block::heading(2, QStringLiteral("0123456789abc"))}
+                                 << QList<Block>{Block::heading(2, QStringLiteral("0123456789")),
+                                                 Block::heading(2, QStringLiteral("abc"))};
+        QTest::newRow("item") << QList<Block>{Block::task(1, true, QStringLiteral("0123456789abc"))}
+                              << QList<Block>{Block::task(1, true, QStringLiteral("0123456789")),
+                                              Block::bullet(1, QStringLiteral(""), QStringLiteral("abc"))};
+        QTest::newRow("in a quote")
+            << QList<Block>{Block::quote({Block::paragraph(QStringLiteral("0123456789abc"))})}
+            << QList<Block>{Block::quote({Block::paragraph(QStringLiteral("0123456789")),
+                                          Block::paragraph(QStringLiteral("abc"))})};
+        QTest::newRow("table rows")
+            << QList<Block>{Block::table({QStringLiteral("h")}, {{QStringLiteral("0123")},
+                                                                 {QStringLiteral("4567")},
+                                                                 {QStringLiteral("89ab")},
+                                                                 {QStringLiteral("c")}})}
+            << QList<Block>{
+                   Block::table({QStringLiteral("h")}, {{QStringLiteral("0123")}, {QStringLiteral("4567")}}),
+                   Block::table({}, {{QStringLiteral("89ab")}, {QStringLiteral("c")}})};
+        QTest::newRow("table cell") << QList<Block>{Block::table({QStringLiteral("0123456789abc")}, {})}
+                                    << QList<Block>{Block::table({QStringLiteral("0123456789…")}, {})};
+        QTest::newRow("image description")
+            << QList<Block>{Block::image(QStringLiteral("0123456789abc"), QStringLiteral("u"))}
+            << QList<Block>{Block::image(QStringLiteral("0123456789…"), QStringLiteral("u"))};
     }
     void inPieces()
     {

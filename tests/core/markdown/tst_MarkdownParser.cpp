@@ -3,7 +3,6 @@
 #include <QSet>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using Block = MarkdownBlock;
@@ -50,136 +49,199 @@ private slots:
         // Paragraphs and blank lines.
         QTest::newRow("empty") << "" << Blocks{};
         QTest::newRow("blank lines only") << " \n\t\n\u00a0\n" << Blocks{};
-        QTest::newRow("lines join") << u"Line one\nLine two"_s << Blocks{para(u"Line one\nLine two"_s)};
+        QTest::newRow("lines join") << QStringLiteral("Line one\nLine two")
+                                    << Blocks{para(QStringLiteral("Line one\nLine two"))};
         QTest::newRow("blank line parts")
-            << u"Line one\n\nLine two"_s << Blocks{para(u"Line one"_s), para(u"Line two"_s)};
-        QTest::newRow("trimmed") << u"  indented text  \n\tnext\t"_s
-                                 << Blocks{para(u"indented text\nnext"_s)};
-        QTest::newRow("four blanks are no code") << u"    code?"_s << Blocks{para(u"code?"_s)};
+            << QStringLiteral("Line one\n\nLine two")
+            << Blocks{para(QStringLiteral("Line one")), para(QStringLiteral("Line two"))};
+        QTest::newRow("trimmed") << QStringLiteral("  indented text  \n\tnext\t")
+                                 << Blocks{para(QStringLiteral("indented text\nnext"))};
+        QTest::newRow("four blanks are no code")
+            << QStringLiteral("    code?") << Blocks{para(QStringLiteral("code?"))};
 
         // Headings and rules.
-        QTest::newRow("heading") << u"# Title"_s << Blocks{Block::heading(1, u"Title"_s)};
-        QTest::newRow("closing hashes stay") << u"## Title ##"_s << Blocks{Block::heading(2, u"Title ##"_s)};
-        QTest::newRow("six") << u"###### Six"_s << Blocks{Block::heading(6, u"Six"_s)};
-        QTest::newRow("seven is text") << u"####### Seven"_s << Blocks{para(u"####### Seven"_s)};
-        QTest::newRow("no blank after marks") << u"#Title"_s << Blocks{para(u"#Title"_s)};
+        QTest::newRow("heading") << QStringLiteral("# Title")
+                                 << Blocks{Block::heading(1, QStringLiteral("Title"))};
+        QTest::newRow("closing hashes stay")
+            << QStringLiteral("## Title ##") << Blocks{Block::heading(2, QStringLiteral("Title ##"))};
+        QTest::newRow("six") << QStringLiteral("###### Six")
+                             << Blocks{Block::heading(6, QStringLiteral("Six"))};
+        QTest::newRow("seven is text")
+            << QStringLiteral("####### Seven") << Blocks{para(QStringLiteral("####### Seven"))};
+        QTest::newRow("no blank after marks")
+            << QStringLiteral("#Title") << Blocks{para(QStringLiteral("#Title"))};
         QTest::newRow("heading ends paragraph")
-            << u"text\n# Heading"_s << Blocks{para(u"text"_s), Block::heading(1, u"Heading"_s)};
+            << QStringLiteral("text\n# Heading")
+            << Blocks{para(QStringLiteral("text")), Block::heading(1, QStringLiteral("Heading"))};
         for (const char* rule : {"---", "***", "___", "-----", "  ***  "})
             QTest::addRow("rule %s", rule) << rule << Blocks{Block::rule()};
-        QTest::newRow("spaced dashes are an item") << u"- - -"_s << Blocks{bullet(0, u"- -"_s)};
-        QTest::newRow("mixed marks") << u"-*-"_s << Blocks{para(u"-*-"_s)};
-        QTest::newRow("bold") << u"**bold**"_s << Blocks{para(u"**bold**"_s)};
+        QTest::newRow("spaced dashes are an item")
+            << QStringLiteral("- - -") << Blocks{bullet(0, QStringLiteral("- -"))};
+        QTest::newRow("mixed marks") << QStringLiteral("-*-") << Blocks{para(QStringLiteral("-*-"))};
+        QTest::newRow("bold") << QStringLiteral("**bold**") << Blocks{para(QStringLiteral("**bold**"))};
 
         // Items.
-        QTest::newRow("star") << u"* item"_s << Blocks{bullet(0, u"item"_s)};
-        QTest::newRow("plus") << u"+ item"_s << Blocks{bullet(0, u"item"_s)};
-        QTest::newRow("dash") << u"- item"_s << Blocks{bullet(0, u"item"_s)};
-        QTest::newRow("two spaces") << u"  - item"_s << Blocks{bullet(1, u"item"_s)};
-        QTest::newRow("three spaces") << u"   - item"_s << Blocks{bullet(1, u"item"_s)};
-        QTest::newRow("four spaces") << u"    - item"_s << Blocks{bullet(2, u"item"_s)};
-        QTest::newRow("one tab") << u"\t- item"_s << Blocks{bullet(0, u"item"_s)};
-        QTest::newRow("bare dash") << u"-"_s << Blocks{para(u"-"_s)};
-        QTest::newRow("dash and blank") << u"- "_s << Blocks{bullet(0, u""_s)};
-        QTest::newRow("ordered") << u"1. first"_s << Blocks{bullet(0, u"first"_s, u"1."_s)};
-        QTest::newRow("parenthesis shows a dot") << u"2) second"_s << Blocks{bullet(0, u"second"_s, u"2."_s)};
-        QTest::newRow("not renumbered")
-            << u"7. a\n7. b"_s << Blocks{bullet(0, u"a"_s, u"7."_s), bullet(0, u"b"_s, u"7."_s)};
-        QTest::newRow("decimal number") << u"1.5 is a number"_s << Blocks{para(u"1.5 is a number"_s)};
+        QTest::newRow("star") << QStringLiteral("* item") << Blocks{bullet(0, QStringLiteral("item"))};
+        QTest::newRow("plus") << QStringLiteral("+ item") << Blocks{bullet(0, QStringLiteral("item"))};
+        QTest::newRow("dash") << QStringLiteral("- item") << Blocks{bullet(0, QStringLiteral("item"))};
+        QTest::newRow("two spaces") << QStringLiteral("  - item")
+                                    << Blocks{bullet(1, QStringLiteral("item"))};
+        QTest::newRow("three spaces")
+            << QStringLiteral("   - item") << Blocks{bullet(1, QStringLiteral("item"))};
+        QTest::newRow("four spaces") << QStringLiteral("    - item")
+                                     << Blocks{bullet(2, QStringLiteral("item"))};
+        QTest::newRow("one tab") << QStringLiteral("\t- item") << Blocks{bullet(0, QStringLiteral("item"))};
+        QTest::newRow("bare dash") << QStringLiteral("-") << Blocks{para(QStringLiteral("-"))};
+        QTest::newRow("dash and blank") << QStringLiteral("- ") << Blocks{bullet(0, QStringLiteral(""))};
+        QTest::newRow("ordered") << QStringLiteral("1. first")
+                                 << Blocks{bullet(0, QStringLiteral("first"), QStringLiteral("1."))};
+        QTest::newRow("parenthesis shows a dot")
+            << QStringLiteral("2) second")
+            << Blocks{bullet(0, QStringLiteral("second"), QStringLiteral("2."))};
+        QTest::newRow("not renumbered") << QStringLiteral("7. a\n7. b")
+                                        << Blocks{bullet(0, QStringLiteral("a"), QStringLiteral("7.")),
+                                                  bullet(0, QStringLiteral("b"), QStringLiteral("7."))};
+        QTest::newRow("decimal number")
+            << QStringLiteral("1.5 is a number") << Blocks{para(QStringLiteral("1.5 is a number"))};
         QTest::newRow("arabic-indic digits")
-            << u"\u0663. item"_s << Blocks{bullet(0, u"item"_s, u"\u0663."_s)};
-        QTest::newRow("done") << u"- [x] done"_s << Blocks{Block::task(0, true, u"done"_s)};
-        QTest::newRow("done upper") << u"- [X] done"_s << Blocks{Block::task(0, true, u"done"_s)};
-        QTest::newRow("open") << u"  * [ ] open"_s << Blocks{Block::task(1, false, u"open"_s)};
-        QTest::newRow("box without blank") << u"- [x]done"_s << Blocks{bullet(0, u"[x]done"_s)};
+            << QStringLiteral("\u0663. item")
+            << Blocks{bullet(0, QStringLiteral("item"), QStringLiteral("\u0663."))};
+        QTest::newRow("done") << QStringLiteral("- [x] done")
+                              << Blocks{Block::task(0, true, QStringLiteral("done"))};
+        QTest::newRow("done upper") << QStringLiteral("- [X] done")
+                                    << Blocks{Block::task(0, true, QStringLiteral("done"))};
+        QTest::newRow("open") << QStringLiteral("  * [ ] open")
+                              << Blocks{Block::task(1, false, QStringLiteral("open"))};
+        QTest::newRow("box without blank")
+            << QStringLiteral("- [x]done") << Blocks{bullet(0, QStringLiteral("[x]done"))};
         QTest::newRow("item ends paragraph")
-            << u"text\n- item"_s << Blocks{para(u"text"_s), bullet(0, u"item"_s)};
+            << QStringLiteral("text\n- item")
+            << Blocks{para(QStringLiteral("text")), bullet(0, QStringLiteral("item"))};
 
         // Quotes and callouts.
         QTest::newRow("empty quote") << ">" << Blocks{Block::quote({})};
-        QTest::newRow("quote") << u"> one\n>two"_s << Blocks{Block::quote({para(u"one\ntwo"_s)})};
+        QTest::newRow("quote") << QStringLiteral("> one\n>two")
+                               << Blocks{Block::quote({para(QStringLiteral("one\ntwo"))})};
         QTest::newRow("no lazy continuation")
-            << u"> quoted\nnot quoted"_s << Blocks{Block::quote({para(u"quoted"_s)}), para(u"not quoted"_s)};
+            << QStringLiteral("> quoted\nnot quoted")
+            << Blocks{Block::quote({para(QStringLiteral("quoted"))}), para(QStringLiteral("not quoted"))};
         QTest::newRow("blank line ends quote")
-            << u"> a\n\n> b"_s << Blocks{Block::quote({para(u"a"_s)}), Block::quote({para(u"b"_s)})};
-        QTest::newRow("nested quote")
-            << u"> > text\n> outer"_s
-            << Blocks{Block::quote({Block::quote({para(u"text"_s)}), para(u"outer"_s)})};
+            << QStringLiteral("> a\n\n> b")
+            << Blocks{Block::quote({para(QStringLiteral("a"))}), Block::quote({para(QStringLiteral("b"))})};
+        QTest::newRow("nested quote") << QStringLiteral("> > text\n> outer")
+                                      << Blocks{Block::quote({Block::quote({para(QStringLiteral("text"))}),
+                                                              para(QStringLiteral("outer"))})};
         QTest::newRow("blocks inside quote")
-            << u"> # Head\n> - item"_s
-            << Blocks{Block::quote({Block::heading(1, u"Head"_s), bullet(0, u"item"_s)})};
-        QTest::newRow("callout") << u"> [!WARNING]\n> Careful"_s
-                                 << Blocks{Block::callout(u"warning"_s, {para(u"Careful"_s)})};
-        QTest::newRow("callout alone") << u"> [!tip]"_s << Blocks{Block::callout(u"tip"_s, {})};
+            << QStringLiteral("> # Head\n> - item")
+            << Blocks{Block::quote(
+                   {Block::heading(1, QStringLiteral("Head")), bullet(0, QStringLiteral("item"))})};
+        QTest::newRow("callout") << QStringLiteral("> [!WARNING]\n> Careful")
+                                 << Blocks{Block::callout(QStringLiteral("warning"),
+                                                          {para(QStringLiteral("Careful"))})};
+        QTest::newRow("callout alone")
+            << QStringLiteral("> [!tip]") << Blocks{Block::callout(QStringLiteral("tip"), {})};
         QTest::newRow("callout with text on its line")
-            << u"> [!NOTE] inline text"_s << Blocks{Block::quote({para(u"[!NOTE] inline text"_s)})};
-        QTest::newRow("unknown kind") << u"> [!info]"_s << Blocks{Block::quote({para(u"[!info]"_s)})};
+            << QStringLiteral("> [!NOTE] inline text")
+            << Blocks{Block::quote({para(QStringLiteral("[!NOTE] inline text"))})};
+        QTest::newRow("unknown kind")
+            << QStringLiteral("> [!info]") << Blocks{Block::quote({para(QStringLiteral("[!info]"))})};
 
         // Fenced code.
-        QTest::newRow("code") << u"```js\n  let a = 1\n```"_s << Blocks{Block::code(u"  let a = 1"_s)};
+        QTest::newRow("code") << QStringLiteral("```js\n  let a = 1\n```")
+                              << Blocks{Block::code(QStringLiteral("  let a = 1"))};
         QTest::newRow("closing fence with text")
-            << u"```\na\n```c\nafter"_s << Blocks{Block::code(u"a"_s), para(u"after"_s)};
+            << QStringLiteral("```\na\n```c\nafter")
+            << Blocks{Block::code(QStringLiteral("a")), para(QStringLiteral("after"))};
         QTest::newRow("unclosed fence")
-            << u"text\n```\na\n\n# b"_s << Blocks{para(u"text"_s), Block::code(u"a\n\n# b"_s)};
-        QTest::newRow("backticks inside tildes") << u"~~~\n```\n~~~"_s << Blocks{Block::code(u"```"_s)};
-        QTest::newRow("empty code") << u"```\n```"_s << Blocks{Block::code(u""_s)};
+            << QStringLiteral("text\n```\na\n\n# b")
+            << Blocks{para(QStringLiteral("text")), Block::code(QStringLiteral("a\n\n# b"))};
+        QTest::newRow("backticks inside tildes")
+            << QStringLiteral("~~~\n```\n~~~") << Blocks{Block::code(QStringLiteral("```"))};
+        QTest::newRow("empty code") << QStringLiteral("```\n```") << Blocks{Block::code(QStringLiteral(""))};
 
         // Details sections.
-        QTest::newRow("details") << u"<details>\n<summary>More</summary>\nBody\n</details>\nafter"_s
-                                 << Blocks{Block::details(u"More"_s, {para(u"Body"_s)}), para(u"after"_s)};
+        QTest::newRow("details")
+            << QStringLiteral("<details>\n<summary>More</summary>\nBody\n</details>\nafter")
+            << Blocks{Block::details(QStringLiteral("More"), {para(QStringLiteral("Body"))}),
+                      para(QStringLiteral("after"))};
         QTest::newRow("upper case opens")
-            << u"<DETAILS>\nBody"_s << Blocks{Block::details(u"Details"_s, {para(u"Body"_s)})};
+            << QStringLiteral("<DETAILS>\nBody")
+            << Blocks{Block::details(QStringLiteral("Details"), {para(QStringLiteral("Body"))})};
         QTest::newRow("summary on opening line ignored")
-            << u"<details><summary>Inline</summary>\nBody\n</details>"_s
-            << Blocks{Block::details(u"Details"_s, {para(u"Body"_s)})};
+            << QStringLiteral("<details><summary>Inline</summary>\nBody\n</details>")
+            << Blocks{Block::details(QStringLiteral("Details"), {para(QStringLiteral("Body"))})};
         QTest::newRow("inner summary wins")
-            << u"<details>\n<summary>Outer</summary>\n<details>\n<summary>Inner</summary>\n- "_s
-               u"x\n</details>\n</details>"_s
-            << Blocks{Block::details(u"Inner"_s, {Block::details(u"Details"_s, {bullet(0, u"x"_s)})})};
+            << QStringLiteral("<details>\n<summary>Outer</summary>\n<details>\n<summary>Inner</summary>\n- "
+                              "x\n</details>\n</details>")
+            << Blocks{Block::details(
+                   QStringLiteral("Inner"),
+                   {Block::details(QStringLiteral("Details"), {bullet(0, QStringLiteral("x"))})})};
 
         // Tables.
-        QTest::newRow("table") << u"| a | b |\n|---|:---:|\n| 1 | 2 |\n| 3 |\nafter"_s
-                               << Blocks{Block::table({u"a"_s, u"b"_s}, {{u"1"_s, u"2"_s}, {u"3"_s}}),
-                                         para(u"after"_s)};
-        QTest::newRow("no separator")
-            << u"a | b\nnot a separator"_s << Blocks{para(u"a | b\nnot a separator"_s)};
-        QTest::newRow("single dash separator") << u"a | b\n-"_s << Blocks{Block::table({u"a"_s, u"b"_s}, {})};
-        QTest::newRow("empty cell") << u"| a | | b |\n|-|-|-|"_s
-                                    << Blocks{Block::table({u"a"_s, u""_s, u"b"_s}, {})};
-        QTest::newRow("lone pipe") << u"|\n-"_s << Blocks{Block::table({u""_s}, {})};
+        QTest::newRow("table") << QStringLiteral("| a | b |\n|---|:---:|\n| 1 | 2 |\n| 3 |\nafter")
+                               << Blocks{Block::table({QStringLiteral("a"), QStringLiteral("b")},
+                                                      {{QStringLiteral("1"), QStringLiteral("2")},
+                                                       {QStringLiteral("3")}}),
+                                         para(QStringLiteral("after"))};
+        QTest::newRow("no separator") << QStringLiteral("a | b\nnot a separator")
+                                      << Blocks{para(QStringLiteral("a | b\nnot a separator"))};
+        QTest::newRow("single dash separator")
+            << QStringLiteral("a | b\n-")
+            << Blocks{Block::table({QStringLiteral("a"), QStringLiteral("b")}, {})};
+        QTest::newRow("empty cell")
+            << QStringLiteral("| a | | b |\n|-|-|-|")
+            << Blocks{Block::table({QStringLiteral("a"), QStringLiteral(""), QStringLiteral("b")}, {})};
+        QTest::newRow("lone pipe") << QStringLiteral("|\n-")
+                                   << Blocks{Block::table({QStringLiteral("")}, {})};
         QTest::newRow("table ends paragraph")
-            << u"text\na | b\n--|--"_s << Blocks{para(u"text"_s), Block::table({u"a"_s, u"b"_s}, {})};
+            << QStringLiteral("text\na | b\n--|--")
+            << Blocks{para(QStringLiteral("text")),
+                      Block::table({QStringLiteral("a"), QStringLiteral("b")}, {})};
 
         // Images.
-        QTest::newRow("image") << u"![logo](img/logo.png)"_s
-                               << Blocks{Block::image(u"logo"_s, u"img/logo.png"_s)};
+        QTest::newRow("image") << QStringLiteral("![logo](img/logo.png)")
+                               << Blocks{
+                                      Block::image(QStringLiteral("logo"), QStringLiteral("img/logo.png"))};
         QTest::newRow("title dropped")
-            << u"![logo](img/logo.png \"The logo\")"_s << Blocks{Block::image(u"logo"_s, u"img/logo.png"_s)};
-        QTest::newRow("image and text") << u"![a](b) more"_s << Blocks{para(u"![a](b) more"_s)};
+            << QStringLiteral("![logo](img/logo.png \"The logo\")")
+            << Blocks{Block::image(QStringLiteral("logo"), QStringLiteral("img/logo.png"))};
+        QTest::newRow("image and text")
+            << QStringLiteral("![a](b) more") << Blocks{para(QStringLiteral("![a](b) more"))};
 
         // Line ends and Unicode blanks.
-        QTest::newRow("crlf") << u"one\r\ntwo\r\n\r\nthree"_s
-                              << Blocks{para(u"one\ntwo"_s), para(u"three"_s)};
-        QTest::newRow("lone cr stays in the line") << u"# Title\rmore"_s << Blocks{para(u"# Title\rmore"_s)};
-        QTest::newRow("lone cr at the end") << u"# Title\r"_s << Blocks{Block::heading(1, u"Title"_s)};
-        QTest::newRow("lone cr is no blank line") << u"a\n\r"_s << Blocks{para(u"a\n\r"_s)};
-        QTest::newRow("cr before crlf") << u"a\r\r\nb"_s << Blocks{para(u"a\r\nb"_s)};
-        QTest::newRow("line separator inside") << u"# One\u2028Two"_s << Blocks{para(u"# One\u2028Two"_s)};
+        QTest::newRow("crlf") << QStringLiteral("one\r\ntwo\r\n\r\nthree")
+                              << Blocks{para(QStringLiteral("one\ntwo")), para(QStringLiteral("three"))};
+        QTest::newRow("lone cr stays in the line")
+            << QStringLiteral("# Title\rmore") << Blocks{para(QStringLiteral("# Title\rmore"))};
+        QTest::newRow("lone cr at the end")
+            << QStringLiteral("# Title\r") << Blocks{Block::heading(1, QStringLiteral("Title"))};
+        QTest::newRow("lone cr is no blank line")
+            << QStringLiteral("a\n\r") << Blocks{para(QStringLiteral("a\n\r"))};
+        QTest::newRow("cr before crlf")
+            << QStringLiteral("a\r\r\nb") << Blocks{para(QStringLiteral("a\r\nb"))};
+        QTest::newRow("line separator inside")
+            << QStringLiteral("# One\u2028Two") << Blocks{para(QStringLiteral("# One\u2028Two"))};
         QTest::newRow("line separator at the end") << "---\u2028" << Blocks{Block::rule()};
         QTest::newRow("line separator as white space")
-            << u"#\u2028Title"_s << Blocks{Block::heading(1, u"Title"_s)};
-        QTest::newRow("nbsp is trimmed") << u"\u00a0# Title\u00a0"_s << Blocks{Block::heading(1, u"Title"_s)};
-        QTest::newRow("nbsp after marks") << u"-\u00a0item"_s << Blocks{bullet(0, u"item"_s)};
-        QTest::newRow("nbsp indent") << u"\u00a0\u00a0- item"_s << Blocks{bullet(1, u"item"_s)};
-        QTest::newRow("ideographic space") << u"\u3000> q"_s << Blocks{Block::quote({para(u"q"_s)})};
-        QTest::newRow("vertical tab is no blank") << u"\u000b"_s << Blocks{para(u"\u000b"_s)};
+            << QStringLiteral("#\u2028Title") << Blocks{Block::heading(1, QStringLiteral("Title"))};
+        QTest::newRow("nbsp is trimmed")
+            << QStringLiteral("\u00a0# Title\u00a0") << Blocks{Block::heading(1, QStringLiteral("Title"))};
+        QTest::newRow("nbsp after marks")
+            << QStringLiteral("-\u00a0item") << Blocks{bullet(0, QStringLiteral("item"))};
+        QTest::newRow("nbsp indent") << QStringLiteral("\u00a0\u00a0- item")
+                                     << Blocks{bullet(1, QStringLiteral("item"))};
+        QTest::newRow("ideographic space")
+            << QStringLiteral("\u3000> q") << Blocks{Block::quote({para(QStringLiteral("q"))})};
+        QTest::newRow("vertical tab is no blank")
+            << QStringLiteral("\u000b") << Blocks{para(QStringLiteral("\u000b"))};
 
         // Prefixes are whole characters.
-        QTest::newRow("combining mark after quote mark") << u">\u0338 x"_s << Blocks{para(u">\u0338 x"_s)};
+        QTest::newRow("combining mark after quote mark")
+            << QStringLiteral(">\u0338 x") << Blocks{para(QStringLiteral(">\u0338 x"))};
         QTest::newRow("combining mark after fence")
-            << u"```\u0301\ncode"_s << Blocks{para(u"```\u0301\ncode"_s)};
+            << QStringLiteral("```\u0301\ncode") << Blocks{para(QStringLiteral("```\u0301\ncode"))};
         QTest::newRow("combining mark after tag")
-            << u"<details\u0301>\nx"_s << Blocks{para(u"<details\u0301>\nx"_s)};
+            << QStringLiteral("<details\u0301>\nx") << Blocks{para(QStringLiteral("<details\u0301>\nx"))};
     }
 
     void parse()
@@ -197,21 +259,30 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("depth");
         QTest::addColumn<Block>("innermost");
-        QTest::newRow("at the cap") << QString(u">"_s).repeated(cap) + u" x"_s << cap << para(u"x"_s);
-        QTest::newRow("one beyond") << QString(u">"_s).repeated(cap + 1) + u" x"_s << cap << para(u"> x"_s);
-        QTest::newRow("100000 marks") << QString(u">"_s).repeated(100000) + u" deep"_s << cap
-                                      << para(QString(u">"_s).repeated(100000 - cap) + u" deep"_s);
-        QTest::newRow("100000 spaced marks") << QString(u"> "_s).repeated(100000) + u"deep"_s << cap
-                                             << para(QString(u"> "_s).repeated(100000 - cap) + u"deep"_s);
+        QTest::newRow("at the cap") << QString(QStringLiteral(">")).repeated(cap) + QStringLiteral(" x")
+                                    << cap << para(QStringLiteral("x"));
+        QTest::newRow("one beyond") << QString(QStringLiteral(">")).repeated(cap + 1) + QStringLiteral(" x")
+                                    << cap << para(QStringLiteral("> x"));
+        QTest::newRow("100000 marks")
+            << QString(QStringLiteral(">")).repeated(100000) + QStringLiteral(" deep") << cap
+            << para(QString(QStringLiteral(">")).repeated(100000 - cap) + QStringLiteral(" deep"));
+        QTest::newRow("100000 spaced marks")
+            << QString(QStringLiteral("> ")).repeated(100000) + QStringLiteral("deep") << cap
+            << para(QString(QStringLiteral("> ")).repeated(100000 - cap) + QStringLiteral("deep"));
         QTest::newRow("100000 lines")
-            << QString(u">"_s).repeated(100000) + u"\n"_s + QString(u">"_s).repeated(100000) << cap
-            << para(QString(u">"_s).repeated(100000 - cap) + u"\n"_s +
-                    QString(u">"_s).repeated(100000 - cap));
-        QTest::newRow("100000 sections") << QString(u"<details>\n"_s).repeated(100000) + u"x"_s << cap
-                                         << para(QString(u"<details>\n"_s).repeated(100000 - cap) + u"x"_s);
-        QTest::newRow("callouts") << QString(u"> [!NOTE]\n"_s).repeated(1) +
-                                         QString(u">"_s).repeated(100000) + u" x"_s
-                                  << cap << para(QString(u">"_s).repeated(100000 - cap) + u" x"_s);
+            << QString(QStringLiteral(">")).repeated(100000) + QStringLiteral("\n") +
+                   QString(QStringLiteral(">")).repeated(100000)
+            << cap
+            << para(QString(QStringLiteral(">")).repeated(100000 - cap) + QStringLiteral("\n") +
+                    QString(QStringLiteral(">")).repeated(100000 - cap));
+        QTest::newRow("100000 sections")
+            << QString(QStringLiteral("<details>\n")).repeated(100000) + QStringLiteral("x") << cap
+            << para(QString(QStringLiteral("<details>\n")).repeated(100000 - cap) + QStringLiteral("x"));
+        QTest::newRow("callouts") << QString(QStringLiteral("> [!NOTE]\n")).repeated(1) +
+                                         QString(QStringLiteral(">")).repeated(100000) + QStringLiteral(" x")
+                                  << cap
+                                  << para(QString(QStringLiteral(">")).repeated(100000 - cap) +
+                                          QStringLiteral(" x"));
     }
 
     void nestingIsCapped()
@@ -276,7 +347,7 @@ private slots:
         QCOMPARE(blocks[0].text(), QStringLiteral("Title"));
         QCOMPARE(blocks[1].text(), QStringLiteral("first line\nsecond line"));
         QCOMPARE(blocks[2].text(), QStringLiteral("item"));
-        QCOMPARE(blocks[3].header(), QStringList({u"a"_s, u"b"_s}));
+        QCOMPARE(blocks[3].header(), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
         // The last holder of the storage may grow its text in place.
         QString cell = blocks[3].rows().value(0).value(0);
         blocks.clear();
@@ -292,24 +363,25 @@ private slots:
 
     void equalityAndHashing()
     {
-        const Blocks blocks{para(u"x"_s),
-                            para(u"x"_s),
-                            Block::code(u"x"_s),
-                            Block::quote({para(u"x"_s)}),
-                            Block::quote({para(u"x"_s)}),
-                            Block::quote({para(u"y"_s)}),
-                            Block::table({u"a"_s}, {{u"1"_s}}),
-                            Block::table({u"a"_s}, {{u"1"_s}}),
-                            Block::table({u"a"_s}, {{u"1"_s, u""_s}}),
+        const Blocks blocks{para(QStringLiteral("x")),
+                            para(QStringLiteral("x")),
+                            Block::code(QStringLiteral("x")),
+                            Block::quote({para(QStringLiteral("x"))}),
+                            Block::quote({para(QStringLiteral("x"))}),
+                            Block::quote({para(QStringLiteral("y"))}),
+                            Block::table({QStringLiteral("a")}, {{QStringLiteral("1")}}),
+                            Block::table({QStringLiteral("a")}, {{QStringLiteral("1")}}),
+                            Block::table({QStringLiteral("a")}, {{QStringLiteral("1"), QStringLiteral("")}}),
                             Block::rule(),
                             Block::rule()};
         const QSet<Block> distinct(blocks.begin(), blocks.end());
         QCOMPARE(distinct.size(), 7);
-        QVERIFY(para(u"x"_s) != Block::heading(0, u"x"_s));
-        QVERIFY(Block::bullet(0, u"•"_s, u"x"_s) != Block::task(0, false, u"x"_s));
-        QCOMPARE(Block::heading(2, u"x"_s).text(), u"x"_s);
-        QCOMPARE(Block::code(u"x"_s).level(), 0);
-        QVERIFY(Block::image(u"a"_s, u"u"_s).text().isEmpty());
+        QVERIFY(para(QStringLiteral("x")) != Block::heading(0, QStringLiteral("x")));
+        QVERIFY(Block::bullet(0, QStringLiteral("•"), QStringLiteral("x")) !=
+                Block::task(0, false, QStringLiteral("x")));
+        QCOMPARE(Block::heading(2, QStringLiteral("x")).text(), QStringLiteral("x"));
+        QCOMPARE(Block::code(QStringLiteral("x")).level(), 0);
+        QVERIFY(Block::image(QStringLiteral("a"), QStringLiteral("u")).text().isEmpty());
     }
 };
 

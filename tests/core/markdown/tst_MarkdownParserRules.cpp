@@ -8,7 +8,6 @@
 #include <QTest>
 #include <functional>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace R = MarkdownParserRules;
@@ -48,26 +47,41 @@ QStringList randomLines()
 {
     // U+180E is left out: it is white space to PCRE2 but no longer to
     // Unicode. Lone surrogates are left out: PCRE2 refuses them.
-    static const QStringList tokens = {u"#"_s,          u"##"_s,        u"####"_s,       u" "_s,
-                                       u"  "_s,         u"\t"_s,        u"\u00a0"_s,     u"\u3000"_s,
-                                       u"\r"_s,         u"\u2028"_s,    u"\u000b"_s,     u"\u0085"_s,
-                                       u"\u000c"_s,     u"-"_s,         u"*"_s,          u"_"_s,
-                                       u"+"_s,          u"---"_s,       u"["_s,          u"]"_s,
-                                       u"[x]"_s,        u"[ ]"_s,       u"[X]"_s,        u"x"_s,
-                                       u"X"_s,          u"!"_s,         u"!["_s,         u"]("_s,
-                                       u"("_s,          u")"_s,         u"|"_s,          u":"_s,
-                                       u"1"_s,          u"42"_s,        u"\u0663"_s,     u"\U0001D7CE"_s,
-                                       u"."_s,          u"a"_s,         u"b c"_s,        u"<summary>"_s,
-                                       u"</summary>"_s, u"<SUMMARY>"_s, u"</Summary>"_s, u"<\u017Fummary>"_s,
-                                       u"[!NOTE]"_s,    u"[!tip]"_s,    u"note"_s,       u"\u0301"_s,
-                                       u"\U0001F600"_s};
+    static const QStringList tokens = {QStringLiteral("#"),          QStringLiteral("##"),
+                                       QStringLiteral("####"),       QStringLiteral(" "),
+                                       QStringLiteral("  "),         QStringLiteral("\t"),
+                                       QStringLiteral("\u00a0"),     QStringLiteral("\u3000"),
+                                       QStringLiteral("\r"),         QStringLiteral("\u2028"),
+                                       QStringLiteral("\u000b"),     QStringLiteral("\u0085"),
+                                       QStringLiteral("\u000c"),     QStringLiteral("-"),
+                                       QStringLiteral("*"),          QStringLiteral("_"),
+                                       QStringLiteral("+"),          QStringLiteral("---"),
+                                       QStringLiteral("["),          QStringLiteral("]"),
+                                       QStringLiteral("[x]"),        QStringLiteral("[ ]"),
+                                       QStringLiteral("[X]"),        QStringLiteral("x"),
+                                       QStringLiteral("X"),          QStringLiteral("!"),
+                                       QStringLiteral("!["),         QStringLiteral("]("),
+                                       QStringLiteral("("),          QStringLiteral(")"),
+                                       QStringLiteral("|"),          QStringLiteral(":"),
+                                       QStringLiteral("1"),          QStringLiteral("42"),
+                                       QStringLiteral("\u0663"),     QStringLiteral("\U0001D7CE"),
+                                       QStringLiteral("."),          QStringLiteral("a"),
+                                       QStringLiteral("b c"),        QStringLiteral("<summary>"),
+                                       QStringLiteral("</summary>"), QStringLiteral("<SUMMARY>"),
+                                       QStringLiteral("</Summary>"), QStringLiteral("<\u017Fummary>"),
+                                       QStringLiteral("[!NOTE]"),    QStringLiteral("[!tip]"),
+                                       QStringLiteral("note"),       QStringLiteral("\u0301"),
+                                       QStringLiteral("\U0001F600")};
     // Line starts that the rules look for, so that matches are frequent.
-    static const QStringList starts = {
-        u"- [x] "_s,       u"* [ ]\t"_s,  u"+ [X]\u00a0"_s, u"![alt](url)"_s,
-        u"![](u \"t\")"_s, u"![a](b)"_s,  u"# "_s,          u"###\u2028"_s,
-        u"1. "_s,          u"\u0663) "_s, u"|-|"_s,         u" :--: | -: "_s,
-        u"- "_s,           u"[!NOTE]"_s,  u"[!Caution]"_s,  u"<summary>s</summary>"_s,
-        u"___"_s,          u"***\r"_s};
+    static const QStringList starts = {QStringLiteral("- [x] "),       QStringLiteral("* [ ]\t"),
+                                       QStringLiteral("+ [X]\u00a0"),  QStringLiteral("![alt](url)"),
+                                       QStringLiteral("![](u \"t\")"), QStringLiteral("![a](b)"),
+                                       QStringLiteral("# "),           QStringLiteral("###\u2028"),
+                                       QStringLiteral("1. "),          QStringLiteral("\u0663) "),
+                                       QStringLiteral("|-|"),          QStringLiteral(" :--: | -: "),
+                                       QStringLiteral("- "),           QStringLiteral("[!NOTE]"),
+                                       QStringLiteral("[!Caution]"),   QStringLiteral("<summary>s</summary>"),
+                                       QStringLiteral("___"),          QStringLiteral("***\r")};
     QRandomGenerator random(7);
     QStringList lines;
     const auto some = [&](int most) {
@@ -177,8 +191,9 @@ private slots:
             const Captures expected = regexCaptures(re, line);
             const Captures found = scanner(line);
             if (expected != found) {
-                qWarning() << "line" << line << "expected" << expected.value_or(QStringList{u"no match"_s})
-                           << "found" << found.value_or(QStringList{u"no match"_s});
+                qWarning() << "line" << line << "expected"
+                           << expected.value_or(QStringList{QStringLiteral("no match")}) << "found"
+                           << found.value_or(QStringList{QStringLiteral("no match")});
                 QFAIL("the scanner and the expression disagree");
             }
             matches += expected.has_value();

@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -17,27 +16,28 @@ QString referenceChain(QString text)
     static const auto unicode = QRegularExpression::UseUnicodePropertiesOption;
     // `\s` is Unicode's White_Space; PCRE2's own `\s` also takes U+180E.
     static const auto withUnicodeSpace = [](QString expression) {
-        return expression.replace(uR"(\s)"_s, uR"([\t-\r\x{85}\p{Z}])"_s);
+        return expression.replace(QStringLiteral(R"(\s)"), QStringLiteral(R"([\t-\r\x{85}\p{Z}])"));
     };
     static const QList<std::pair<QRegularExpression, QString>> steps = {
-        {QRegularExpression(uR"(```[\s\S]*?```)"_s, unicode), u" "_s},
-        {QRegularExpression(uR"(<!--[\s\S]*?-->)"_s, unicode), u" "_s},
-        {QRegularExpression(uR"(!\[([^\]]*)\]\([^)]*\))"_s, unicode), uR"([\1])"_s},
-        {QRegularExpression(uR"(\[([^\]]*)\]\([^)]*\))"_s, unicode), uR"(\1)"_s},
-        {QRegularExpression(uR"(</?[a-zA-Z][^>]*>)"_s, unicode), u" "_s},
+        {QRegularExpression(QStringLiteral(R"(```[\s\S]*?```)"), unicode), QStringLiteral(" ")},
+        {QRegularExpression(QStringLiteral(R"(<!--[\s\S]*?-->)"), unicode), QStringLiteral(" ")},
+        {QRegularExpression(QStringLiteral(R"(!\[([^\]]*)\]\([^)]*\))"), unicode), QStringLiteral(R"([\1])")},
+        {QRegularExpression(QStringLiteral(R"(\[([^\]]*)\]\([^)]*\))"), unicode), QStringLiteral(R"(\1)")},
+        {QRegularExpression(QStringLiteral(R"(</?[a-zA-Z][^>]*>)"), unicode), QStringLiteral(" ")},
+        {QRegularExpression(withUnicodeSpace(QStringLiteral(
+                                R"((*ANY)(?m)^\s{0,3}>\s?\[!(?i:note|tip|important|warning|caution)\]\s*$)")),
+                            unicode),
+         QStringLiteral("")},
         {QRegularExpression(
-             withUnicodeSpace(uR"((*ANY)(?m)^\s{0,3}>\s?\[!(?i:note|tip|important|warning|caution)\]\s*$)"_s),
+             withUnicodeSpace(QStringLiteral(
+                 R"((*ANY)(?m)^\s{0,3}(#{1,6}\s+|>\s?|[-*+]\s+\[[ xX]\]\s+|[-*+]\s+|\d+[.)]\s+))")),
              unicode),
-         u""_s},
-        {QRegularExpression(
-             withUnicodeSpace(
-                 uR"((*ANY)(?m)^\s{0,3}(#{1,6}\s+|>\s?|[-*+]\s+\[[ xX]\]\s+|[-*+]\s+|\d+[.)]\s+))"_s),
-             unicode),
-         u""_s},
-        {QRegularExpression(withUnicodeSpace(uR"((*ANY)(?m)^\s*\|?\s*:?-{3,}.*$)"_s), unicode), u""_s},
-        {QRegularExpression(uR"((\*\*|__|~~|`))"_s, unicode), u""_s},
-        {QRegularExpression(uR"(\|)"_s, unicode), u" "_s},
-        {QRegularExpression(withUnicodeSpace(uR"(\s+)"_s), unicode), u" "_s},
+         QStringLiteral("")},
+        {QRegularExpression(withUnicodeSpace(QStringLiteral(R"((*ANY)(?m)^\s*\|?\s*:?-{3,}.*$)")), unicode),
+         QStringLiteral("")},
+        {QRegularExpression(QStringLiteral(R"((\*\*|__|~~|`))"), unicode), QStringLiteral("")},
+        {QRegularExpression(QStringLiteral(R"(\|)"), unicode), QStringLiteral(" ")},
+        {QRegularExpression(withUnicodeSpace(QStringLiteral(R"(\s+)")), unicode), QStringLiteral(" ")},
     };
     for (const auto& [pattern, replacement] : steps)
         text.replace(pattern, replacement);
@@ -134,8 +134,9 @@ private slots:
 
         // PCRE2 refuses text that is not valid UTF-16; the conversion must
         // still remove the markdown around a lone surrogate.
-        QTest::newRow("lone surrogate") << QString(u"**a**"_s) + QChar(0xd800) + u"`b`"_s
-                                        << QString(u"a"_s) + QChar(QChar::ReplacementCharacter) + u"b"_s;
+        QTest::newRow("lone surrogate")
+            << QString(QStringLiteral("**a**")) + QChar(0xd800) + QStringLiteral("`b`")
+            << QString(QStringLiteral("a")) + QChar(QChar::ReplacementCharacter) + QStringLiteral("b");
         QTest::newRow("surrogate pair kept") << "**\U0001F600**"
                                              << "\U0001F600";
     }
@@ -151,13 +152,22 @@ private slots:
     {
         // Lone surrogates are left out: the chain cannot read them.
         static const QStringList tokens = {
-            u"a"_s,      u"b c"_s,     u" "_s,      u"\t"_s,     u"\n"_s,      u"\r"_s,      u"\r\n"_s,
-            u"\u2028"_s, u"\u0085"_s,  u"\u000b"_s, u"\u00a0"_s, u"\u180e"_s,  u"\u3000"_s,  u"-"_s,
-            u"---"_s,    u"|"_s,       u":"_s,      u"*"_s,      u"**"_s,      u"_"_s,       u"__"_s,
-            u"~~"_s,     u"`"_s,       u"```"_s,    u"<!--"_s,   u"-->"_s,     u"![a](b)"_s, u"[x](y)"_s,
-            u"["_s,      u"]("_s,      u")"_s,      u"<b>"_s,    u"</i>"_s,    u"<"_s,       u">"_s,
-            u"> "_s,     u"[!NOTE]"_s, u"[!tip]"_s, u"# "_s,     u"###"_s,     u"- "_s,      u"+ "_s,
-            u"[x] "_s,   u"[ ]"_s,     u"1. "_s,    u"2)"_s,     u"\u0663."_s, u"."_s};
+            QStringLiteral("a"),       QStringLiteral("b c"),     QStringLiteral(" "),
+            QStringLiteral("\t"),      QStringLiteral("\n"),      QStringLiteral("\r"),
+            QStringLiteral("\r\n"),    QStringLiteral("\u2028"),  QStringLiteral("\u0085"),
+            QStringLiteral("\u000b"),  QStringLiteral("\u00a0"),  QStringLiteral("\u180e"),
+            QStringLiteral("\u3000"),  QStringLiteral("-"),       QStringLiteral("---"),
+            QStringLiteral("|"),       QStringLiteral(":"),       QStringLiteral("*"),
+            QStringLiteral("**"),      QStringLiteral("_"),       QStringLiteral("__"),
+            QStringLiteral("~~"),      QStringLiteral("`"),       QStringLiteral("```"),
+            QStringLiteral("<!--"),    QStringLiteral("-->"),     QStringLiteral("![a](b)"),
+            QStringLiteral("[x](y)"),  QStringLiteral("["),       QStringLiteral("]("),
+            QStringLiteral(")"),       QStringLiteral("<b>"),     QStringLiteral("</i>"),
+            QStringLiteral("<"),       QStringLiteral(">"),       QStringLiteral("> "),
+            QStringLiteral("[!NOTE]"), QStringLiteral("[!tip]"),  QStringLiteral("# "),
+            QStringLiteral("###"),     QStringLiteral("- "),      QStringLiteral("+ "),
+            QStringLiteral("[x] "),    QStringLiteral("[ ]"),     QStringLiteral("1. "),
+            QStringLiteral("2)"),      QStringLiteral("\u0663."), QStringLiteral(".")};
         QRandomGenerator random(11);
         for (int n = 0; n < 30000; ++n) {
             QString text;

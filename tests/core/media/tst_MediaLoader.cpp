@@ -23,7 +23,6 @@
 #include <openssl/x509v3.h>
 #include <optional>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 Q_DECLARE_METATYPE(zelvane::ScriptedReply)
@@ -232,20 +231,20 @@ private slots:
         QTest::addColumn<bool>("viaRedirect");
         QTest::addColumn<bool>("allowed");
         const QList<std::tuple<const char*, QStringList, bool>> names = {
-            {"loopback", {u"127.0.0.1"_s}, false},
-            {"loopback, other", {u"127.0.1.1"_s}, false},
-            {"IPv6 loopback", {u"::1"_s}, false},
-            {"private 10", {u"10.0.0.5"_s}, false},
-            {"private 172.16", {u"172.16.4.4"_s}, false},
-            {"private 192.168", {u"192.168.1.20"_s}, false},
-            {"link-local", {u"169.254.169.254"_s}, false},
-            {"IPv6 link-local", {u"fe80::1"_s}, false},
-            {"IPv6 unique local", {u"fd12::7"_s}, false},
-            {"IPv4-mapped private", {u"::ffff:10.0.0.5"_s}, false},
-            {"public and private", {u"203.0.113.10"_s, u"10.0.0.5"_s}, false},
+            {"loopback", {QStringLiteral("127.0.0.1")}, false},
+            {"loopback, other", {QStringLiteral("127.0.1.1")}, false},
+            {"IPv6 loopback", {QStringLiteral("::1")}, false},
+            {"private 10", {QStringLiteral("10.0.0.5")}, false},
+            {"private 172.16", {QStringLiteral("172.16.4.4")}, false},
+            {"private 192.168", {QStringLiteral("192.168.1.20")}, false},
+            {"link-local", {QStringLiteral("169.254.169.254")}, false},
+            {"IPv6 link-local", {QStringLiteral("fe80::1")}, false},
+            {"IPv6 unique local", {QStringLiteral("fd12::7")}, false},
+            {"IPv4-mapped private", {QStringLiteral("::ffff:10.0.0.5")}, false},
+            {"public and private", {QStringLiteral("203.0.113.10"), QStringLiteral("10.0.0.5")}, false},
             {"no address", {}, false},
-            {"public", {u"203.0.113.10"_s}, true},
-            {"public IPv6", {u"2001:db8::10"_s}, true},
+            {"public", {QStringLiteral("203.0.113.10")}, true},
+            {"public IPv6", {QStringLiteral("2001:db8::10")}, true},
         };
         for (const auto& [row, addresses, allowed] : names) {
             QTest::addRow("%s, direct", row) << addresses << false << allowed;
@@ -294,9 +293,9 @@ private slots:
     // local one a moment later: the request goes where the check looked.
     void nameAnswersDifferentlyLater()
     {
-        m_names->setSequence(
-            QStringLiteral("rebind.example"),
-            {MediaNameTable::addresses({u"203.0.113.20"_s}), MediaNameTable::addresses({u"127.0.0.1"_s})});
+        m_names->setSequence(QStringLiteral("rebind.example"),
+                             {MediaNameTable::addresses({QStringLiteral("203.0.113.20")}),
+                              MediaNameTable::addresses({QStringLiteral("127.0.0.1")})});
         m_outside.route("GET", QStringLiteral("/a.png"), ScriptedReply::text(png({3, 3}), "image/png", 200));
         m_other.route("GET", QStringLiteral("/a.png"), ScriptedReply::text(png({4, 4}), "image/png", 200));
         QObject owner;
@@ -315,7 +314,8 @@ private slots:
     // A relative redirect on a server reached by name stays with the name.
     void relativeRedirectKeepsTheName()
     {
-        m_names->set(QStringLiteral("cdn.example"), MediaNameTable::addresses({u"203.0.113.30"_s}));
+        m_names->set(QStringLiteral("cdn.example"),
+                     MediaNameTable::addresses({QStringLiteral("203.0.113.30")}));
         ScriptedReply moved = ScriptedReply::text({}, "text/plain", 302);
         moved.headers.append(std::pair<QByteArray, QByteArray>("Location", "/u/b.png"));
         m_outside.route("GET", QStringLiteral("/u/a.png"), moved);
@@ -336,8 +336,9 @@ private slots:
     // When the first address of a name cannot be reached, the next is tried.
     void nextAddressWhenUnreachable()
     {
-        m_names->set(QStringLiteral("two.example"),
-                     MediaNameTable::addresses({u"203.0.113.40"_s, u"203.0.113.41"_s}));
+        m_names->set(
+            QStringLiteral("two.example"),
+            MediaNameTable::addresses({QStringLiteral("203.0.113.40"), QStringLiteral("203.0.113.41")}));
         m_outside.route("GET", QStringLiteral("/a.png"), ScriptedReply::text(png({5, 5}), "image/png", 200));
         QObject owner;
         MediaOutsideNetwork* network = nullptr;
@@ -377,7 +378,7 @@ private slots:
         QSslConfiguration::setDefaultConfiguration(trusting);
         const auto restore = qScopeGuard([&saved] { QSslConfiguration::setDefaultConfiguration(saved); });
 
-        m_names->set(name, MediaNameTable::addresses({u"203.0.113.50"_s}));
+        m_names->set(name, MediaNameTable::addresses({QStringLiteral("203.0.113.50")}));
         QObject owner;
         MediaOutsideNetwork* network = nullptr;
         MediaLoader* loader = outsideLoader(&owner, &network);
@@ -484,17 +485,20 @@ private slots:
     {
         QTest::addColumn<QStringList>("hops");
         QTest::addColumn<bool>("loads");
-        QTest::newRow("no redirect") << QStringList{u"/v/a.png 200"_s} << true;
-        QTest::newRow("good chain") << QStringList{u"/v/a.png 302 /v/b.png"_s,
-                                                   u"/v/b.png 301 SERVICE/v/c.png"_s, u"/v/c.png 200"_s}
+        QTest::newRow("no redirect") << QStringList{QStringLiteral("/v/a.png 200")} << true;
+        QTest::newRow("good chain") << QStringList{QStringLiteral("/v/a.png 302 /v/b.png"),
+                                                   QStringLiteral("/v/b.png 301 SERVICE/v/c.png"),
+                                                   QStringLiteral("/v/c.png 200")}
                                     << true;
-        QTest::newRow("to another local server") << QStringList{u"/v/a.png 302 OTHER/v/a.png"_s} << false;
-        QTest::newRow("to another scheme") << QStringList{u"/v/a.png 302 ftp://example.org/a.png"_s} << false;
-        QTest::newRow("to a file") << QStringList{u"/v/a.png 307 file:///etc/passwd"_s} << false;
+        QTest::newRow("to another local server")
+            << QStringList{QStringLiteral("/v/a.png 302 OTHER/v/a.png")} << false;
+        QTest::newRow("to another scheme")
+            << QStringList{QStringLiteral("/v/a.png 302 ftp://example.org/a.png")} << false;
+        QTest::newRow("to a file") << QStringList{QStringLiteral("/v/a.png 307 file:///etc/passwd")} << false;
         QTest::newRow("to a private address")
-            << QStringList{u"/v/a.png 302 http://10.0.0.7/a.png"_s} << false;
-        QTest::newRow("endless") << QStringList{u"/v/a.png 302 /v/a.png"_s} << false;
-        QTest::newRow("missing") << QStringList{u"/v/a.png 404"_s} << false;
+            << QStringList{QStringLiteral("/v/a.png 302 http://10.0.0.7/a.png")} << false;
+        QTest::newRow("endless") << QStringList{QStringLiteral("/v/a.png 302 /v/a.png")} << false;
+        QTest::newRow("missing") << QStringList{QStringLiteral("/v/a.png 404")} << false;
     }
     void redirectChains()
     {

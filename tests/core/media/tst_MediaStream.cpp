@@ -12,7 +12,6 @@
 #include <QVideoSink>
 #include <memory>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 Q_DECLARE_METATYPE(zelvane::ScriptedReply)
@@ -194,12 +193,12 @@ private slots:
         QTest::addColumn<QStringList>("addresses");
         QTest::addColumn<bool>("plays");
         QTest::newRow("another local server") << "OTHER/v/a.mp4" << QStringList() << false;
-        QTest::newRow("a name of a local address")
-            << u"http://cam.example/v/a.mp4"_s << QStringList{u"127.0.0.1"_s} << false;
-        QTest::newRow("a name of a private address")
-            << u"http://nas.example/v/a.mp4"_s << QStringList{u"192.168.0.10"_s} << false;
-        QTest::newRow("a public name")
-            << u"http://cdn.example/v/a.mp4"_s << QStringList{u"203.0.113.60"_s} << true;
+        QTest::newRow("a name of a local address") << QStringLiteral("http://cam.example/v/a.mp4")
+                                                   << QStringList{QStringLiteral("127.0.0.1")} << false;
+        QTest::newRow("a name of a private address") << QStringLiteral("http://nas.example/v/a.mp4")
+                                                     << QStringList{QStringLiteral("192.168.0.10")} << false;
+        QTest::newRow("a public name") << QStringLiteral("http://cdn.example/v/a.mp4")
+                                       << QStringList{QStringLiteral("203.0.113.60")} << true;
     }
     void checkedAddresses()
     {

@@ -3,7 +3,6 @@
 #include <QTest>
 #include <memory>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -37,25 +36,36 @@ private slots:
         QTest::addColumn<QStringList>("drops");
         QTest::addColumn<qint64>("used");
         QTest::newRow("within the limit")
-            << QStringList{u"a 40 10 out"_s, u"b 30 20 in"_s} << QStringList{} << 100LL;
+            << QStringList{QStringLiteral("a 40 10 out"), QStringLiteral("b 30 20 in")} << QStringList{}
+            << 100LL;
         QTest::newRow("out of view first, seen longest ago first")
-            << QStringList{u"a 20 10 out"_s, u"b 20 10 out"_s, u"c 30 10 in"_s, u"d 10 10 in"_s}
-            << QStringList{u"a all"_s} << 90LL;
+            << QStringList{QStringLiteral("a 20 10 out"), QStringLiteral("b 20 10 out"),
+                           QStringLiteral("c 30 10 in"), QStringLiteral("d 10 10 in")}
+            << QStringList{QStringLiteral("a all")} << 90LL;
         QTest::newRow("a view seen again goes later")
-            << QStringList{u"a 20 10 out"_s, u"b 20 10 out"_s, u"a seen"_s, u"c 30 10 in"_s, u"d 10 10 in"_s}
-            << QStringList{u"b all"_s} << 90LL;
+            << QStringList{QStringLiteral("a 20 10 out"), QStringLiteral("b 20 10 out"),
+                           QStringLiteral("a seen"), QStringLiteral("c 30 10 in"),
+                           QStringLiteral("d 10 10 in")}
+            << QStringList{QStringLiteral("b all")} << 90LL;
         QTest::newRow("as many as it takes")
-            << QStringList{u"a 20 10 out"_s, u"b 20 10 out"_s, u"c 50 20 in"_s, u"d 30 0 in"_s}
-            << QStringList{u"a all"_s, u"b all"_s} << 100LL;
+            << QStringList{QStringLiteral("a 20 10 out"), QStringLiteral("b 20 10 out"),
+                           QStringLiteral("c 50 20 in"), QStringLiteral("d 30 0 in")}
+            << QStringList{QStringLiteral("a all"), QStringLiteral("b all")} << 100LL;
         QTest::newRow("then the bytes of views in view")
-            << QStringList{u"a 10 0 out"_s, u"b 40 30 in"_s, u"c 40 30 in"_s}
-            << QStringList{u"a all"_s, u"b bytes"_s, u"c bytes"_s} << 80LL;
+            << QStringList{QStringLiteral("a 10 0 out"), QStringLiteral("b 40 30 in"),
+                           QStringLiteral("c 40 30 in")}
+            << QStringList{QStringLiteral("a all"), QStringLiteral("b bytes"), QStringLiteral("c bytes")}
+            << 80LL;
         QTest::newRow("never a picture in view")
-            << QStringList{u"a 60 0 in"_s, u"b 70 5 in"_s} << QStringList{u"b bytes"_s} << 130LL;
+            << QStringList{QStringLiteral("a 60 0 in"), QStringLiteral("b 70 5 in")}
+            << QStringList{QStringLiteral("b bytes")} << 130LL;
         QTest::newRow("not the bytes of a picture still to be decoded")
-            << QStringList{u"a 0 30 in"_s, u"b 90 0 in"_s} << QStringList{} << 120LL;
+            << QStringList{QStringLiteral("a 0 30 in"), QStringLiteral("b 90 0 in")} << QStringList{}
+            << 120LL;
         QTest::newRow("a view that holds less")
-            << QStringList{u"a 60 20 in"_s, u"b 10 10 out"_s, u"a 5 0 in"_s} << QStringList{} << 25LL;
+            << QStringList{QStringLiteral("a 60 20 in"), QStringLiteral("b 10 10 out"),
+                           QStringLiteral("a 5 0 in")}
+            << QStringList{} << 25LL;
     }
     void dropsInOrder()
     {

@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -65,16 +64,16 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QStringList>("all");
         QTest::newRow("repos") << QByteArray(R"({"repos":[{"fullName":"o/a"},{"full_name":"o/b"}]})")
-                               << QStringList({u"o/a"_s, u"o/b"_s});
+                               << QStringList({QStringLiteral("o/a"), QStringLiteral("o/b")});
         QTest::newRow("empty repos beat repositories")
             << QByteArray(R"({"repos":[],"repositories":[{"name":"x"}]})") << QStringList();
         QTest::newRow("missing repos")
-            << QByteArray(R"({"repositories":[{"name":"x"}]})") << QStringList({u"x"_s});
+            << QByteArray(R"({"repositories":[{"name":"x"}]})") << QStringList({QStringLiteral("x")});
         QTest::newRow("null repos") << QByteArray(R"({"repos":null,"repositories":[{"name":"x"}]})")
-                                    << QStringList({u"x"_s});
+                                    << QStringList({QStringLiteral("x")});
         QTest::newRow("both present, never merged")
             << QByteArray(R"({"repos":[{"name":"a"}],"repositories":[{"name":"b"}]})")
-            << QStringList({u"a"_s});
+            << QStringList({QStringLiteral("a")});
         QTest::newRow("empty object") << QByteArray(R"({})") << QStringList();
     }
     void repositoryLists()
@@ -86,7 +85,7 @@ private slots:
     void nullRepositoryBodies()
     {
         // GitHub's list has no null form; GitLab's null means no list.
-        QCOMPARE(decodeFailure<ReposResponse>("null"), u"expected an object, found null"_s);
+        QCOMPARE(decodeFailure<ReposResponse>("null"), QStringLiteral("expected an object, found null"));
         QVERIFY(!decodeJson<std::optional<ReposResponse>>("null"));
         QCOMPARE(decodeJson<std::optional<ReposResponse>>(R"({"repos":[{"name":"p"}]})")->all().size(), 1);
     }
@@ -153,7 +152,7 @@ private slots:
     {
         const auto s = decodeJson<SessionResponse>(
             R"({"user":{"name":"Ann","email":""},"userId":"u1","expires":"2030-01-01T00:00:00Z","extra":1})");
-        QCOMPARE(s.user->email, QString(u""_s));
+        QCOMPARE(s.user->email, QString(QStringLiteral("")));
         QCOMPARE(s.userId, QStringLiteral("u1"));
         QCOMPARE(s.expires, QStringLiteral("2030-01-01T00:00:00Z"));
         const auto nameOnly = decodeJson<SessionResponse>(R"({"user":{"name":"Ann"}})");
@@ -161,11 +160,11 @@ private slots:
         QVERIFY(!decodeJson<SessionResponse>(R"({"user":null})").user);
         QVERIFY(!decodeJson<SessionResponse>(R"({})").user);
         QCOMPARE(decodeFailure<SessionResponse>(R"({"user":{"email":5}})"),
-                 u"user.email: expected a text, found a number"_s);
+                 QStringLiteral("user.email: expected a text, found a number"));
         QCOMPARE(decodeFailure<SessionResponse>(R"({"user":"ann"})"),
-                 u"user: expected an object, found a text"_s);
+                 QStringLiteral("user: expected an object, found a text"));
         QCOMPARE(decodeFailure<SessionResponse>(R"({"userId":7})"),
-                 u"userId: expected a text, found a number"_s);
+                 QStringLiteral("userId: expected a text, found a number"));
     }
 
     void profile()
@@ -176,7 +175,7 @@ private slots:
         const auto empty = decodeJson<ProfileResponse>("{}");
         QVERIFY(!empty.id && !empty.email && !empty.name && !empty.githubUsername);
         QCOMPARE(decodeFailure<ProfileResponse>(R"({"name":false})"),
-                 u"name: expected a text, found a boolean"_s);
+                 QStringLiteral("name: expected a text, found a boolean"));
     }
 };
 

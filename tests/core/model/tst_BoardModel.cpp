@@ -8,7 +8,6 @@
 
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -75,7 +74,7 @@ private slots:
         QCOMPARE(full.autoCreateTasksFromPRs, std::optional<bool>(true));
         QCOMPARE(full.currentMemberRole, QStringLiteral("owner"));
         const Board& bare = reply.boards[1];
-        QCOMPARE(bare.name, QString(u""_s));
+        QCOMPARE(bare.name, QString(QStringLiteral("")));
         QVERIFY(!bare.description && !bare.viewMode && !bare.requireMergeVerification && !bare.shareToken);
         QCOMPARE(decodeJson<BoardsResponse>(R"({"boards":[]})").boards.size(), 0);
         // Create and update answer with one bare board.
@@ -107,14 +106,21 @@ private slots:
             QCOMPARE(p.id(), p.rawValue());
             QCOMPARE(BoardPane::fromRawValue(p.rawValue()), std::optional<BoardPane>(p));
         }
-        QCOMPARE(raw, QStringList({u"workspace"_s, u"openPR"_s, u"members"_s, u"boardSettings"_s,
-                                   u"gitConnect"_s, u"profile"_s, u"labels"_s, u"security"_s, u"legal"_s}));
-        QCOMPARE(titles, QStringList({u"Workspace"_s, u"Open Pull Request"_s, u"Members"_s,
-                                      u"Board Settings"_s, u"Git Connect"_s, u"Profile"_s, u"Labels"_s,
-                                      u"Passkeys & Security"_s, u"Legal & Privacy"_s}));
-        QCOMPARE(symbols, QStringList({u"rectangle.split.3x1"_s, u"arrow.triangle.pull"_s, u"person.2"_s,
-                                       u"gearshape"_s, u"link"_s, u"person.crop.circle"_s, u"tag"_s, u"key"_s,
-                                       u"doc.text"_s}));
+        QCOMPARE(raw, QStringList({QStringLiteral("workspace"), QStringLiteral("openPR"),
+                                   QStringLiteral("members"), QStringLiteral("boardSettings"),
+                                   QStringLiteral("gitConnect"), QStringLiteral("profile"),
+                                   QStringLiteral("labels"), QStringLiteral("security"),
+                                   QStringLiteral("legal")}));
+        QCOMPARE(titles, QStringList({QStringLiteral("Workspace"), QStringLiteral("Open Pull Request"),
+                                      QStringLiteral("Members"), QStringLiteral("Board Settings"),
+                                      QStringLiteral("Git Connect"), QStringLiteral("Profile"),
+                                      QStringLiteral("Labels"), QStringLiteral("Passkeys & Security"),
+                                      QStringLiteral("Legal & Privacy")}));
+        QCOMPARE(symbols,
+                 QStringList({QStringLiteral("rectangle.split.3x1"), QStringLiteral("arrow.triangle.pull"),
+                              QStringLiteral("person.2"), QStringLiteral("gearshape"), QStringLiteral("link"),
+                              QStringLiteral("person.crop.circle"), QStringLiteral("tag"),
+                              QStringLiteral("key"), QStringLiteral("doc.text")}));
         for (const char* text : {"Workspace", "openpr", "boardSettings ", "", "Labels"})
             QVERIFY2(!BoardPane::fromRawValue(QString::fromUtf8(text)), text);
         QVERIFY(BoardPane() == BoardPane::workspace);
@@ -179,26 +185,30 @@ private slots:
         const std::optional<QString> none;
         const std::optional<bool> unset;
         QTest::newRow("no type") << none << unset << false << false;
-        QTest::newRow("empty type") << std::optional<QString>(u""_s) << unset << false << false;
+        QTest::newRow("empty type") << std::optional<QString>(QStringLiteral("")) << unset << false << false;
         QTest::newRow("normal requiring a PR") << none << std::optional<bool>(true) << false << true;
-        QTest::newRow("pull_request not requiring")
-            << std::optional<QString>(u"pull_request"_s) << std::optional<bool>(false) << false << true;
-        QTest::newRow("merged requiring a PR")
-            << std::optional<QString>(u"pr_merged"_s) << std::optional<bool>(true) << true << true;
-        QTest::newRow("approved") << std::optional<QString>(u"pr_approved"_s) << unset << true << false;
-        QTest::newRow("closed") << std::optional<QString>(u"pr_closed"_s) << unset << true << false;
+        QTest::newRow("pull_request not requiring") << std::optional<QString>(QStringLiteral("pull_request"))
+                                                    << std::optional<bool>(false) << false << true;
+        QTest::newRow("merged requiring a PR") << std::optional<QString>(QStringLiteral("pr_merged"))
+                                               << std::optional<bool>(true) << true << true;
+        QTest::newRow("approved") << std::optional<QString>(QStringLiteral("pr_approved")) << unset << true
+                                  << false;
+        QTest::newRow("closed") << std::optional<QString>(QStringLiteral("pr_closed")) << unset << true
+                                << false;
         QTest::newRow("address issues")
-            << std::optional<QString>(u"address_issues"_s) << unset << true << false;
-        QTest::newRow("capitals") << std::optional<QString>(u"PR_MERGED"_s) << unset << false << false;
-        QTest::newRow("leading blank") << std::optional<QString>(u" pr_closed"_s) << unset << false << false;
+            << std::optional<QString>(QStringLiteral("address_issues")) << unset << true << false;
+        QTest::newRow("capitals") << std::optional<QString>(QStringLiteral("PR_MERGED")) << unset << false
+                                  << false;
+        QTest::newRow("leading blank")
+            << std::optional<QString>(QStringLiteral(" pr_closed")) << unset << false << false;
         QTest::newRow("pull_request in capitals")
-            << std::optional<QString>(u"Pull_Request"_s) << unset << false << false;
+            << std::optional<QString>(QStringLiteral("Pull_Request")) << unset << false << false;
     }
     void columnKinds()
     {
         QFETCH(std::optional<QString>, columnType);
         QFETCH(std::optional<bool>, requiresPr);
-        Column c{.id = u"c"_s, .name = u"C"_s, .boardId = u"b"_s};
+        Column c{.id = QStringLiteral("c"), .name = QStringLiteral("C"), .boardId = QStringLiteral("b")};
         c.columnType = columnType;
         c.requiresPr = requiresPr;
         QTEST(c.isManaged(), "managed");
@@ -210,15 +220,19 @@ private slots:
         QStringList values;
         for (const ColumnType::Entry& e : ColumnType::all())
             values << e.value;
-        QCOMPARE(values, QStringList({u""_s, u"pull_request"_s, u"pr_approved"_s, u"address_issues"_s,
-                                      u"pr_closed"_s, u"pr_merged"_s}));
+        QCOMPARE(values, QStringList({QStringLiteral(""), QStringLiteral("pull_request"),
+                                      QStringLiteral("pr_approved"), QStringLiteral("address_issues"),
+                                      QStringLiteral("pr_closed"), QStringLiteral("pr_merged")}));
         QCOMPARE(ColumnType::all().first().title, QStringLiteral("Normal Column"));
         QCOMPARE(ColumnType::all().last().help,
                  QStringLiteral("Receives tasks automatically when their pull request is merged."));
         QCOMPARE(ColumnType::managed(),
-                 QSet<QString>({u"pr_approved"_s, u"pr_merged"_s, u"pr_closed"_s, u"address_issues"_s}));
-        QCOMPARE(ColumnType::colors(), QStringList({u"slate"_s, u"blue"_s, u"green"_s, u"amber"_s, u"red"_s,
-                                                    u"purple"_s, u"indigo"_s, u"pink"_s, u"zinc"_s}));
+                 QSet<QString>({QStringLiteral("pr_approved"), QStringLiteral("pr_merged"),
+                                QStringLiteral("pr_closed"), QStringLiteral("address_issues")}));
+        QCOMPARE(ColumnType::colors(),
+                 QStringList({QStringLiteral("slate"), QStringLiteral("blue"), QStringLiteral("green"),
+                              QStringLiteral("amber"), QStringLiteral("red"), QStringLiteral("purple"),
+                              QStringLiteral("indigo"), QStringLiteral("pink"), QStringLiteral("zinc")}));
     }
 
     void members()
@@ -231,15 +245,15 @@ private slots:
         const BoardMember& bare = reply.members[1];
         QVERIFY(!bare.email && !bare.name && !bare.role && !bare.joinedAt);
         QCOMPARE(decodeFailure<MembersResponse>(R"({"members":[{"id":"u1"},{"name":"B"}]})"),
-                 u"members[1].id: required member is missing"_s);
+                 QStringLiteral("members[1].id: required member is missing"));
         QCOMPARE(decodeFailure<MembersResponse>(R"({"members":[{"id":5}]})"),
-                 u"members[0].id: expected a text, found a number"_s);
+                 QStringLiteral("members[0].id: expected a text, found a number"));
         QCOMPARE(decodeFailure<MembersResponse>(R"({"members":[{"id":"u","joinedAt":17}]})"),
-                 u"members[0].joinedAt: expected a text, found a number"_s);
+                 QStringLiteral("members[0].joinedAt: expected a text, found a number"));
         // The member list may be a bare null: no list, not a failure.
         QVERIFY(!decodeJson<std::optional<MembersResponse>>("null"));
         QCOMPARE(decodeJson<std::optional<MembersResponse>>(R"({"members":[]})")->members.size(), 0);
-        QCOMPARE(decodeFailure<MembersResponse>("null"), u"expected an object, found null"_s);
+        QCOMPARE(decodeFailure<MembersResponse>("null"), QStringLiteral("expected an object, found null"));
     }
 
     void bootstrap()
@@ -252,11 +266,11 @@ private slots:
         const auto empty = decodeJson<BootstrapResponse>(R"({"columns":[],"tasks":[],"labels":[]})");
         QVERIFY(empty.columns.isEmpty() && empty.tasks.isEmpty() && empty.labels.isEmpty());
         QCOMPARE(decodeFailure<BootstrapResponse>(R"({"columns":[],"tasks":[{"id":"t","title":"T"}]})"),
-                 u"labels: required member is missing"_s);
+                 QStringLiteral("labels: required member is missing"));
         QCOMPARE(
             decodeFailure<BootstrapResponse>(R"({"columns":[],"labels":[],"tasks":[{"id":"t","title":"T"},
                  {"id":"u"}]})"),
-            u"tasks[1].title: required member is missing"_s);
+            QStringLiteral("tasks[1].title: required member is missing"));
     }
 };
 

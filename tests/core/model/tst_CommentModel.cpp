@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -106,7 +105,7 @@ private slots:
         const TaskComment full =
             commentWith(R"("id":"","author":" Ann ","content":"**hi**","imageUrl":"/i.png",
             "mergeCommitSha":"abc","createdAt":"2024-01-01T00:00:00Z","prMerged":true,"extra":1)");
-        QCOMPARE(full.id, QString(u""_s));
+        QCOMPARE(full.id, QString(QStringLiteral("")));
         QCOMPARE(full.author, QStringLiteral(" Ann "));
         QCOMPARE(full.imageUrl, QStringLiteral("/i.png"));
         QVERIFY(full.prMerged);
@@ -150,11 +149,11 @@ private slots:
         QCOMPARE(readOnly->reason, QStringLiteral("read_only"));
         QVERIFY(!decodeJson<std::optional<CanCommentResponse>>(" null "));
         QCOMPARE(decodeFailure<std::optional<CanCommentResponse>>(R"({"canComment":"false"})"),
-                 u"canComment: expected a boolean, found a text"_s);
+                 QStringLiteral("canComment: expected a boolean, found a text"));
         QCOMPARE(decodeFailure<std::optional<CanCommentResponse>>(R"({"canComment":0})"),
-                 u"canComment: expected a boolean, found a number"_s);
+                 QStringLiteral("canComment: expected a boolean, found a number"));
         QCOMPARE(decodeFailure<std::optional<CanCommentResponse>>(R"({"reason":3})"),
-                 u"reason: expected a text, found a number"_s);
+                 QStringLiteral("reason: expected a text, found a number"));
     }
 };
 

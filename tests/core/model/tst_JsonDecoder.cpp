@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -35,10 +34,10 @@ QString outcome(const QByteArray& body)
 {
     try {
         const QJsonValue value = decodeJson<QJsonValue>(body);
-        return u"value "_s +
+        return QStringLiteral("value ") +
                QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
     } catch (const DecodingError& e) {
-        return u"error "_s + e.description();
+        return QStringLiteral("error ") + e.description();
     }
 }
 
@@ -113,7 +112,8 @@ private slots:
         QStringList names;
         for (const Item& item : h.items)
             names.append(item.name);
-        QCOMPARE(names, (QStringList{u"same"_s, u"same"_s, u"samf"_s, u"same"_s, QStringLiteral(u"n\u00e4me"),
+        QCOMPARE(names, (QStringList{QStringLiteral("same"), QStringLiteral("same"), QStringLiteral("samf"),
+                                     QStringLiteral("same"), QStringLiteral(u"n\u00e4me"),
                                      QStringLiteral(u"n\u00e4me")}));
         QCOMPARE(h.items[1].name.constData(), h.items[0].name.constData());
         QCOMPARE(h.items[5].name.constData(), h.items[4].name.constData());
@@ -194,29 +194,38 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("outcome");
         const QByteArray mark("\xEF\xBB\xBF");
-        QTest::newRow("mark, object") << QByteArray(mark + R"({"a":1})") << uR"(value [{"a":1}])"_s;
-        QTest::newRow("mark, list") << QByteArray(mark + "[1,2]") << u"value [[1,2]]"_s;
-        QTest::newRow("mark, line feed, object") << QByteArray(mark + " \n{}") << u"value [{}]"_s;
-        QTest::newRow("mark, text") << QByteArray(mark + R"("x")") << uR"(value ["x"])"_s;
-        QTest::newRow("mark alone") << mark << u"error the reply is empty"_s;
+        QTest::newRow("mark, object")
+            << QByteArray(mark + R"({"a":1})") << QStringLiteral(R"(value [{"a":1}])");
+        QTest::newRow("mark, list") << QByteArray(mark + "[1,2]") << QStringLiteral("value [[1,2]]");
+        QTest::newRow("mark, line feed, object")
+            << QByteArray(mark + " \n{}") << QStringLiteral("value [{}]");
+        QTest::newRow("mark, text") << QByteArray(mark + R"("x")") << QStringLiteral(R"(value ["x"])");
+        QTest::newRow("mark alone") << mark << QStringLiteral("error the reply is empty");
         QTest::newRow("space, mark, object")
             << QByteArray(" " + mark + "{}")
-            << u"error the reply is not valid JSON (illegal number at offset 0)"_s;
+            << QStringLiteral("error the reply is not valid JSON (illegal number at offset 0)");
         QTest::newRow("mark twice") << QByteArray(mark + mark + "{}")
-                                    << u"error the reply is not valid JSON (illegal number at offset 0)"_s;
-        QTest::newRow("JSON white space, number") << QByteArray(" \t\r\n7 \t\r\n") << u"value [7]"_s;
+                                    << QStringLiteral(
+                                           "error the reply is not valid JSON (illegal number at offset 0)");
+        QTest::newRow("JSON white space, number")
+            << QByteArray(" \t\r\n7 \t\r\n") << QStringLiteral("value [7]");
         QTest::newRow("form feed, object")
-            << QByteArray("\f{}") << u"error the reply is not valid JSON (illegal number at offset 0)"_s;
-        QTest::newRow("list, vertical tab") << QByteArray("[]\v")
-                                            << u"error the reply is not valid JSON (garbage at the end of "
-                                               "the document at offset 2)"_s;
+            << QByteArray("\f{}")
+            << QStringLiteral("error the reply is not valid JSON (illegal number at offset 0)");
+        QTest::newRow("list, vertical tab")
+            << QByteArray("[]\v")
+            << QStringLiteral("error the reply is not valid JSON (garbage at the end of "
+                              "the document at offset 2)");
         QTest::newRow("form feed, number")
-            << QByteArray("\f1") << u"error the reply is not valid JSON (illegal number at offset 0)"_s;
-        QTest::newRow("text, vertical tab") << QByteArray("\"x\"\v")
-                                            << u"error the reply is not valid JSON (missing value separator "
-                                               "at offset 4)"_s;
+            << QByteArray("\f1")
+            << QStringLiteral("error the reply is not valid JSON (illegal number at offset 0)");
+        QTest::newRow("text, vertical tab")
+            << QByteArray("\"x\"\v")
+            << QStringLiteral("error the reply is not valid JSON (missing value separator "
+                              "at offset 4)");
         QTest::newRow("form feed alone")
-            << QByteArray("\f") << u"error the reply is not valid JSON (illegal number at offset 0)"_s;
+            << QByteArray("\f")
+            << QStringLiteral("error the reply is not valid JSON (illegal number at offset 0)");
     }
     void aroundTheValue()
     {
@@ -233,7 +242,7 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
         const QByteArray mark("\xEF\xBB\xBF");
-        QTest::newRow("at the start") << QByteArray("\"" + mark + "ab\"") << u"ab"_s;
+        QTest::newRow("at the start") << QByteArray("\"" + mark + "ab\"") << QStringLiteral("ab");
         QTest::newRow("twice at the start")
             << QByteArray("\"" + mark + mark + "ab\"") << QStringLiteral(u"\uFEFFab");
         QTest::newRow("after an escape")

@@ -5,7 +5,6 @@
 #include <QJsonDocument>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -52,7 +51,7 @@ private slots:
         QCOMPARE(labels[1].name, QStringLiteral("Docs"));
         QVERIFY(!labels[1].color);
         QVERIFY(!labels[2].name && !labels[2].color);
-        QCOMPARE(labels[3].name, QString(u""_s));
+        QCOMPARE(labels[3].name, QString(QStringLiteral("")));
         QVERIFY(!labels[3].color);
         QVERIFY(!labels[4].name && !labels[4].color);
         // Same id, different colour: different values.
@@ -123,7 +122,7 @@ private slots:
     void pathNamesTheDeepMember()
     {
         QCOMPARE(decodeFailure<BootstrapResponse>(bootstrapWithBadChecklist()),
-                 u"tasks[12].checklist[3].completed: expected a boolean, found a number"_s);
+                 QStringLiteral("tasks[12].checklist[3].completed: expected a boolean, found a number"));
     }
 
     void taskDecodes()
@@ -137,8 +136,8 @@ private slots:
             "attachments":[{"id":"a","originalFilename":"f.png","fileUrl":"/f.png","fileSize":null}],
             "unknown":{"deep":[1]})");
         QCOMPARE(t.status, QStringLiteral("someday"));
-        QCOMPARE(t.prUrl, QString(u""_s));
-        QCOMPARE(t.assignees, QStringList({u"u1"_s, u"u2"_s}));
+        QCOMPARE(t.prUrl, QString(QStringLiteral("")));
+        QCOMPARE(t.assignees, QStringList({QStringLiteral("u1"), QStringLiteral("u2")}));
         QCOMPARE(t.reviewers, QStringList());
         QCOMPARE(t.order, 3.0);
         QVERIFY(!t.isLocked);
@@ -169,11 +168,11 @@ private slots:
         QCOMPARE(reply.attachment.fileSize, 2048);
         QCOMPARE(reply.attachment.mimeType, QStringLiteral("application/pdf"));
         QCOMPARE(decodeFailure<AttachmentResponse>(R"({"attachment":null})"),
-                 u"attachment: required member is null"_s);
+                 QStringLiteral("attachment: required member is null"));
         QCOMPARE(decodeFailure<AttachmentResponse>(R"({"ok":true})"),
-                 u"attachment: required member is missing"_s);
+                 QStringLiteral("attachment: required member is missing"));
         QCOMPARE(decodeFailure<AttachmentResponse>(R"({"attachment":{"id":"a","fileUrl":"/f"}})"),
-                 u"attachment.originalFilename: required member is missing"_s);
+                 QStringLiteral("attachment.originalFilename: required member is missing"));
     }
 
     void checklistLabelAndPayload_data()
@@ -206,7 +205,8 @@ private slots:
     void checklistBuiltInTheClient()
     {
         const ChecklistItem item{.content = QStringLiteral("Write docs"), .completed = false};
-        QCOMPARE(item.payload().keys(), QStringList({u"completed"_s, u"content"_s}));
+        QCOMPARE(item.payload().keys(),
+                 QStringList({QStringLiteral("completed"), QStringLiteral("content")}));
         QVERIFY(item != ChecklistItem{});
     }
 
@@ -215,16 +215,17 @@ private slots:
         QTest::addColumn<QByteArray>("members");
         QTest::addColumn<QStringList>("assigneeIds");
         QTest::addColumn<QStringList>("reviewerIds");
-        QTest::newRow("list wins") << QByteArray(
-                                          R"("assignees":["b","a","b"],"assignee":"z","reviewers":["r"])")
-                                   << QStringList({u"b"_s, u"a"_s, u"b"_s}) << QStringList({u"r"_s});
+        QTest::newRow("list wins")
+            << QByteArray(R"("assignees":["b","a","b"],"assignee":"z","reviewers":["r"])")
+            << QStringList({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b")})
+            << QStringList({QStringLiteral("r")});
         QTest::newRow("empty list falls back")
-            << QByteArray(R"("assignees":[],"assignee":"z","reviewers":[])") << QStringList({u"z"_s})
-            << QStringList();
-        QTest::newRow("single form") << QByteArray(R"("assignee":"z")") << QStringList({u"z"_s})
+            << QByteArray(R"("assignees":[],"assignee":"z","reviewers":[])")
+            << QStringList({QStringLiteral("z")}) << QStringList();
+        QTest::newRow("single form") << QByteArray(R"("assignee":"z")") << QStringList({QStringLiteral("z")})
                                      << QStringList();
         QTest::newRow("empty single")
-            << QByteArray(R"("assignee":"")") << QStringList({u""_s}) << QStringList();
+            << QByteArray(R"("assignee":"")") << QStringList({QStringLiteral("")}) << QStringList();
         QTest::newRow("none") << QByteArray() << QStringList() << QStringList();
     }
     void assigneeAndReviewerIds()
@@ -242,33 +243,37 @@ private slots:
         using S = std::optional<QString>;
         const S none;
         QTest::newRow("no address") << none << none;
-        QTest::newRow("empty") << S(u""_s) << none;
-        QTest::newRow("pull") << S(u"https://github.com/o/r/pull/123/files"_s) << S(u"123"_s);
+        QTest::newRow("empty") << S(QStringLiteral("")) << none;
+        QTest::newRow("pull") << S(QStringLiteral("https://github.com/o/r/pull/123/files"))
+                              << S(QStringLiteral("123"));
         QTest::newRow("merge request")
-            << S(u"https://gitlab.com/g/p/-/merge_requests/45/diffs"_s) << S(u"45"_s);
-        QTest::newRow("letters after pull") << S(u"https://github.com/o/r/pull/abc"_s) << none;
+            << S(QStringLiteral("https://gitlab.com/g/p/-/merge_requests/45/diffs"))
+            << S(QStringLiteral("45"));
+        QTest::newRow("letters after pull") << S(QStringLiteral("https://github.com/o/r/pull/abc")) << none;
         QTest::newRow("letters after pull, digits after merge request")
-            << S(u"https://x/pull/abc/-/merge_requests/7"_s) << S(u"7"_s);
+            << S(QStringLiteral("https://x/pull/abc/-/merge_requests/7")) << S(QStringLiteral("7"));
         QTest::newRow("pull wins wherever it stands")
-            << S(u"https://x/-/merge_requests/7/pull/8"_s) << S(u"8"_s);
-        QTest::newRow("first pull only") << S(u"https://x/pull/a/pull/9"_s) << none;
-        QTest::newRow("leading digits only") << S(u"https://x/pull/12a3"_s) << S(u"12"_s);
-        QTest::newRow("marker in capitals") << S(u"https://x/PULL/12"_s) << none;
-        QTest::newRow("Arabic-Indic digits")
-            << S(u"https://x/pull/\u0661\u0662\u0663/files"_qs) << S(u"\u0661\u0662\u0663"_qs);
-        QTest::newRow("Han numerals")
-            << S(u"https://x/pull/\u4e09\u5341\u4e8c?x"_qs) << S(u"\u4e09\u5341\u4e8c"_qs);
+            << S(QStringLiteral("https://x/-/merge_requests/7/pull/8")) << S(QStringLiteral("8"));
+        QTest::newRow("first pull only") << S(QStringLiteral("https://x/pull/a/pull/9")) << none;
+        QTest::newRow("leading digits only")
+            << S(QStringLiteral("https://x/pull/12a3")) << S(QStringLiteral("12"));
+        QTest::newRow("marker in capitals") << S(QStringLiteral("https://x/PULL/12")) << none;
+        QTest::newRow("Arabic-Indic digits") << S(QStringLiteral("https://x/pull/\u0661\u0662\u0663/files"))
+                                             << S(QStringLiteral("\u0661\u0662\u0663"));
+        QTest::newRow("Han numerals") << S(QStringLiteral("https://x/pull/\u4e09\u5341\u4e8c?x"))
+                                      << S(QStringLiteral("\u4e09\u5341\u4e8c"));
         QTest::newRow("superscript and fraction")
-            << S(u"https://x/pull/1\u00b2\u00bd!"_qs) << S(u"1\u00b2\u00bd"_qs);
-        QTest::newRow("digit with combining mark") << S(u"https://x/pull/1\u0301 2"_qs) << S(u"1\u0301"_qs);
-        QTest::newRow("digit outside the BMP")
-            << S(u"https://x/pull/\U0001D7CF\U0001D7D0x"_qs) << S(u"\U0001D7CF\U0001D7D0"_qs);
-        QTest::newRow("Han letter is not numeric") << S(u"https://x/pull/\u4e2d1"_qs) << none;
+            << S(QStringLiteral("https://x/pull/1\u00b2\u00bd!")) << S(QStringLiteral("1\u00b2\u00bd"));
+        QTest::newRow("digit with combining mark")
+            << S(QStringLiteral("https://x/pull/1\u0301 2")) << S(QStringLiteral("1\u0301"));
+        QTest::newRow("digit outside the BMP") << S(QStringLiteral("https://x/pull/\U0001D7CF\U0001D7D0x"))
+                                               << S(QStringLiteral("\U0001D7CF\U0001D7D0"));
+        QTest::newRow("Han letter is not numeric") << S(QStringLiteral("https://x/pull/\u4e2d1")) << none;
     }
     void prNumber()
     {
         QFETCH(std::optional<QString>, prUrl);
-        Task t{.id = u"t"_s, .title = u"T"_s};
+        Task t{.id = QStringLiteral("t"), .title = QStringLiteral("T")};
         t.prUrl = prUrl;
         QTEST(t.prNumber(), "number");
     }
@@ -283,28 +288,31 @@ private slots:
         const QByteArray lockedWithOthers = R"("isLocked":true,"assignees":["a1"],"createdBy":{"id":"c"})";
         QTest::newRow("owner without id") << lockedWithOthers << S() << true << true;
         QTest::newRow("no id") << QByteArray() << S() << false << false;
-        QTest::newRow("creator of locked task") << lockedWithOthers << S(u"c"_s) << false << true;
-        QTest::newRow("assignee of locked task") << lockedWithOthers << S(u"a1"_s) << false << true;
+        QTest::newRow("creator of locked task")
+            << lockedWithOthers << S(QStringLiteral("c")) << false << true;
+        QTest::newRow("assignee of locked task")
+            << lockedWithOthers << S(QStringLiteral("a1")) << false << true;
         QTest::newRow("single-form assignee")
-            << QByteArray(R"("isLocked":true,"assignee":"a2")") << S(u"a2"_s) << false << true;
-        QTest::newRow("other on locked task") << lockedWithOthers << S(u"x"_s) << false << false;
+            << QByteArray(R"("isLocked":true,"assignee":"a2")") << S(QStringLiteral("a2")) << false << true;
+        QTest::newRow("other on locked task") << lockedWithOthers << S(QStringLiteral("x")) << false << false;
         QTest::newRow("other on open task without assignees")
-            << QByteArray(R"("isLocked":false)") << S(u"x"_s) << false << true;
+            << QByteArray(R"("isLocked":false)") << S(QStringLiteral("x")) << false << true;
         QTest::newRow("other on locked task without assignees")
-            << QByteArray(R"("isLocked":true)") << S(u"x"_s) << false << false;
+            << QByteArray(R"("isLocked":true)") << S(QStringLiteral("x")) << false << false;
         QTest::newRow("other on open task with assignees")
-            << QByteArray(R"("assignees":["a1"])") << S(u"x"_s) << false << false;
+            << QByteArray(R"("assignees":["a1"])") << S(QStringLiteral("x")) << false << false;
         QTest::newRow("creator without id matches nobody")
-            << QByteArray(R"("isLocked":true,"createdBy":{"name":"C"})") << S(u""_s) << false << false;
+            << QByteArray(R"("isLocked":true,"createdBy":{"name":"C"})") << S(QStringLiteral("")) << false
+            << false;
         // "é" precomposed against "e" and a combining acute accent.
         QTest::newRow("canonically equivalent creator")
             << QByteArray(R"("isLocked":true,"assignees":["a1"],"createdBy":{"id":"Jos\u00e9"})")
-            << S(u"Jose\u0301"_qs) << false << true;
+            << S(QStringLiteral("Jose\u0301")) << false << true;
         QTest::newRow("canonically equivalent assignee")
-            << QByteArray(R"("isLocked":true,"assignees":["Jose\u0301"])") << S(u"Jos\u00e9"_qs) << false
-            << true;
-        QTest::newRow("compatibility forms differ")
-            << QByteArray(R"("isLocked":true,"assignees":["\ufb01"])") << S(u"fi"_s) << false << false;
+            << QByteArray(R"("isLocked":true,"assignees":["Jose\u0301"])") << S(QStringLiteral("Jos\u00e9"))
+            << false << true;
+        QTest::newRow("compatibility forms differ") << QByteArray(R"("isLocked":true,"assignees":["\ufb01"])")
+                                                    << S(QStringLiteral("fi")) << false << false;
     }
     void canEdit()
     {
@@ -316,9 +324,10 @@ private slots:
 
     void statuses()
     {
-        QCOMPARE(TASK_STATUSES,
-                 QStringList({u"pending"_s, u"in_progress"_s, u"completed"_s, u"blocked"_s, u"approved"_s,
-                              u"merged"_s, u"changes_requested"_s, u"closed"_s}));
+        QCOMPARE(TASK_STATUSES, QStringList({QStringLiteral("pending"), QStringLiteral("in_progress"),
+                                             QStringLiteral("completed"), QStringLiteral("blocked"),
+                                             QStringLiteral("approved"), QStringLiteral("merged"),
+                                             QStringLiteral("changes_requested"), QStringLiteral("closed")}));
     }
 };
 

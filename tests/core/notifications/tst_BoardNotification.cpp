@@ -9,7 +9,6 @@
 #include <QTest>
 #include <QTimeZone>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -22,14 +21,14 @@ std::optional<QString> opt(const QString& text)
 
 BoardNotification makeEvent(const QString& type, const QString& reason, const QString& actorName)
 {
-    BoardNotification n{.id = u"e1"_s,
+    BoardNotification n{.id = QStringLiteral("e1"),
                         .type = type,
-                        .boardId = u"b1"_s,
-                        .taskTitle = u"Fix login"_s,
-                        .createdAt = u"2024-05-01T10:00:00Z"_s};
+                        .boardId = QStringLiteral("b1"),
+                        .taskTitle = QStringLiteral("Fix login"),
+                        .createdAt = QStringLiteral("2024-05-01T10:00:00Z")};
     n.reason = opt(reason);
     if (!actorName.isNull())
-        n.actor = BoardNotification::Actor{.id = u"u1"_s, .name = actorName};
+        n.actor = BoardNotification::Actor{.id = QStringLiteral("u1"), .name = actorName};
     return n;
 }
 
@@ -53,7 +52,7 @@ private slots:
         QTest::addColumn<QString>("headline");
         QTest::addColumn<bool>("changesRequested");
 
-        const QString moved = u"task.moved"_s;
+        const QString moved = QStringLiteral("task.moved");
         const QString none;
         QTest::newRow("plain move, nobody") << moved << none << none << moved << "Someone moved" << false;
         QTest::newRow("plain move by a member") << moved << none << "Ada" << moved << "Ada moved" << false;
@@ -142,7 +141,7 @@ private slots:
         QFETCH(QString, to);
         QFETCH(QString, reason);
         QFETCH(QString, detail);
-        BoardNotification n = makeEvent(u"task.moved"_s, reason, QString());
+        BoardNotification n = makeEvent(QStringLiteral("task.moved"), reason, QString());
         n.fromColumn = opt(from);
         n.toColumn = opt(to);
         QCOMPARE(n.detail(), opt(detail));
@@ -168,7 +167,7 @@ private slots:
     void date()
     {
         QFETCH(QString, createdAt);
-        BoardNotification n = makeEvent(u"task.moved"_s, QString(), QString());
+        BoardNotification n = makeEvent(QStringLiteral("task.moved"), QString(), QString());
         n.createdAt = createdAt;
         QTEST(n.date(), "date");
         QCOMPARE(BoardNotification::distantPast().date(), QDate(1, 1, 1));
@@ -181,17 +180,18 @@ private slots:
             "taskId":"t1","taskTitle":"Fix login","actor":{"id":"u1","name":"Ada","email":"x"},
             "fromColumn":"Review","toColumn":"Done","reason":"PR merged","createdAt":"2024-05-01T10:00:00Z",
             "extra":1})");
-        const BoardNotification expected{.id = u"e1"_s,
-                                         .type = u"task.moved"_s,
-                                         .boardId = u"b1"_s,
-                                         .boardName = u"Roadmap"_s,
-                                         .taskId = u"t1"_s,
-                                         .taskTitle = u"Fix login"_s,
-                                         .actor = BoardNotification::Actor{u"u1"_s, u"Ada"_s},
-                                         .fromColumn = u"Review"_s,
-                                         .toColumn = u"Done"_s,
-                                         .reason = u"PR merged"_s,
-                                         .createdAt = u"2024-05-01T10:00:00Z"_s};
+        const BoardNotification expected{
+            .id = QStringLiteral("e1"),
+            .type = QStringLiteral("task.moved"),
+            .boardId = QStringLiteral("b1"),
+            .boardName = QStringLiteral("Roadmap"),
+            .taskId = QStringLiteral("t1"),
+            .taskTitle = QStringLiteral("Fix login"),
+            .actor = BoardNotification::Actor{QStringLiteral("u1"), QStringLiteral("Ada")},
+            .fromColumn = QStringLiteral("Review"),
+            .toColumn = QStringLiteral("Done"),
+            .reason = QStringLiteral("PR merged"),
+            .createdAt = QStringLiteral("2024-05-01T10:00:00Z")};
         QCOMPARE(n, expected);
         QCOMPARE(qHash(n), qHash(expected));
         // Encoding writes the same keys and decodes to the same record.
@@ -206,7 +206,8 @@ private slots:
         // Absent members are left out, not written as null.
         const QJsonObject json = n.toJson();
         QCOMPARE(json.keys(),
-                 QStringList({u"boardId"_s, u"createdAt"_s, u"id"_s, u"taskTitle"_s, u"type"_s}));
+                 QStringList({QStringLiteral("boardId"), QStringLiteral("createdAt"), QStringLiteral("id"),
+                              QStringLiteral("taskTitle"), QStringLiteral("type")}));
         QVERIFY(n !=
                 decode(R"({"id":"e1","type":"task.moved","boardId":"b1","taskTitle":"T","createdAt":"y"})"));
     }
@@ -263,26 +264,26 @@ private slots:
     void elapsedTimeInCalendarYears()
     {
         const QDateTime now(QDate(2026, 12, 14), QTime(12, 0), QTimeZone::utc());
-        QCOMPARE(elapsedText(now.addYears(-4), now), u"4 yr ago"_s);
-        QCOMPARE(elapsedText(now.addYears(-4).addSecs(1), now), u"3 yr ago"_s);
-        QCOMPARE(elapsedText(now.addDays(-365), now), u"1 yr ago"_s);
+        QCOMPARE(elapsedText(now.addYears(-4), now), QStringLiteral("4 yr ago"));
+        QCOMPARE(elapsedText(now.addYears(-4).addSecs(1), now), QStringLiteral("3 yr ago"));
+        QCOMPARE(elapsedText(now.addDays(-365), now), QStringLiteral("1 yr ago"));
         // A time that does not read is the distant past, told as such.
-        QCOMPARE(elapsedText(BoardNotification::distantPast(), now), u"2025 yr ago"_s);
+        QCOMPARE(elapsedText(BoardNotification::distantPast(), now), QStringLiteral("2025 yr ago"));
     }
 
     void scopes()
     {
         using namespace NotificationScopes;
         QCOMPARE(allCases(), QList<NotificationScope>({NotificationScope::board, NotificationScope::all}));
-        QCOMPARE(rawValue(NotificationScope::board), u"board"_s);
-        QCOMPARE(rawValue(NotificationScope::all), u"all"_s);
-        QCOMPARE(label(NotificationScope::board), u"This board"_s);
-        QCOMPARE(label(NotificationScope::all), u"All boards"_s);
-        QCOMPARE(fromRaw(u"board"_s), NotificationScope::board);
-        QCOMPARE(fromRaw(u"all"_s), NotificationScope::all);
-        QCOMPARE(fromRaw(u"All"_s), std::nullopt);
-        QCOMPARE(fromRaw(u""_s), std::nullopt);
-        QCOMPARE(fromRaw(u" all"_s), std::nullopt);
+        QCOMPARE(rawValue(NotificationScope::board), QStringLiteral("board"));
+        QCOMPARE(rawValue(NotificationScope::all), QStringLiteral("all"));
+        QCOMPARE(label(NotificationScope::board), QStringLiteral("This board"));
+        QCOMPARE(label(NotificationScope::all), QStringLiteral("All boards"));
+        QCOMPARE(fromRaw(QStringLiteral("board")), NotificationScope::board);
+        QCOMPARE(fromRaw(QStringLiteral("all")), NotificationScope::all);
+        QCOMPARE(fromRaw(QStringLiteral("All")), std::nullopt);
+        QCOMPARE(fromRaw(QStringLiteral("")), std::nullopt);
+        QCOMPARE(fromRaw(QStringLiteral(" all")), std::nullopt);
     }
 };
 

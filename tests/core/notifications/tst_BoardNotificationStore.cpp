@@ -19,7 +19,6 @@
 #include <QTest>
 #include <QTimeZone>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 using namespace std::chrono_literals;
 
@@ -39,11 +38,11 @@ QStringList ids(const QList<BoardNotification>& items)
 
 QByteArray eventJson(const QString& id, const QString& boardId, const QString& createdAt)
 {
-    return QJsonDocument(QJsonObject{{u"id"_s, id},
-                                     {u"type"_s, u"task.moved"_s},
-                                     {u"boardId"_s, boardId},
-                                     {u"taskTitle"_s, QString(u"Task "_s + id)},
-                                     {u"createdAt"_s, createdAt}})
+    return QJsonDocument(QJsonObject{{QStringLiteral("id"), id},
+                                     {QStringLiteral("type"), QStringLiteral("task.moved")},
+                                     {QStringLiteral("boardId"), boardId},
+                                     {QStringLiteral("taskTitle"), QString(QStringLiteral("Task ") + id)},
+                                     {QStringLiteral("createdAt"), createdAt}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -114,11 +113,12 @@ private slots:
         network = std::make_unique<ClientNetwork>();
         client = std::make_unique<APIClient>(network.get());
         qunsetenv("ZELVANE_BASE_URL");
-        const FakeService::Account account = fake->addSignedInUser(u"Ada"_s, u"ada@example.org"_s);
+        const FakeService::Account account =
+            fake->addSignedInUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
         userId = account.userId;
         client->setSessionToken(account.token);
-        boardA = fake->addBoard(u"Roadmap"_s, userId);
-        boardB = fake->addBoard(u"Website"_s, userId);
+        boardA = fake->addBoard(QStringLiteral("Roadmap"), userId);
+        boardB = fake->addBoard(QStringLiteral("Website"), userId);
     }
 
     void cleanup()
@@ -132,12 +132,12 @@ private slots:
     void loadsTheFeedOfEveryBoard()
     {
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        const QString stranger = fake->addUser(u"Eve"_s, u"eve@example.org"_s);
-        const QString hidden = fake->addBoard(u"Elsewhere"_s, stranger);
-        const QString a1 = addEvent(boardA, userId, now.addSecs(-300), u"Older on A"_s);
-        const QString b1 = addEvent(boardB, userId, now.addSecs(-200), u"On B"_s);
-        addEvent(hidden, stranger, now.addSecs(-100), u"Not ours"_s);
-        const QString a2 = addEvent(boardA, userId, now.addSecs(-50), u"Newer on A"_s);
+        const QString stranger = fake->addUser(QStringLiteral("Eve"), QStringLiteral("eve@example.org"));
+        const QString hidden = fake->addBoard(QStringLiteral("Elsewhere"), stranger);
+        const QString a1 = addEvent(boardA, userId, now.addSecs(-300), QStringLiteral("Older on A"));
+        const QString b1 = addEvent(boardB, userId, now.addSecs(-200), QStringLiteral("On B"));
+        addEvent(hidden, stranger, now.addSecs(-100), QStringLiteral("Not ours"));
+        const QString a2 = addEvent(boardA, userId, now.addSecs(-50), QStringLiteral("Newer on A"));
 
         auto store = makeStore();
         QVERIFY(!store->loaded());
@@ -150,15 +150,15 @@ private slots:
         QVERIFY(store->loaded());
         QCOMPARE(items.count(), 1);
         QCOMPARE(ids(store->items()), QStringList({a2, b1, a1})); // the reply's order
-        QCOMPARE(store->items().first().headline(), u"Ada moved"_s);
-        QCOMPARE(store->items().first().boardName, u"Roadmap"_s);
+        QCOMPARE(store->items().first().headline(), QStringLiteral("Ada moved"));
+        QCOMPARE(store->items().first().boardName, QStringLiteral("Roadmap"));
 
         QCOMPARE(ids(store->items(NotificationScope::all, std::nullopt)), QStringList({a2, b1, a1}));
         QCOMPARE(ids(store->items(NotificationScope::all, boardB)), QStringList({a2, b1, a1}));
         QCOMPARE(ids(store->items(NotificationScope::board, boardA)), QStringList({a2, a1}));
         QCOMPARE(ids(store->items(NotificationScope::board, boardB)), QStringList({b1}));
         QVERIFY(store->items(NotificationScope::board, std::nullopt).isEmpty());
-        QVERIFY(store->items(NotificationScope::board, QString(u"unknown"_s)).isEmpty());
+        QVERIFY(store->items(NotificationScope::board, QString(QStringLiteral("unknown"))).isEmpty());
 
         // The same events again change nothing; an empty feed empties the list.
         awaitTask(store->load());
@@ -172,32 +172,33 @@ private slots:
     void taskMovesReachTheFeed()
     {
         // The service records a move made through the task endpoint.
-        const QString todo = fake->addColumn(boardA, u"To Do"_s);
-        const QString done = fake->addColumn(boardA, u"Done"_s);
-        const QString task = fake->addTask(boardA, todo, u"Ship it"_s);
-        awaitTask(client->sendJSON(u"/api/brevant/tasks"_s, "PATCH",
-                                   QJsonObject{{u"id"_s, task}, {u"columnId"_s, done}}));
+        const QString todo = fake->addColumn(boardA, QStringLiteral("To Do"));
+        const QString done = fake->addColumn(boardA, QStringLiteral("Done"));
+        const QString task = fake->addTask(boardA, todo, QStringLiteral("Ship it"));
+        awaitTask(
+            client->sendJSON(QStringLiteral("/api/brevant/tasks"), "PATCH",
+                             QJsonObject{{QStringLiteral("id"), task}, {QStringLiteral("columnId"), done}}));
         auto store = makeStore();
         awaitTask(store->load());
         QCOMPARE(store->items().size(), 1);
         const BoardNotification& n = store->items().first();
         QCOMPARE(n.taskId, task);
-        QCOMPARE(n.headline(), u"Ada moved"_s);
-        QCOMPARE(n.detail(), u"Task moved to Done column"_s);
+        QCOMPARE(n.headline(), QStringLiteral("Ada moved"));
+        QCOMPARE(n.detail(), QStringLiteral("Task moved to Done column"));
     }
 
     void aMalformedEventIsSkipped()
     {
         scriptFeed({ScriptedReply::json(feed({
-            eventJson(u"first"_s, boardA, u"2026-01-01T00:00:00Z"_s),
+            eventJson(QStringLiteral("first"), boardA, QStringLiteral("2026-01-01T00:00:00Z")),
             R"({"id":"no-title","type":"task.moved","boardId":"b","createdAt":"2026-01-01T00:00:00Z"})",
             R"({"id":"nameless","type":"task.moved","boardId":"b","taskTitle":"T","createdAt":"x","actor":{"id":"u"}})",
             "42",
-            eventJson(u"last"_s, boardB, u"2026-01-02T00:00:00Z"_s),
+            eventJson(QStringLiteral("last"), boardB, QStringLiteral("2026-01-02T00:00:00Z")),
         }))});
         auto store = makeStore();
         awaitTask(store->load());
-        QCOMPARE(ids(store->items()), QStringList({u"first"_s, u"last"_s}));
+        QCOMPARE(ids(store->items()), QStringList({QStringLiteral("first"), QStringLiteral("last")}));
     }
 
     void failedLoadsKeepTheEvents_data()
@@ -215,7 +216,8 @@ private slots:
         QFETCH(ScriptedReply, failure);
         // A first load that fails ends the loading state with no events.
         scriptFeed({failure,
-                    ScriptedReply::json(feed({eventJson(u"e1"_s, boardA, u"2026-01-01T00:00:00Z"_s)})),
+                    ScriptedReply::json(feed(
+                        {eventJson(QStringLiteral("e1"), boardA, QStringLiteral("2026-01-01T00:00:00Z"))})),
                     failure});
         auto store = makeStore();
         QSignalSpy loaded(store.get(), &BoardNotificationStore::loadedChanged);
@@ -223,9 +225,9 @@ private slots:
         QVERIFY(store->loaded());
         QVERIFY(store->items().isEmpty());
         awaitTask(store->load());
-        QCOMPARE(ids(store->items()), QStringList{u"e1"_s});
+        QCOMPARE(ids(store->items()), QStringList{QStringLiteral("e1")});
         awaitTask(store->load());
-        QCOMPARE(ids(store->items()), QStringList{u"e1"_s});
+        QCOMPARE(ids(store->items()), QStringList{QStringLiteral("e1")});
         QCOMPARE(loaded.count(), 1);
     }
 
@@ -233,30 +235,33 @@ private slots:
     {
         // The first load's reply is held back until the second one applied.
         auto gate = std::make_shared<ReplyGate>();
-        ScriptedReply held =
-            ScriptedReply::json(feed({eventJson(u"old"_s, boardA, u"2026-01-01T00:00:00Z"_s)}));
+        ScriptedReply held = ScriptedReply::json(
+            feed({eventJson(QStringLiteral("old"), boardA, QStringLiteral("2026-01-01T00:00:00Z"))}));
         held.gate = gate;
-        scriptFeed({held, ScriptedReply::json(feed({eventJson(u"new"_s, boardA, u"2026-01-02T00:00:00Z"_s)})),
-                    ScriptedReply::json(feed({eventJson(u"newest"_s, boardA, u"2026-01-03T00:00:00Z"_s)}))});
+        scriptFeed({held,
+                    ScriptedReply::json(feed(
+                        {eventJson(QStringLiteral("new"), boardA, QStringLiteral("2026-01-02T00:00:00Z"))})),
+                    ScriptedReply::json(feed({eventJson(QStringLiteral("newest"), boardA,
+                                                        QStringLiteral("2026-01-03T00:00:00Z"))}))});
         auto store = makeStore();
         auto first = store->load();
         QVERIFY(server->waitForRequests(1));
         awaitTask(store->load());
-        QCOMPARE(ids(store->items()), QStringList{u"new"_s});
+        QCOMPARE(ids(store->items()), QStringList{QStringLiteral("new")});
         gate->open();
         awaitTask(std::move(first));
-        QCOMPARE(ids(store->items()), QStringList{u"new"_s});
+        QCOMPARE(ids(store->items()), QStringList{QStringLiteral("new")});
         // A load started after that still applies.
         awaitTask(store->load());
-        QCOMPARE(ids(store->items()), QStringList{u"newest"_s});
+        QCOMPARE(ids(store->items()), QStringList{QStringLiteral("newest")});
     }
 
     void anOlderReplyAppliesWhenNothingNewerDid()
     {
         // The later load failed: the earlier one's events are the best known.
         auto gate = std::make_shared<ReplyGate>();
-        ScriptedReply held =
-            ScriptedReply::json(feed({eventJson(u"old"_s, boardA, u"2026-01-01T00:00:00Z"_s)}));
+        ScriptedReply held = ScriptedReply::json(
+            feed({eventJson(QStringLiteral("old"), boardA, QStringLiteral("2026-01-01T00:00:00Z"))}));
         held.gate = gate;
         scriptFeed({held, ScriptedReply::json("{}", 502)});
         auto store = makeStore();
@@ -265,7 +270,7 @@ private slots:
         awaitTask(store->load());
         gate->open();
         awaitTask(std::move(first));
-        QCOMPARE(ids(store->items()), QStringList{u"old"_s});
+        QCOMPARE(ids(store->items()), QStringList{QStringLiteral("old")});
     }
 
     void unreadRules()
@@ -273,9 +278,9 @@ private slots:
         const QDateTime seen(QDate(2026, 12, 1), QTime(10, 0), QTimeZone::utc());
         QSettings().setValue(Settings::notificationsLastSeenKey, double(seen.toMSecsSinceEpoch()) / 1000.0);
         scriptFeed({ScriptedReply::json(feed({
-            eventJson(u"same"_s, boardA, iso(seen)),
-            eventJson(u"unreadable"_s, boardA, u"2099-01-01"_s),
-            eventJson(u"before"_s, boardA, iso(seen.addMSecs(-1))),
+            eventJson(QStringLiteral("same"), boardA, iso(seen)),
+            eventJson(QStringLiteral("unreadable"), boardA, QStringLiteral("2099-01-01")),
+            eventJson(QStringLiteral("before"), boardA, iso(seen.addMSecs(-1))),
         }))});
         auto store = makeStore();
         QCOMPARE(store->lastSeen(), seen);
@@ -287,9 +292,10 @@ private slots:
         QVERIFY(!store->hasUnread());
 
         // A millisecond later is unread, on any board, whatever the scope.
-        store->setScopeRaw(u"board"_s);
-        scriptFeed({ScriptedReply::json(feed({eventJson(u"same"_s, boardA, iso(seen)),
-                                              eventJson(u"later"_s, boardB, iso(seen.addMSecs(1)))}))});
+        store->setScopeRaw(QStringLiteral("board"));
+        scriptFeed(
+            {ScriptedReply::json(feed({eventJson(QStringLiteral("same"), boardA, iso(seen)),
+                                       eventJson(QStringLiteral("later"), boardB, iso(seen.addMSecs(1)))}))});
         awaitTask(store->load());
         QVERIFY(store->isUnread(store->items()[1]));
         QVERIFY(store->hasUnread());
@@ -297,7 +303,8 @@ private slots:
 
     void firstRunCountsEveryEventUnread()
     {
-        addEvent(boardA, userId, QDateTime(QDate(1970, 1, 2), QTime(0, 0), QTimeZone::utc()), u"Early"_s);
+        addEvent(boardA, userId, QDateTime(QDate(1970, 1, 2), QTime(0, 0), QTimeZone::utc()),
+                 QStringLiteral("Early"));
         auto store = makeStore();
         QCOMPARE(store->lastSeen(), QDateTime::fromMSecsSinceEpoch(0, QTimeZone::utc()));
         QVERIFY(!store->hasUnread());
@@ -308,7 +315,7 @@ private slots:
     void damagedLastSeenReadsAsNeverSeen_data()
     {
         QTest::addColumn<QVariant>("stored");
-        QTest::newRow("text") << QVariant(u"soon"_s);
+        QTest::newRow("text") << QVariant(QStringLiteral("soon"));
         QTest::newRow("huge") << QVariant(1e300);
         QTest::newRow("negative") << QVariant(-5.0);
     }
@@ -323,7 +330,7 @@ private slots:
     void markSeenIsStoredAndSurvivesARestart()
     {
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        addEvent(boardA, userId, now.addSecs(-60), u"A minute ago"_s);
+        addEvent(boardA, userId, now.addSecs(-60), QStringLiteral("A minute ago"));
         auto store = makeStore();
         awaitTask(store->load());
         QVERIFY(store->hasUnread());
@@ -346,7 +353,7 @@ private slots:
     {
         // The service's clock runs an hour ahead of this machine.
         const QDateTime ahead = QDateTime::currentDateTimeUtc().addSecs(3600);
-        addEvent(boardA, userId, ahead, u"From the future"_s);
+        addEvent(boardA, userId, ahead, QStringLiteral("From the future"));
         auto store = makeStore();
         awaitTask(store->load());
         QVERIFY(store->hasUnread());
@@ -361,15 +368,15 @@ private slots:
     void scopeIsStored()
     {
         auto store = makeStore();
-        QCOMPARE(store->scopeRaw(), u"board"_s);
+        QCOMPARE(store->scopeRaw(), QStringLiteral("board"));
         QCOMPARE(store->scope(), NotificationScope::board);
         QSignalSpy changed(store.get(), &BoardNotificationStore::scopeRawChanged);
-        store->setScopeRaw(u"all"_s);
+        store->setScopeRaw(QStringLiteral("all"));
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(QSettings().value(Settings::notificationScopeKey).toString(), u"all"_s);
+        QCOMPARE(QSettings().value(Settings::notificationScopeKey).toString(), QStringLiteral("all"));
         QCOMPARE(makeStore()->scope(), NotificationScope::all);
-        store->setScopeRaw(u"everything"_s);
-        QCOMPARE(store->scopeRaw(), u"everything"_s);
+        store->setScopeRaw(QStringLiteral("everything"));
+        QCOMPARE(store->scopeRaw(), QStringLiteral("everything"));
         QCOMPARE(store->scope(), NotificationScope::board);
     }
 
@@ -440,7 +447,7 @@ private slots:
     {
         const int deadlineMs = 500;
         client->setReplyDeadline(deadlineMs);
-        addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), u"Moved"_s);
+        addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), QStringLiteral("Moved"));
         int served = 0;
         server->route("GET", activityPath, [this, &served](const RecordedRequest& r) {
             const ScriptedReply reply = fake->handle(r);
@@ -491,7 +498,7 @@ private slots:
         store->start();
         QVERIFY(server->waitForRequests(1));
         store->stop();
-        addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), u"Moved meanwhile"_s);
+        addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), QStringLiteral("Moved meanwhile"));
         store->start();
         QVERIFY(store->isPolling());
         QTRY_COMPARE(store->items().size(), 1);
@@ -517,19 +524,20 @@ private slots:
         store->start();
         QTRY_VERIFY_WITH_TIMEOUT(feedRequests() >= 6, 2000);
         store->stop();
-        const QStringList failing = log.containing(u"Activity feed load started failing"_s);
+        const QStringList failing = log.containing(QStringLiteral("Activity feed load started failing"));
         QCOMPARE(failing.size(), 1);
-        QVERIFY2(failing.first().startsWith(u"zelvane.board "_s) &&
-                     failing.first().contains(u"Service unavailable"_s),
+        QVERIFY2(failing.first().startsWith(QStringLiteral("zelvane.board ")) &&
+                     failing.first().contains(QStringLiteral("Service unavailable")),
                  qPrintable(failing.first()));
-        const QStringList recovered = log.containing(u"Activity feed load works again"_s);
+        const QStringList recovered = log.containing(QStringLiteral("Activity feed load works again"));
         QCOMPARE(recovered.size(), 1);
-        QVERIFY2(recovered.first().contains(u"after 3 failed passes"_s), qPrintable(recovered.first()));
+        QVERIFY2(recovered.first().contains(QStringLiteral("after 3 failed passes")),
+                 qPrintable(recovered.first()));
     }
 
     void stopDuringALoadStillAppliesItButEndsTheLoop()
     {
-        addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), u"Late"_s);
+        addEvent(boardA, userId, QDateTime::currentDateTimeUtc(), QStringLiteral("Late"));
         fake->replyDelayMs = 80;
         auto store = makeStore();
         store->setPollInterval(20ms);

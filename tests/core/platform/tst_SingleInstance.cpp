@@ -14,7 +14,6 @@
 #include <QTest>
 #include <QUuid>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestSingleInstance : public QObject {
@@ -44,11 +43,13 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("received"); // "" = only brought forward
-        QTest::newRow("board link") << QStringList{u"zelvane://board/b-42"_s} << u"zelvane://board/b-42"_s;
-        QTest::newRow("sign-in callback")
-            << QStringList{u"zelvane://auth?code=c%2B1&state=S"_s} << u"zelvane://auth?code=c%2B1&state=S"_s;
+        QTest::newRow("board link") << QStringList{QStringLiteral("zelvane://board/b-42")}
+                                    << QStringLiteral("zelvane://board/b-42");
+        QTest::newRow("sign-in callback") << QStringList{QStringLiteral("zelvane://auth?code=c%2B1&state=S")}
+                                          << QStringLiteral("zelvane://auth?code=c%2B1&state=S");
         QTest::newRow("no argument") << QStringList{} << "";
-        QTest::newRow("not an app link") << QStringList{u"https://example.org/board/1"_s} << u""_s;
+        QTest::newRow("not an app link")
+            << QStringList{QStringLiteral("https://example.org/board/1")} << QStringLiteral("");
     }
     void secondLaunchHandsItsLinkOverAndExits()
     {
@@ -262,11 +263,14 @@ private slots:
 
     void linkFromArguments()
     {
-        QCOMPARE(SingleInstance::linkFromArguments(
-                     {u"--verbose"_s, u"https://x"_s, u"zelvane://task/1"_s, u"zelvane://board/2"_s}),
-                 QUrl(u"zelvane://task/1"_s));
-        QVERIFY(SingleInstance::linkFromArguments({u"ZELVANE"_s, u"zelvane"_s}).isEmpty());
-        QVERIFY(SingleInstance::linkFromArguments({u"ZELVANE://BOARD/b-9"_s, u"Zelvane://board/b-9"_s})
+        QCOMPARE(SingleInstance::linkFromArguments({QStringLiteral("--verbose"), QStringLiteral("https://x"),
+                                                    QStringLiteral("zelvane://task/1"),
+                                                    QStringLiteral("zelvane://board/2")}),
+                 QUrl(QStringLiteral("zelvane://task/1")));
+        QVERIFY(SingleInstance::linkFromArguments({QStringLiteral("ZELVANE"), QStringLiteral("zelvane")})
+                    .isEmpty());
+        QVERIFY(SingleInstance::linkFromArguments(
+                    {QStringLiteral("ZELVANE://BOARD/b-9"), QStringLiteral("Zelvane://board/b-9")})
                     .isEmpty());
     }
 };

@@ -3,7 +3,6 @@
 
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestBoardRepo : public QObject {
@@ -17,22 +16,30 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("none") << QVariant() << false << false << "";
         QTest::newRow("empty") << QVariant(QString()) << false << false << "";
-        QTest::newRow("github") << QVariant(u"octo/planner"_s) << true << false << u"octo/planner"_s;
-        QTest::newRow("gitlab nested")
-            << QVariant(u"gitlab:group/sub/project"_s) << true << true << u"group/sub/project"_s;
+        QTest::newRow("github") << QVariant(QStringLiteral("octo/planner")) << true << false
+                                << QStringLiteral("octo/planner");
+        QTest::newRow("gitlab nested") << QVariant(QStringLiteral("gitlab:group/sub/project")) << true << true
+                                       << QStringLiteral("group/sub/project");
         QTest::newRow("prefix in other case is a github path")
-            << QVariant(u"GitLab:a/b"_s) << true << false << u"GitLab:a/b"_s;
+            << QVariant(QStringLiteral("GitLab:a/b")) << true << false << QStringLiteral("GitLab:a/b");
         // Only clean paths make addresses.
-        QTest::newRow("gitlab prefix alone") << QVariant(u"gitlab:"_s) << false << false << u""_s;
-        QTest::newRow("a blank") << QVariant(u" "_s) << false << false << u""_s;
-        QTest::newRow("inner space") << QVariant(u"octo/my repo"_s) << false << false << u""_s;
-        QTest::newRow("query") << QVariant(u"octo/r?x=1"_s) << false << false << u""_s;
-        QTest::newRow("fragment") << QVariant(u"octo/r#top"_s) << false << false << u""_s;
-        QTest::newRow("dot dot") << QVariant(u"octo/../admin"_s) << false << false << u""_s;
-        QTest::newRow("dot") << QVariant(u"./r"_s) << false << false << u""_s;
-        QTest::newRow("empty segment") << QVariant(u"octo//r"_s) << false << false << u""_s;
-        QTest::newRow("trailing slash") << QVariant(u"gitlab:g/p/"_s) << false << false << u""_s;
-        QTest::newRow("tab") << QVariant(u"octo/r\t"_s) << false << false << u""_s;
+        QTest::newRow("gitlab prefix alone")
+            << QVariant(QStringLiteral("gitlab:")) << false << false << QStringLiteral("");
+        QTest::newRow("a blank") << QVariant(QStringLiteral(" ")) << false << false << QStringLiteral("");
+        QTest::newRow("inner space") << QVariant(QStringLiteral("octo/my repo")) << false << false
+                                     << QStringLiteral("");
+        QTest::newRow("query") << QVariant(QStringLiteral("octo/r?x=1")) << false << false
+                               << QStringLiteral("");
+        QTest::newRow("fragment") << QVariant(QStringLiteral("octo/r#top")) << false << false
+                                  << QStringLiteral("");
+        QTest::newRow("dot dot") << QVariant(QStringLiteral("octo/../admin")) << false << false
+                                 << QStringLiteral("");
+        QTest::newRow("dot") << QVariant(QStringLiteral("./r")) << false << false << QStringLiteral("");
+        QTest::newRow("empty segment")
+            << QVariant(QStringLiteral("octo//r")) << false << false << QStringLiteral("");
+        QTest::newRow("trailing slash")
+            << QVariant(QStringLiteral("gitlab:g/p/")) << false << false << QStringLiteral("");
+        QTest::newRow("tab") << QVariant(QStringLiteral("octo/r\t")) << false << false << QStringLiteral("");
     }
     void parse()
     {
@@ -71,13 +78,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QVariant>("number");
-        QTest::newRow("ascii") << u"42"_s << QVariant(u"42"_s);
-        QTest::newRow("leading zero kept") << u"007"_s << QVariant(u"007"_s);
-        QTest::newRow("arabic-indic") << QString::fromUtf8("\xD9\xA4\xD9\xA2") << QVariant(u"42"_s);
-        QTest::newRow("devanagari") << QString::fromUtf8("\xE0\xA5\xAA\xE0\xA5\xA8") << QVariant(u"42"_s);
-        QTest::newRow("fullwidth") << QString::fromUtf8("\xEF\xBC\x94\xEF\xBC\x92") << QVariant(u"42"_s);
+        QTest::newRow("ascii") << QStringLiteral("42") << QVariant(QStringLiteral("42"));
+        QTest::newRow("leading zero kept") << QStringLiteral("007") << QVariant(QStringLiteral("007"));
+        QTest::newRow("arabic-indic")
+            << QString::fromUtf8("\xD9\xA4\xD9\xA2") << QVariant(QStringLiteral("42"));
+        QTest::newRow("devanagari") << QString::fromUtf8("\xE0\xA5\xAA\xE0\xA5\xA8")
+                                    << QVariant(QStringLiteral("42"));
+        QTest::newRow("fullwidth") << QString::fromUtf8("\xEF\xBC\x94\xEF\xBC\x92")
+                                   << QVariant(QStringLiteral("42"));
         QTest::newRow("mathematical bold (outside the basic plane)")
-            << QString::fromUtf8("\xF0\x9D\x9F\x92\xF0\x9D\x9F\x90") << QVariant(u"42"_s);
+            << QString::fromUtf8("\xF0\x9D\x9F\x92\xF0\x9D\x9F\x90") << QVariant(QStringLiteral("42"));
         QTest::newRow("half") << QString::fromUtf8("\xC2\xBD") << QVariant();
         QTest::newRow("superscript two") << QString::fromUtf8("\xC2\xB2") << QVariant();
         QTest::newRow("roman twelve") << QString::fromUtf8("\xE2\x85\xAB") << QVariant();

@@ -8,7 +8,6 @@
 
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -134,33 +133,34 @@ private slots:
                    "{'state':'CHANGES_REQUESTED','user':{'login':'ada'},'submitted_at':'2026-01-02T00:00:00Z'"
                    "}, "
                    "{'state':'APPROVED','user':{'login':'ada'},'submitted_at':'2026-01-01T00:00:00Z'}]}")
-            << QStringList{u"ada:CHANGES_REQUESTED@2026-01-02T00:00:00Z"_s};
+            << QStringList{QStringLiteral("ada:CHANGES_REQUESTED@2026-01-02T00:00:00Z")};
         QTest::newRow("equal times: later in list")
             << QByteArray("{'all':[{'state':'APPROVED','user':{'login':'ada'},'submitted_at':'t'}, "
                           "{'state':'DISMISSED','user':{'login':'ada'},'submitted_at':'t'}]}")
-            << QStringList{u"ada:DISMISSED@t"_s};
+            << QStringList{QStringLiteral("ada:DISMISSED@t")};
         QTest::newRow("comments and pending in any case do not count")
             << QByteArray("{'all':[{'state':'APPROVED','user':{'login':'ada'},'submitted_at':'1'}, "
                           "{'state':'commented','user':{'login':'ada'},'submitted_at':'2'}, "
                           "{'state':'Pending','user':{'login':'ada'},'submitted_at':'3'}]}")
-            << QStringList{u"ada:APPROVED@1"_s};
+            << QStringList{QStringLiteral("ada:APPROVED@1")};
         QTest::newRow("no state takes part")
-            << QByteArray("{'all':[{'user':{'login':'ada'}}]}") << QStringList{u"ada:-@"_s};
+            << QByteArray("{'all':[{'user':{'login':'ada'}}]}") << QStringList{QStringLiteral("ada:-@")};
         QTest::newRow("no user or no login is left out")
             << QByteArray("{'all':[{'state':'APPROVED'},{'state':'APPROVED','user':{}}]}") << QStringList();
         QTest::newRow("timed first stays against untimed second")
             << QByteArray("{'all':[{'state':'APPROVED','user':{'login':'ada'},'submitted_at':'5'}, "
                           "{'state':'DISMISSED','user':{'login':'ada'}}]}")
-            << QStringList{u"ada:APPROVED@5"_s};
+            << QStringList{QStringLiteral("ada:APPROVED@5")};
         QTest::newRow("untimed first replaced by timed second")
             << QByteArray("{'all':[{'state':'DISMISSED','user':{'login':'ada'}}, "
                           "{'state':'APPROVED','user':{'login':'ada'},'submitted_at':'5'}]}")
-            << QStringList{u"ada:APPROVED@5"_s};
+            << QStringList{QStringLiteral("ada:APPROVED@5")};
         QTest::newRow("sorted by login, upper case first, case tells logins apart")
             << QByteArray(
                    "{'all':[{'state':'A','user':{'login':'bob'}},{'state':'B','user':{'login':'Zed'}}, "
                    "{'state':'C','user':{'login':'Bob'}},{'state':'D','user':{'login':'alice'}}]}")
-            << QStringList{u"Bob:C@"_s, u"Zed:B@"_s, u"alice:D@"_s, u"bob:A@"_s};
+            << QStringList{QStringLiteral("Bob:C@"), QStringLiteral("Zed:B@"), QStringLiteral("alice:D@"),
+                           QStringLiteral("bob:A@")};
         QTest::newRow("canonically equivalent logins are one reviewer")
             << QByteArray(
                    "{\"all\":[{\"state\":\"A\",\"user\":{\"login\":\"Jos\xC3\xA9\"},\"submitted_at\":\"1\"},"
@@ -231,11 +231,13 @@ private slots:
         QTest::addColumn<QVariant>("draft");
         QTest::addColumn<QString>("expected");
         const QString eighty(80, QLatin1Char('a'));
-        QTest::newRow("80 stays whole") << eighty << QVariant() << u"#7 "_s + eighty;
-        QTest::newRow("81 is cut") << eighty + u"b"_s << QVariant() << u"#7 "_s + eighty + QChar(0x2026);
+        QTest::newRow("80 stays whole") << eighty << QVariant() << QStringLiteral("#7 ") + eighty;
+        QTest::newRow("81 is cut") << eighty + QStringLiteral("b") << QVariant()
+                                   << QStringLiteral("#7 ") + eighty + QChar(0x2026);
         // User-perceived characters: a letter with a combining mark is one.
         const QString accented = QString(79, QLatin1Char('a')) + QString::fromUtf8("e\xCC\x81");
-        QTest::newRow("combining marks count once") << accented << QVariant() << u"#7 "_s + accented;
+        QTest::newRow("combining marks count once")
+            << accented << QVariant() << QStringLiteral("#7 ") + accented;
         QTest::newRow("draft") << "Fix" << QVariant(true) << QString::fromUtf8("#7 Fix \xC2\xB7 Draft");
         QTest::newRow("not a draft") << "Fix" << QVariant(false) << "#7 Fix";
         QTest::newRow("ampersand kept") << "A & B" << QVariant() << "#7 A & B";

@@ -3,7 +3,6 @@
 #include <QJsonDocument>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestPullRequestService : public QObject {
@@ -16,8 +15,9 @@ private slots:
         pull->reviews = {{QStringLiteral("APPROVED"), QStringLiteral("bob"), QStringLiteral("2")},
                          {QStringLiteral("COMMENTED"), QStringLiteral("bob"), QStringLiteral("3")}};
         pull->ci =
-            QJsonObject{{u"check_runs"_s,
-                         QJsonArray{QJsonObject{{u"name"_s, u"build"_s}, {u"conclusion"_s, u"success"_s}}}}};
+            QJsonObject{{QStringLiteral("check_runs"),
+                         QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("build")},
+                                                {QStringLiteral("conclusion"), QStringLiteral("success")}}}}};
 
         const PullRequestDetails github = awaitTask(f.pulls.details(f.githubPull(1)));
         QCOMPARE(github.number, 1);
@@ -130,12 +130,12 @@ private slots:
         const RecordedRequest& sent = f.server.requests().last();
         QCOMPARE(sent.path, path);
         QCOMPARE(QJsonDocument::fromJson(sent.body).object(),
-                 (QJsonObject{{u"repo"_s, gitLab ? f.gitlabRepo : f.githubRepo},
-                              {u"base"_s, u"main"_s},
-                              {u"head"_s, u"feature"_s},
-                              {u"title"_s, u"  Spaced title "_s},
-                              {u"body"_s, u""_s},
-                              {u"draft"_s, true}}));
+                 (QJsonObject{{QStringLiteral("repo"), gitLab ? f.gitlabRepo : f.githubRepo},
+                              {QStringLiteral("base"), QStringLiteral("main")},
+                              {QStringLiteral("head"), QStringLiteral("feature")},
+                              {QStringLiteral("title"), QStringLiteral("  Spaced title ")},
+                              {QStringLiteral("body"), QStringLiteral("")},
+                              {QStringLiteral("draft"), true}}));
     }
 
     void createRefusals()
@@ -181,9 +181,11 @@ private slots:
 
         const QList<QJsonObject> posts = f.bodies("POST", QStringLiteral("/api/brevant/tasks/merge-verify"));
         QCOMPARE(posts,
-                 (QList<QJsonObject>{QJsonObject{{u"taskId"_s, f.taskId}, {u"taskTitle"_s, u"Banner"_s}}}));
+                 (QList<QJsonObject>{QJsonObject{{QStringLiteral("taskId"), f.taskId},
+                                                 {QStringLiteral("taskTitle"), QStringLiteral("Banner")}}}));
         QCOMPARE(f.bodies("PUT", QStringLiteral("/api/brevant/tasks/merge-verify")).last(),
-                 (QJsonObject{{u"code"_s, u" ABCD-1234 "_s}, {u"taskId"_s, f.taskId}}));
+                 (QJsonObject{{QStringLiteral("code"), QStringLiteral(" ABCD-1234 ")},
+                              {QStringLiteral("taskId"), f.taskId}}));
         const QList<RecordedRequest> deletes =
             f.sent("DELETE", QStringLiteral("/api/brevant/tasks/merge-verify"));
         QCOMPARE(deletes.size(), 1);

@@ -6,7 +6,6 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -25,8 +24,8 @@ QByteArray boardsReply(const QStringList& ids)
 {
     QJsonArray list;
     for (const QString& id : ids)
-        list.append(QJsonObject{{u"id"_s, id}, {u"name"_s, id.toUpper()}});
-    return QJsonDocument(QJsonObject{{u"boards"_s, list}}).toJson(QJsonDocument::Compact);
+        list.append(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("name"), id.toUpper()}});
+    return QJsonDocument(QJsonObject{{QStringLiteral("boards"), list}}).toJson(QJsonDocument::Compact);
 }
 
 QStringList idsOf(const QList<Board>& boards)
@@ -76,9 +75,12 @@ private slots:
         QTest::addColumn<QString>("selectedBefore"); // "" = none
         QTest::addColumn<QString>("selectedAfter");
         QTest::addColumn<bool>("paneReset");
-        QTest::newRow("nothing selected") << QStringList{u"a"_s, u"b"_s} << u""_s << u"a"_s << true;
-        QTest::newRow("still listed") << QStringList{u"a"_s, u"b"_s} << u"b"_s << u"b"_s << false;
-        QTest::newRow("no longer listed") << QStringList{u"a"_s, u"b"_s} << u"gone"_s << u"a"_s << true;
+        QTest::newRow("nothing selected") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
+                                          << QStringLiteral("") << QStringLiteral("a") << true;
+        QTest::newRow("still listed") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
+                                      << QStringLiteral("b") << QStringLiteral("b") << false;
+        QTest::newRow("no longer listed") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
+                                          << QStringLiteral("gone") << QStringLiteral("a") << true;
         QTest::newRow("empty list") << QStringList{} << "gone"
                                     << "" << true;
     }
@@ -106,13 +108,13 @@ private slots:
 
     void failedLoadKeepsTheListAndShowsWhy()
     {
-        f->state->setBoards({board(u"a"_s)});
+        f->state->setBoards({board(QStringLiteral("a"))});
         f->state->setSelectedBoardID(QStringLiteral("a"));
         f->server.route("GET", QStringLiteral("/api/brevant/boards"),
                         ScriptedReply::json(R"({"message":"Database unavailable"})", 500));
         awaitTask(f->state->loadBoards());
         QCOMPARE(f->state->boardsError(), QStringLiteral("Database unavailable"));
-        QCOMPARE(idsOf(f->state->boards()), QStringList{u"a"_s});
+        QCOMPARE(idsOf(f->state->boards()), QStringList{QStringLiteral("a")});
         QCOMPARE(f->state->selectedBoardID(), QStringLiteral("a"));
         QVERIFY(!f->state->isLoadingBoards());
 
@@ -192,10 +194,10 @@ private slots:
         const Board created = awaitTask(f->state->createBoard(QStringLiteral("  Roadmap ")));
 
         QCOMPARE(lastBody(QStringLiteral("/api/brevant/boards")),
-                 (QJsonObject{{u"name"_s, u"  Roadmap "_s},
-                              {u"description"_s, u""_s},
-                              {u"viewMode"_s, u"traditional"_s},
-                              {u"visibility"_s, u"private"_s}}));
+                 (QJsonObject{{QStringLiteral("name"), QStringLiteral("  Roadmap ")},
+                              {QStringLiteral("description"), QStringLiteral("")},
+                              {QStringLiteral("viewMode"), QStringLiteral("traditional")},
+                              {QStringLiteral("visibility"), QStringLiteral("private")}}));
         QCOMPARE(created.name, QStringLiteral("  Roadmap "));
         QCOMPARE(f->state->boards().first().id, created.id);
         QCOMPARE(f->state->boards().size(), 2);
@@ -228,19 +230,21 @@ private slots:
         if (method == "POST")
             error = failureOf<DecodingError>(f->state->createBoard(QStringLiteral("New board")));
         else
-            error = failureOf<DecodingError>(
-                f->state->updateBoard(boardId, QJsonObject{{u"name"_s, u"New name"_s}}));
+            error = failureOf<DecodingError>(f->state->updateBoard(
+                boardId, QJsonObject{{QStringLiteral("name"), QStringLiteral("New name")}}));
 
         QVERIFY(error);
         QVERIFY2(error->description().contains(QStringLiteral("id")), qPrintable(error->description()));
         QVERIFY(!error->description().startsWith(QStringLiteral("Unexpected response")));
-        QCOMPARE(f->requestPaths(), (QStringList{QString::fromLatin1(method) + u" /api/brevant/boards"_s,
-                                                 u"GET /api/brevant/boards"_s}));
+        QCOMPARE(f->requestPaths(),
+                 (QStringList{QString::fromLatin1(method) + QStringLiteral(" /api/brevant/boards"),
+                              QStringLiteral("GET /api/brevant/boards")}));
         QStringList names;
         for (const Board& b : f->state->boards())
             names << b.name;
-        QCOMPARE(names, method == "POST" ? QStringList({u"Old name"_s, u"New board"_s})
-                                         : QStringList{u"New name"_s});
+        QCOMPARE(names, method == "POST"
+                            ? QStringList({QStringLiteral("Old name"), QStringLiteral("New board")})
+                            : QStringList{QStringLiteral("New name")});
     }
 
     // The connection closes after the service acted on a board write: the
@@ -250,8 +254,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QStringList>("names"); // the list afterwards
-        QTest::newRow("create") << QByteArray("POST") << QStringList{u"Old name"_s, u"New board"_s};
-        QTest::newRow("update") << QByteArray("PUT") << QStringList{u"New name"_s};
+        QTest::newRow("create") << QByteArray("POST")
+                                << QStringList{QStringLiteral("Old name"), QStringLiteral("New board")};
+        QTest::newRow("update") << QByteArray("PUT") << QStringList{QStringLiteral("New name")};
         QTest::newRow("delete") << QByteArray("DELETE") << QStringList{};
     }
     void lostWriteReplyReloadsTheList()
@@ -267,15 +272,16 @@ private slots:
         if (method == "POST")
             error = failureOf<APIError>(f->state->createBoard(QStringLiteral("New board")));
         else if (method == "PUT")
-            error =
-                failureOf<APIError>(f->state->updateBoard(boardId, QJsonObject{{u"name"_s, u"New name"_s}}));
+            error = failureOf<APIError>(f->state->updateBoard(
+                boardId, QJsonObject{{QStringLiteral("name"), QStringLiteral("New name")}}));
         else
             error = failureOf<APIError>(f->state->deleteBoard(boardId));
 
         QVERIFY(error);
         QCOMPARE(error->description(), QStringLiteral("Network error: Connection closed"));
-        QCOMPARE(f->requestPaths(), (QStringList{QString::fromLatin1(method) + u" /api/brevant/boards"_s,
-                                                 u"GET /api/brevant/boards"_s}));
+        QCOMPARE(f->requestPaths(),
+                 (QStringList{QString::fromLatin1(method) + QStringLiteral(" /api/brevant/boards"),
+                              QStringLiteral("GET /api/brevant/boards")}));
         QStringList shown;
         for (const Board& b : f->state->boards())
             shown << b.name;
@@ -301,16 +307,20 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(QString, role);
         QFETCH(QString, token);
-        f->state->setBoards(
-            {board(u"a"_s), board(u"b"_s, QStringLiteral("owner"), QStringLiteral("tok")), board(u"c"_s)});
+        f->state->setBoards({board(QStringLiteral("a")),
+                             board(QStringLiteral("b"), QStringLiteral("owner"), QStringLiteral("tok")),
+                             board(QStringLiteral("c"))});
         f->server.route("PUT", QStringLiteral("/api/brevant/boards"), ScriptedReply::json(reply));
 
         const Board merged = awaitTask(f->state->updateBoard(
-            QStringLiteral("b"), QJsonObject{{u"id"_s, u"other"_s}, {u"githubRepo"_s, QJsonValue()}}));
+            QStringLiteral("b"), QJsonObject{{QStringLiteral("id"), QStringLiteral("other")},
+                                             {QStringLiteral("githubRepo"), QJsonValue()}}));
 
         QCOMPARE(lastBody(QStringLiteral("/api/brevant/boards")),
-                 (QJsonObject{{u"id"_s, u"b"_s}, {u"githubRepo"_s, QJsonValue()}}));
-        QCOMPARE(idsOf(f->state->boards()), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+                 (QJsonObject{{QStringLiteral("id"), QStringLiteral("b")},
+                              {QStringLiteral("githubRepo"), QJsonValue()}}));
+        QCOMPARE(idsOf(f->state->boards()),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
         const Board& listed = f->state->boards()[1];
         QCOMPARE(listed, merged);
         QCOMPARE(listed.name, QStringLiteral("N"));
@@ -322,7 +332,8 @@ private slots:
     // it: the list is asked for again rather than undoing the write on screen.
     void listOlderThanAWriteIsAskedForAgain()
     {
-        f->state->setBoards({board(u"a"_s), board(u"b"_s, QStringLiteral("owner"))});
+        f->state->setBoards(
+            {board(QStringLiteral("a")), board(QStringLiteral("b"), QStringLiteral("owner"))});
         const auto gate = std::make_shared<ReplyGate>();
         int lists = 0;
         f->server.route("GET", QStringLiteral("/api/brevant/boards"), [&](const RecordedRequest&) {
@@ -340,7 +351,8 @@ private slots:
 
         QCoro::Task<void> load = f->state->loadBoards();
         QTRY_COMPARE(lists, 1);
-        awaitTask(f->state->updateBoard(QStringLiteral("b"), QJsonObject{{u"name"_s, u"New"_s}}));
+        awaitTask(f->state->updateBoard(QStringLiteral("b"),
+                                        QJsonObject{{QStringLiteral("name"), QStringLiteral("New")}}));
         QCOMPARE(f->state->boards().value(1).name, QStringLiteral("New"));
 
         // Not even for a moment.
@@ -351,7 +363,7 @@ private slots:
         awaitTask(std::move(load));
         QCOMPARE(lists, 2);
         QCOMPARE(f->state->boards().value(1).name, QStringLiteral("New"));
-        QVERIFY2(!shown.contains(u"Old"_s), qPrintable(shown.join(u", ")));
+        QVERIFY2(!shown.contains(QStringLiteral("Old")), qPrintable(shown.join(u", ")));
     }
 
     void deleteMovesTheSelectionOnlyWhenSelected_data()
@@ -377,15 +389,18 @@ private slots:
         QFETCH(QString, selectedAfter);
         QFETCH(bool, paneReset);
         f->state->setBoards(selected == QLatin1String("solo")
-                                ? QList<Board>{board(u"solo"_s)}
-                                : QList<Board>{board(u"a"_s), board(u"b"_s), board(u"b"_s)});
+                                ? QList<Board>{board(QStringLiteral("solo"))}
+                                : QList<Board>{board(QStringLiteral("a")), board(QStringLiteral("b")),
+                                               board(QStringLiteral("b"))});
         f->state->setSelectedBoardID(selected);
         f->state->navigator().setBoardPane(BoardPane::boardSettings);
         f->server.route("DELETE", QStringLiteral("/api/brevant/boards"), ScriptedReply::empty());
 
         awaitTask(f->state->deleteBoard(deleted));
 
-        QCOMPARE(f->server.requestsTo(QStringLiteral("/api/brevant/boards")).last().queryValue(u"id"_s),
+        QCOMPARE(f->server.requestsTo(QStringLiteral("/api/brevant/boards"))
+                     .last()
+                     .queryValue(QStringLiteral("id")),
                  deleted);
         QVERIFY(!idsOf(f->state->boards()).contains(deleted));
         QCOMPARE(f->state->selectedBoardID(),
@@ -396,13 +411,13 @@ private slots:
 
     void failedWritesChangeNothing()
     {
-        f->state->setBoards({board(u"a"_s)});
+        f->state->setBoards({board(QStringLiteral("a"))});
         f->server.route("DELETE", QStringLiteral("/api/brevant/boards"),
                         ScriptedReply::json(R"({"error":"Only the owner can delete"})", 403));
         const auto error = failureOf<APIError>(f->state->deleteBoard(QStringLiteral("a")));
         QVERIFY(error);
         QCOMPARE(error->description(), QStringLiteral("Only the owner can delete"));
-        QCOMPARE(idsOf(f->state->boards()), QStringList{u"a"_s});
+        QCOMPARE(idsOf(f->state->boards()), QStringList{QStringLiteral("a")});
     }
 
     void joinSendsTheTokenOfALinkOrABareToken_data()
@@ -453,7 +468,7 @@ private slots:
                         ScriptedReply::json(R"({"boardId":"joined"})"));
         const QString name = awaitTask(f->state->joinBoard(pasted));
         QCOMPARE(lastBody(QStringLiteral("/api/brevant/boards/invite")),
-                 (QJsonObject{{u"shareToken"_s, sent}}));
+                 (QJsonObject{{QStringLiteral("shareToken"), sent}}));
         QCOMPARE(name, QStringLiteral("the board"));
         // Selected even though the reloaded list does not hold it.
         QCOMPARE(f->state->selectedBoardID(), QStringLiteral("joined"));
@@ -478,18 +493,20 @@ private slots:
 
     void shareLinks()
     {
-        QVERIFY(!f->state->shareURL(board(u"a"_s)));
-        QVERIFY(!f->state->shareURL(board(u"a"_s, {}, QString(u""_s))));
+        QVERIFY(!f->state->shareURL(board(QStringLiteral("a"))));
+        QVERIFY(!f->state->shareURL(board(QStringLiteral("a"), {}, QString(QStringLiteral("")))));
         const QString base = f->server.baseUrl().toString();
-        QCOMPARE(f->state->shareURL(board(u"a"_s, {}, QStringLiteral("a+b c")))->toString(QUrl::FullyEncoded),
-                 base + u"/brevant/join?token=a%2Bb%20c"_s);
+        QCOMPARE(f->state->shareURL(board(QStringLiteral("a"), {}, QStringLiteral("a+b c")))
+                     ->toString(QUrl::FullyEncoded),
+                 base + QStringLiteral("/brevant/join?token=a%2Bb%20c"));
 
-        f->state->setBoards({board(u"x"_s), board(u"b"_s, {}, QStringLiteral("old"))});
+        f->state->setBoards(
+            {board(QStringLiteral("x")), board(QStringLiteral("b"), {}, QStringLiteral("old"))});
         f->server.route("POST", QStringLiteral("/api/brevant/boards/b/share-token"),
                         ScriptedReply::json(R"({"shareToken":"new"})"));
         const std::optional<QUrl> link = awaitTask(f->state->resetShareLink(QStringLiteral("b")));
         QCOMPARE(lastBody(QStringLiteral("/api/brevant/boards/b/share-token")), QJsonObject());
-        QCOMPARE(link->toString(), base + u"/brevant/join?token=new"_s);
+        QCOMPARE(link->toString(), base + QStringLiteral("/brevant/join?token=new"));
         QCOMPARE(f->state->boards()[1].shareToken, QStringLiteral("new"));
         QCOMPARE(*f->state->shareURL(f->state->boards()[1]), *link);
 
@@ -501,7 +518,7 @@ private slots:
 
     void boardIdentifiersStayOneSegment()
     {
-        f->state->setBoards({board(u"a/../../api/user"_s)});
+        f->state->setBoards({board(QStringLiteral("a/../../api/user"))});
         f->server.routePrefix("POST", QStringLiteral("/api/brevant/boards/"), [](const RecordedRequest&) {
             return ScriptedReply::json(R"({"shareToken":"t"})");
         });
@@ -542,7 +559,7 @@ private slots:
         QFETCH(QString, role);
         QFETCH(bool, owner);
         f->state->setUserId(userId.isEmpty() ? std::nullopt : std::optional(userId));
-        Board b = board(u"b"_s, role.isEmpty() ? std::nullopt : std::optional(role));
+        Board b = board(QStringLiteral("b"), role.isEmpty() ? std::nullopt : std::optional(role));
         if (!ownerUserId.isEmpty())
             b.ownerUserId = ownerUserId;
         QCOMPARE(f->state->isOwner(b), owner);
@@ -566,25 +583,27 @@ private slots:
             const bool gh = provider == QLatin1String("github");
             const char* p = gh ? "GitHub: " : "GitLab: ";
             QTest::addRow("%sstatus fails", p)
-                << provider << 500 << QByteArray("{}") << 200 << QByteArray() << (gh ? u"old"_s : u"none"_s)
-                << (gh ? QStringList{u"ada/old"_s} : QStringList{}) << false;
+                << provider << 500 << QByteArray("{}") << 200 << QByteArray()
+                << (gh ? QStringLiteral("old") : QStringLiteral("none"))
+                << (gh ? QStringList{QStringLiteral("ada/old")} : QStringList{}) << false;
             QTest::addRow("%sstatus 401", p)
                 << provider << 401 << QByteArray(R"({"error":"x"})") << 200 << QByteArray()
-                << (gh ? u"old"_s : u"none"_s) << (gh ? QStringList{u"ada/old"_s} : QStringList{}) << false;
+                << (gh ? QStringLiteral("old") : QStringLiteral("none"))
+                << (gh ? QStringList{QStringLiteral("ada/old")} : QStringList{}) << false;
             QTest::addRow("%sstatus null", p) << provider << 200 << QByteArray("null") << 200 << QByteArray()
                                               << "none" << QStringList{} << false;
             QTest::addRow("%snot connected", p)
                 << provider << 200 << QByteArray(R"({"connected":false,"username":"ada"})") << 200
                 << QByteArray() << "disconnected" << QStringList{} << false;
             QTest::addRow("%srepos fail", p)
-                << provider << 200 << connected << 502 << QByteArray("<html>") << u"connected"_s
-                << (gh ? QStringList{u"ada/old"_s} : QStringList{}) << true;
+                << provider << 200 << connected << 502 << QByteArray("<html>") << QStringLiteral("connected")
+                << (gh ? QStringList{QStringLiteral("ada/old")} : QStringList{}) << true;
             QTest::addRow("%srepos null", p)
-                << provider << 200 << connected << 200 << QByteArray("null") << u"connected"_s
-                << (gh ? QStringList{u"ada/old"_s} : QStringList{}) << true;
+                << provider << 200 << connected << 200 << QByteArray("null") << QStringLiteral("connected")
+                << (gh ? QStringList{QStringLiteral("ada/old")} : QStringList{}) << true;
             QTest::addRow("%srepos under both keys", p)
-                << provider << 200 << connected << 200 << fresh << u"connected"_s << QStringList{u"ada/new"_s}
-                << true;
+                << provider << 200 << connected << 200 << fresh << QStringLiteral("connected")
+                << QStringList{QStringLiteral("ada/new")} << true;
         }
     }
     void providerFailures()
@@ -605,8 +624,8 @@ private slots:
         f->state->setGitlabStatus(old);
         f->state->setGitlabRepos(oldRepos);
         const QString base = QStringLiteral("/api/user/") + provider;
-        f->server.route("GET", base + u"/status"_s, ScriptedReply::json(status, statusCode));
-        f->server.route("GET", base + u"/repos"_s, ScriptedReply::json(repos, reposCode));
+        f->server.route("GET", base + QStringLiteral("/status"), ScriptedReply::json(status, statusCode));
+        f->server.route("GET", base + QStringLiteral("/repos"), ScriptedReply::json(repos, reposCode));
         f->server.clearRequests();
 
         awaitTask(github ? f->state->refreshGitHub() : f->state->refreshGitLab());
@@ -625,7 +644,7 @@ private slots:
         for (const GitHubRepo& r : github ? f->state->repos() : f->state->gitlabRepos())
             names << r.displayName();
         QCOMPARE(names, expectedRepos);
-        QCOMPARE(f->server.requestsTo(base + u"/repos"_s).size(), reposAsked ? 1 : 0);
+        QCOMPARE(f->server.requestsTo(base + QStringLiteral("/repos")).size(), reposAsked ? 1 : 0);
         // The other provider is left alone, and no provider failure ends the session.
         QCOMPARE((github ? f->state->gitlabRepos() : f->state->repos()), oldRepos);
         QCOMPARE(f->state->authState(), AppState::AuthState::signedIn);
@@ -645,8 +664,8 @@ private slots:
         QFETCH(QString, provider);
         QFETCH(bool, refreshFails);
         FakeUser* user = f->service.state.user(f->userId);
-        (provider == QLatin1String("github") ? user->github
-                                             : user->gitlab) = {true, u"ada"_s, {}, {{u"ada/x"_s}}};
+        auto& account = provider == QLatin1String("github") ? user->github : user->gitlab;
+        account = {true, QStringLiteral("ada"), {}, {{QStringLiteral("ada/x")}}};
         awaitTask(f->state->refreshGitHub());
         awaitTask(f->state->refreshGitLab());
         if (refreshFails)
@@ -654,7 +673,9 @@ private slots:
 
         awaitTask(f->state->disconnect(provider));
 
-        QCOMPARE(f->server.requestsTo(u"/api/user/"_s + provider + u"/disconnect"_s).size(), 1);
+        QCOMPARE(f->server.requestsTo(QStringLiteral("/api/user/") + provider + QStringLiteral("/disconnect"))
+                     .size(),
+                 1);
         const bool github = provider == QLatin1String("github");
         const std::optional<GitHubStatus>& status =
             github ? f->state->githubStatus() : f->state->gitlabStatus();

@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestAppStateLinks : public QObject {
@@ -61,8 +60,9 @@ private slots:
         QTest::newRow("trailing slash only") << "zelvane://board/"
                                              << "";
         QTest::newRow("128 characters")
-            << u"zelvane://board/"_s + QString(128, QLatin1Char('x')) << QString(128, u'x');
-        QTest::newRow("129 characters") << u"zelvane://board/"_s + QString(129, QLatin1Char('x')) << u""_s;
+            << QStringLiteral("zelvane://board/") + QString(128, QLatin1Char('x')) << QString(128, u'x');
+        QTest::newRow("129 characters")
+            << QStringLiteral("zelvane://board/") + QString(129, QLatin1Char('x')) << QStringLiteral("");
         QTest::newRow("control character") << "zelvane://board/a%0Ab"
                                            << "";
         QTest::newRow("encoded slash") << "zelvane://board/..%2F..%2Fadmin"
@@ -123,7 +123,7 @@ private slots:
         f->state->handleDeepLink(QUrl(QStringLiteral("zelvane://task/") + id));
         QTRY_COMPARE(f->server.requests().size(), 1);
         QVERIFY(f->settle());
-        QCOMPARE(f->requestPaths(), QStringList{u"GET /api/brevant/tasks/"_s + id});
+        QCOMPARE(f->requestPaths(), QStringList{QStringLiteral("GET /api/brevant/tasks/") + id});
         if (banner.isEmpty()) {
             QCOMPARE(f->state->selectedBoardID(), boardB);
             QCOMPARE(f->state->navigator().boardPane(), BoardPane::workspace);
@@ -161,8 +161,8 @@ private slots:
         QCOMPARE(f->state->selectedBoardID(), other); // the board link first, then the task's board
         QVERIFY(!f->state->globalBanner());
         const QStringList paths = f->requestPaths();
-        QVERIFY(paths.indexOf(u"GET /api/brevant/tasks/"_s + task) >
-                paths.indexOf(u"GET /api/brevant/boards"_s));
+        QVERIFY(paths.indexOf(QStringLiteral("GET /api/brevant/tasks/") + task) >
+                paths.indexOf(QStringLiteral("GET /api/brevant/boards")));
     }
 
     void linksWhileSignedOutWaitForTheNextSignIn()
@@ -196,8 +196,9 @@ private slots:
                 opened << path.section(QLatin1Char('/'), -1);
         // In any order: each opens on its own.
         opened.sort();
-        QCOMPARE(opened, (QStringList{u"t-10"_s, u"t-11"_s, u"t-4"_s, u"t-5"_s, u"t-6"_s, u"t-7"_s, u"t-8"_s,
-                                      u"t-9"_s}));
+        QCOMPARE(opened, (QStringList{QStringLiteral("t-10"), QStringLiteral("t-11"), QStringLiteral("t-4"),
+                                      QStringLiteral("t-5"), QStringLiteral("t-6"), QStringLiteral("t-7"),
+                                      QStringLiteral("t-8"), QStringLiteral("t-9")}));
 
         // Signed in, a link waits for a board list that is slow to come; the
         // user signs out meanwhile, and the next sign-in does not run it.
@@ -292,7 +293,7 @@ private slots:
         QTRY_VERIFY(f->state->globalBanner().has_value());
         QCOMPARE(QJsonDocument::fromJson(f->server.requests().first().body)
                      .object()
-                     .value(u"shareToken"_s)
+                     .value(QStringLiteral("shareToken"))
                      .toString(),
                  QStringLiteral("nobody-has-this"));
         QCOMPARE(f->state->selectedBoardID(), boardA);
@@ -356,7 +357,7 @@ private slots:
         for (const QUrl& page : {AppLinks::support(), AppLinks::docs(), AppLinks::terms(),
                                  AppLinks::privacy(), AppLinks::appleEULA()})
             QVERIFY2(page.isValid() && page.scheme() == QLatin1String("https") &&
-                         page.host() != u"127.0.0.1"_s,
+                         page.host() != QStringLiteral("127.0.0.1"),
                      qPrintable(page.toString()));
     }
 };

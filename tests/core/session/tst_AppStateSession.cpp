@@ -11,7 +11,6 @@
 #include <QSignalSpy>
 #include <QUrlQuery>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using AuthState = AppState::AuthState;
@@ -171,14 +170,16 @@ private slots:
         QCOMPARE(f->tokens.values().contains(AppStateFixture::account()), tokenKept);
         QVERIFY(!f->state->globalBanner()); // no expiry banner outside the signed-in phase
         if (expectedState == int(AuthState::signedOut)) {
-            QCOMPARE(f->requestPaths(), QStringList{u"GET /api/auth/session"_s});
+            QCOMPARE(f->requestPaths(), QStringList{QStringLiteral("GET /api/auth/session")});
             QVERIFY(!f->api->sessionToken());
             return;
         }
-        QCOMPARE(f->requestPaths(),
-                 (QStringList{u"GET /api/auth/session"_s, u"GET /api/brevant/boards"_s,
-                              u"GET /api/user/github/status"_s, u"GET /api/user/github/repos"_s,
-                              u"GET /api/user/gitlab/status"_s, u"GET /api/user/gitlab/repos"_s}));
+        QCOMPARE(f->requestPaths(), (QStringList{QStringLiteral("GET /api/auth/session"),
+                                                 QStringLiteral("GET /api/brevant/boards"),
+                                                 QStringLiteral("GET /api/user/github/status"),
+                                                 QStringLiteral("GET /api/user/github/repos"),
+                                                 QStringLiteral("GET /api/user/gitlab/status"),
+                                                 QStringLiteral("GET /api/user/gitlab/repos")}));
         QCOMPARE(f->state->selectedBoardID(), boardId);
         QCOMPARE(f->state->repos().size(), 1);
         QCOMPARE(f->state->gitlabRepos().size(), 1);
@@ -187,7 +188,7 @@ private slots:
             QCOMPARE(f->state->userName(), QStringLiteral("Ada Lovelace"));
             QCOMPARE(f->state->userId(), f->userId);
         } else {
-            QCOMPARE(f->state->userEmail(), QString(u""_s));
+            QCOMPARE(f->state->userEmail(), QString(QStringLiteral("")));
             QVERIFY(!f->state->userName());
         }
     }
@@ -204,15 +205,17 @@ private slots:
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("lead");
         QTest::addColumn<QString>("end");
-        const QString offline = u"Offline: couldn't reach 127.0.0.1. "_s;
-        QTest::newRow("no connection") << u"none"_s << offline << u""_s;
-        QTest::newRow("server error") << u"503"_s << offline << u". Down for maintenance"_s;
+        const QString offline = QStringLiteral("Offline: couldn't reach 127.0.0.1. ");
+        QTest::newRow("no connection") << QStringLiteral("none") << offline << QStringLiteral("");
+        QTest::newRow("server error")
+            << QStringLiteral("503") << offline << QStringLiteral(". Down for maintenance");
         // The service answered, so the banner does not say it could not be
         // reached.
         QTest::newRow("redirect elsewhere")
-            << u"redirect"_s << u"Couldn't check your session with 127.0.0.1. "_s
-            << u"The service redirected the request to another site (302); the app only follows redirects "
-               u"within the service."_s;
+            << QStringLiteral("redirect") << QStringLiteral("Couldn't check your session with 127.0.0.1. ")
+            << QStringLiteral(
+                   "The service redirected the request to another site (302); the app only follows redirects "
+                   "within the service.");
     }
     void restoreOfflineKeepsTheSessionAndNamesTheHostInUse()
     {
@@ -220,13 +223,14 @@ private slots:
         QFETCH(QString, lead);
         QFETCH(QString, end);
         f->storeSession();
-        if (failure == u"none"_s)
+        if (failure == QStringLiteral("none"))
             f->connectTo(deadAddress());
-        else if (failure == u"503"_s)
+        else if (failure == QStringLiteral("503"))
             f->server.route("GET", QStringLiteral("/api/auth/session"),
                             ScriptedReply::json(R"({"message":"Down for maintenance"})", 503));
         else
-            f->server.setFault(*ServerFault::parse(u"redirect elsewhere reads /api/auth/session"_s));
+            f->server.setFault(
+                *ServerFault::parse(QStringLiteral("redirect elsewhere reads /api/auth/session")));
         awaitTask(f->state->restoreSession());
 
         QCOMPARE(f->state->authState(), AuthState::signedIn);
@@ -235,10 +239,10 @@ private slots:
         const QString banner = f->state->globalBanner().value_or(QString());
         QVERIFY2(banner.startsWith(lead), qPrintable(banner));
         QVERIFY2(banner.endsWith(end), qPrintable(banner));
-        if (failure == u"none"_s)
+        if (failure == QStringLiteral("none"))
             QVERIFY2(banner.contains(QStringLiteral(". Network error: ")), qPrintable(banner));
         else
-            QCOMPARE(f->requestPaths(), QStringList{u"GET /api/auth/session"_s});
+            QCOMPARE(f->requestPaths(), QStringList{QStringLiteral("GET /api/auth/session")});
         // The sidebar offers its Retry, the way back once the service answers.
         QVERIFY(f->state->boardsError());
         QVERIFY(banner.endsWith(*f->state->boardsError()));
@@ -295,20 +299,21 @@ private slots:
             QCOMPARE(shown, banner);
         if (signedIn && laterStatus != 200) {
             // The list loads all the same, and the check runs again next time.
-            QCOMPARE(f->requestPaths(),
-                     (QStringList{u"GET /api/auth/session"_s, u"GET /api/brevant/boards"_s}));
+            QCOMPARE(f->requestPaths(), (QStringList{QStringLiteral("GET /api/auth/session"),
+                                                     QStringLiteral("GET /api/brevant/boards")}));
             QCOMPARE(f->state->boards().size(), 1);
             QVERIFY(!f->state->boardsError());
             QVERIFY(!f->state->userEmail());
             f->server.clearRequests();
             awaitTask(f->state->loadBoards());
-            QCOMPARE(f->requestPaths(),
-                     (QStringList{u"GET /api/auth/session"_s, u"GET /api/brevant/boards"_s}));
+            QCOMPARE(f->requestPaths(), (QStringList{QStringLiteral("GET /api/auth/session"),
+                                                     QStringLiteral("GET /api/brevant/boards")}));
         } else if (signedIn) {
-            QCOMPARE(f->requestPaths(),
-                     (QStringList{u"GET /api/auth/session"_s, u"GET /api/brevant/boards"_s,
-                                  u"GET /api/user/github/status"_s, u"GET /api/user/github/repos"_s,
-                                  u"GET /api/user/gitlab/status"_s}));
+            QCOMPARE(f->requestPaths(), (QStringList{QStringLiteral("GET /api/auth/session"),
+                                                     QStringLiteral("GET /api/brevant/boards"),
+                                                     QStringLiteral("GET /api/user/github/status"),
+                                                     QStringLiteral("GET /api/user/github/repos"),
+                                                     QStringLiteral("GET /api/user/gitlab/status")}));
             QVERIFY(f->state->githubStatus() && f->state->githubStatus()->connected);
             QCOMPARE(f->state->userEmail(), QStringLiteral("ada@example.org"));
             QCOMPARE(f->state->userId(), f->userId);
@@ -316,9 +321,9 @@ private slots:
             // Checked once: the next load goes straight to the list.
             f->server.clearRequests();
             awaitTask(f->state->loadBoards());
-            QCOMPARE(f->requestPaths(), QStringList{u"GET /api/brevant/boards"_s});
+            QCOMPARE(f->requestPaths(), QStringList{QStringLiteral("GET /api/brevant/boards")});
         } else {
-            QCOMPARE(f->requestPaths(), QStringList{u"GET /api/auth/session"_s});
+            QCOMPARE(f->requestPaths(), QStringList{QStringLiteral("GET /api/auth/session")});
             QVERIFY(f->tokens.values().isEmpty());
             QVERIFY(f->state->boards().isEmpty());
         }
@@ -346,7 +351,8 @@ private slots:
         QCOMPARE(handoff.path(), QStringLiteral("/api/auth/desktop/handoff"));
         QCOMPARE(handoff.host(), QStringLiteral("127.0.0.1"));
         // Exactly these two items, in this order.
-        QCOMPARE(handoff.query(QUrl::FullyEncoded), u"redirect=zelvane%3A%2F%2Fauth&state="_s + state);
+        QCOMPARE(handoff.query(QUrl::FullyEncoded),
+                 QStringLiteral("redirect=zelvane%3A%2F%2Fauth&state=") + state);
         QVERIFY(QRegularExpression(
                     QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"))
                     .match(state)
@@ -397,15 +403,19 @@ private slots:
         QVERIFY(f->service.hasSession(token));
         QCOMPARE(f->api->sessionToken(), token);
         // The exchange, the session, the boards, then both providers as on restore.
-        QCOMPARE(f->requestPaths(),
-                 (QStringList{u"POST /api/auth/desktop/exchange"_s, u"GET /api/auth/session"_s,
-                              u"GET /api/brevant/boards"_s, u"GET /api/user/github/status"_s,
-                              u"GET /api/user/github/repos"_s, u"GET /api/user/gitlab/status"_s,
-                              u"GET /api/user/gitlab/repos"_s}));
+        QCOMPARE(f->requestPaths(), (QStringList{QStringLiteral("POST /api/auth/desktop/exchange"),
+                                                 QStringLiteral("GET /api/auth/session"),
+                                                 QStringLiteral("GET /api/brevant/boards"),
+                                                 QStringLiteral("GET /api/user/github/status"),
+                                                 QStringLiteral("GET /api/user/github/repos"),
+                                                 QStringLiteral("GET /api/user/gitlab/status"),
+                                                 QStringLiteral("GET /api/user/gitlab/repos")}));
         // The one-time code went to the service as sent.
-        QCOMPARE(
-            QJsonDocument::fromJson(f->server.requests().first().body).object().value(u"code"_s).toString(),
-            QUrlQuery(back).queryItemValue(QStringLiteral("code")));
+        QCOMPARE(QJsonDocument::fromJson(f->server.requests().first().body)
+                     .object()
+                     .value(QStringLiteral("code"))
+                     .toString(),
+                 QUrlQuery(back).queryItemValue(QStringLiteral("code")));
     }
 
     void refusedCallbacks_data()
@@ -520,7 +530,7 @@ private slots:
         clock.start();
         awaitTask(s.signOut());
         QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(f->requestPaths(), QStringList{u"GET /api/auth/signout"_s});
+        QCOMPARE(f->requestPaths(), QStringList{QStringLiteral("GET /api/auth/signout")});
         QCOMPARE(f->server.requests().first().header("Authorization"), "Bearer " + f->token.toUtf8());
 
         QCOMPARE(s.authState(), AuthState::signedOut);

@@ -27,7 +27,6 @@
 #include <QTest>
 #include <QUuid>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -118,7 +117,7 @@ private slots:
 
     void secondSaveReplacesTheFirst()
     {
-        const QString a = account(u"replace"_s);
+        const QString a = account(QStringLiteral("replace"));
         Keychain keychain;
         keychain.save(QStringLiteral("first"), a);
         keychain.save(QStringLiteral("second"), a);
@@ -129,7 +128,7 @@ private slots:
 
     void deleteThenLoadGivesNone()
     {
-        const QString a = account(u"delete"_s);
+        const QString a = account(QStringLiteral("delete"));
         QVERIFY(!loadFresh(a)); // never saved
         Keychain keychain;
         keychain.save(QStringLiteral("value"), a);
@@ -143,7 +142,7 @@ private slots:
     // Jobs queued just before the program ends are finished before it exits.
     void pendingWorkFinishesBeforeExit()
     {
-        const QString a = account(u"exit"_s);
+        const QString a = account(QStringLiteral("exit"));
         Keychain keychain;
         keychain.save(QStringLiteral("value"), a);
         QVERIFY(Keychain::finishPendingWork(std::chrono::seconds(5)));
@@ -156,8 +155,8 @@ private slots:
 
     void accountsStayApart()
     {
-        const QString a = account(u"one"_s);
-        const QString b = account(u"two"_s);
+        const QString a = account(QStringLiteral("one"));
+        const QString b = account(QStringLiteral("two"));
         Keychain keychain;
         keychain.save(QStringLiteral("value one"), a);
         keychain.save(QStringLiteral("value two"), b);
@@ -170,13 +169,13 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::newRow("non-ASCII") << QStringLiteral("tøkén-✓-🔑");
-        QTest::newRow("empty") << QString(u""_s);
+        QTest::newRow("empty") << QString(QStringLiteral(""));
         QTest::newRow("long") << QString(4096, QLatin1Char('z'));
     }
     void textComesBackUnchanged()
     {
         QFETCH(QString, value);
-        const QString a = account(u"text"_s);
+        const QString a = account(QStringLiteral("text"));
         Keychain keychain;
         keychain.save(value, a);
         QCOMPARE(loadFresh(a), value);
@@ -278,7 +277,7 @@ private slots:
     void lockedCopyIsNeitherReadNorJoined()
     {
         using namespace keyringfixture;
-        const QString a = account(u"locked"_s);
+        const QString a = account(QStringLiteral("locked"));
         auto collection = lockedCollectionHolding(a, "old token");
         QVERIFY(collection);
 

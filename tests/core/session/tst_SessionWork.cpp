@@ -14,7 +14,6 @@
 
 #include <QSignalSpy>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace std::chrono_literals;
 using namespace zelvane;
 
@@ -39,7 +38,8 @@ QList<PendingUpload> someFiles(int count)
 {
     QList<PendingUpload> out;
     for (int i = 1; i <= count; ++i)
-        out << PendingUpload::make(QStringLiteral("file-%1.txt").arg(i), u"text/plain"_s, "content");
+        out << PendingUpload::make(QStringLiteral("file-%1.txt").arg(i), QStringLiteral("text/plain"),
+                                   "content");
     return out;
 }
 
@@ -66,11 +66,12 @@ private slots:
         QFETCH(QString, work);
         BoardFixture f;
         const QString ada = *f.client->sessionToken();
-        const QString bob = f.fake.addSignedInUser(u"Bob"_s, u"bob@example.org"_s).token;
-        const QString todo = f.fake.addColumn(f.boardId, u"To Do"_s);
-        const QString done = f.fake.addColumn(f.boardId, u"Done"_s);
-        const QString task = f.fake.addTask(f.boardId, todo, u"Plan"_s);
-        f.fake.addTask(f.boardId, todo, u"Book"_s);
+        const QString bob =
+            f.fake.addSignedInUser(QStringLiteral("Bob"), QStringLiteral("bob@example.org")).token;
+        const QString todo = f.fake.addColumn(f.boardId, QStringLiteral("To Do"));
+        const QString done = f.fake.addColumn(f.boardId, QStringLiteral("Done"));
+        const QString task = f.fake.addTask(f.boardId, todo, QStringLiteral("Plan"));
+        f.fake.addTask(f.boardId, todo, QStringLiteral("Book"));
         f.load();
         f.server.clearRequests();
 
@@ -78,7 +79,7 @@ private slots:
         // the rest of the work waits behind them.
         const auto gate = std::make_shared<ReplyGate>();
         bool switched = false;
-        const bool holdWrites = !work.endsWith(u" poll"_s);
+        const bool holdWrites = !work.endsWith(QStringLiteral(" poll"));
         f.server.setFallback([&](const RecordedRequest& r) {
             ScriptedReply reply = f.fake.handle(r);
             if (holdWrites && !switched && r.method != "GET")
@@ -116,10 +117,10 @@ private slots:
             QTRY_VERIFY(!markdown->isRunning());
             QCOMPARE(markdownFailed.size(), 1);
             QCOMPARE(markdownFailed.first().first().toString(),
-                     u"file-2.txt: Your session has expired. Please sign in again."_s);
+                     QStringLiteral("file-2.txt: Your session has expired. Please sign in again."));
         } else if (work == u"task creation's files") {
-            creating.emplace(
-                f.store->createTask({.title = u"New"_s, .columnId = todo, .files = someFiles(2)}));
+            creating.emplace(f.store->createTask(
+                {.title = QStringLiteral("New"), .columnId = todo, .files = someFiles(2)}));
             QVERIFY(f.server.waitForRequests(1));
             switchSession();
             gate->open();
@@ -152,7 +153,8 @@ private slots:
         }
         QVERIFY(f.settle());
         QVERIFY2(!carrying(f.server, ada).isEmpty(), "the work began in the first session");
-        QVERIFY2(carrying(f.server, bob).isEmpty(), qPrintable(carrying(f.server, bob).join(u", "_s)));
+        QVERIFY2(carrying(f.server, bob).isEmpty(),
+                 qPrintable(carrying(f.server, bob).join(QStringLiteral(", "))));
     }
 
     // Files upload (three sending, the rest waiting) when the session ends,
@@ -164,10 +166,12 @@ private slots:
         QTest::addColumn<bool>("expired");
         QTest::addColumn<int>("files");
         QTest::addColumn<QString>("banner");
-        QTest::newRow("sign-out") << false << 5 << u"2 uploads that had not started were cancelled."_s;
+        QTest::newRow("sign-out") << false << 5
+                                  << QStringLiteral("2 uploads that had not started were cancelled.");
         QTest::newRow("expiry") << true << 4
-                                << u"Your session expired. Please sign in again. 1 upload that had not "
-                                   u"started was cancelled."_s;
+                                << QStringLiteral(
+                                       "Your session expired. Please sign in again. 1 upload that had not "
+                                       "started was cancelled.");
     }
     void sessionEndCancelsWaitingUploads()
     {
@@ -177,10 +181,11 @@ private slots:
         AppStateFixture f;
         f.signIn();
         const QString ada = f.token;
-        const QString board = f.service.addBoard(u"Launch"_s, f.userId);
-        const QString task = f.service.addTask(board, f.service.addColumn(board, u"To Do"_s), u"Plan"_s);
+        const QString board = f.service.addBoard(QStringLiteral("Launch"), f.userId);
+        const QString task = f.service.addTask(board, f.service.addColumn(board, QStringLiteral("To Do")),
+                                               QStringLiteral("Plan"));
         const auto gate = std::make_shared<ReplyGate>();
-        f.server.routePrefix("POST", u"/api/brevant/tasks/"_s, [&](const RecordedRequest& r) {
+        f.server.routePrefix("POST", QStringLiteral("/api/brevant/tasks/"), [&](const RecordedRequest& r) {
             ScriptedReply reply = f.service.handle(r);
             reply.gate = gate;
             return reply;
@@ -199,17 +204,19 @@ private slots:
         QCOMPARE(queue.waiting(), 0);
         QCOMPARE(queue.pending(), 3);
 
-        const FakeService::Account bob = f.service.addSignedInUser(u"Bob"_s, u"bob@example.org"_s);
-        awaitTask(f.state->completeSignIn(bob.token, u"bob@example.org"_s));
+        const FakeService::Account bob =
+            f.service.addSignedInUser(QStringLiteral("Bob"), QStringLiteral("bob@example.org"));
+        awaitTask(f.state->completeSignIn(bob.token, QStringLiteral("bob@example.org")));
         gate->open();
         QTRY_COMPARE(queue.pending(), 0);
         QVERIFY(f.settle());
 
         const auto attachments = [&](const QString& token) {
-            return carrying(f.server, token).filter(u"/attachments"_s);
+            return carrying(f.server, token).filter(QStringLiteral("/attachments"));
         };
         QCOMPARE(attachments(ada).size(), 3);
-        QVERIFY2(attachments(bob.token).isEmpty(), qPrintable(attachments(bob.token).join(u", "_s)));
+        QVERIFY2(attachments(bob.token).isEmpty(),
+                 qPrintable(attachments(bob.token).join(QStringLiteral(", "))));
         QCOMPARE(f.service.state.task(task)->attachments.size(), 3);
     }
 };

@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using Assignments = QHash<QString, QString>;
@@ -36,8 +35,10 @@ QStringList ids(const QList<Board>& boards)
 // Two folders, F1 "Clients" and F2 "Internal" (collapsed).
 BoardSidebarOrganization twoFolders(QStringList order = {}, Assignments assignments = {})
 {
-    return BoardSidebarOrganization{
-        order, {{u"F1"_s, u"Clients"_s, false}, {u"F2"_s, u"Internal"_s, true}}, assignments};
+    return BoardSidebarOrganization{order,
+                                    {{QStringLiteral("F1"), QStringLiteral("Clients"), false},
+                                     {QStringLiteral("F2"), QStringLiteral("Internal"), true}},
+                                    assignments};
 }
 
 } // namespace
@@ -62,17 +63,21 @@ private slots:
         QTest::addColumn<QStringList>("order");
         QTest::addColumn<QStringList>("available");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("nothing stored") << QStringList{} << QStringList{u"b1"_s, u"b2"_s, u"b3"_s}
-                                        << QStringList{u"b1"_s, u"b2"_s, u"b3"_s};
+        QTest::newRow("nothing stored")
+            << QStringList{} << QStringList{QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3")}
+            << QStringList{QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3")};
         QTest::newRow("stored first, rest in list order")
-            << QStringList{u"b3"_s, u"b1"_s} << QStringList{u"b1"_s, u"b2"_s, u"b3"_s}
-            << QStringList{u"b3"_s, u"b1"_s, u"b2"_s};
-        QTest::newRow("stale ids skipped") << QStringList{u"gone"_s, u"b2"_s} << QStringList{u"b1"_s, u"b2"_s}
-                                           << QStringList{u"b2"_s, u"b1"_s};
+            << QStringList{QStringLiteral("b3"), QStringLiteral("b1")}
+            << QStringList{QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3")}
+            << QStringList{QStringLiteral("b3"), QStringLiteral("b1"), QStringLiteral("b2")};
+        QTest::newRow("stale ids skipped") << QStringList{QStringLiteral("gone"), QStringLiteral("b2")}
+                                           << QStringList{QStringLiteral("b1"), QStringLiteral("b2")}
+                                           << QStringList{QStringLiteral("b2"), QStringLiteral("b1")};
         QTest::newRow("duplicates once")
-            << QStringList{u"b2"_s, u"b2"_s} << QStringList{u"b1"_s, u"b2"_s, u"b1"_s}
-            << QStringList{u"b2"_s, u"b1"_s};
-        QTest::newRow("no boards") << QStringList{u"b1"_s} << QStringList{} << QStringList{};
+            << QStringList{QStringLiteral("b2"), QStringLiteral("b2")}
+            << QStringList{QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b1")}
+            << QStringList{QStringLiteral("b2"), QStringLiteral("b1")};
+        QTest::newRow("no boards") << QStringList{QStringLiteral("b1")} << QStringList{} << QStringList{};
     }
     void orderedIDs()
     {
@@ -93,32 +98,41 @@ private slots:
         QTest::addColumn<Assignments>("expectedAssignments");
         const QStringList none;
         QTest::newRow("b2 before b1 in Ungrouped")
-            << none << Assignments{} << u"b2"_s << OptText{} << OptText{u"b1"_s}
-            << QStringList{u"b2"_s, u"b1"_s, u"b3"_s} << Assignments{};
+            << none << Assignments{} << QStringLiteral("b2") << OptText{} << OptText{QStringLiteral("b1")}
+            << QStringList{QStringLiteral("b2"), QStringLiteral("b1"), QStringLiteral("b3")} << Assignments{};
         QTest::newRow("into a folder, no before: last")
-            << none << Assignments{{u"b1"_s, u"F1"_s}} << u"b3"_s << OptText{u"F1"_s} << OptText{}
-            << QStringList{u"b1"_s, u"b2"_s, u"b3"_s} << Assignments{{u"b1"_s, u"F1"_s}, {u"b3"_s, u"F1"_s}};
+            << none << Assignments{{QStringLiteral("b1"), QStringLiteral("F1")}} << QStringLiteral("b3")
+            << OptText{QStringLiteral("F1")} << OptText{}
+            << QStringList{QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3")}
+            << Assignments{{QStringLiteral("b1"), QStringLiteral("F1")},
+                           {QStringLiteral("b3"), QStringLiteral("F1")}};
         QTest::newRow("before a board of another section")
-            << none << Assignments{{u"b1"_s, u"F1"_s}} << u"b3"_s << OptText{} << OptText{u"b1"_s}
-            << QStringList{u"b3"_s, u"b1"_s, u"b2"_s} << Assignments{{u"b1"_s, u"F1"_s}};
+            << none << Assignments{{QStringLiteral("b1"), QStringLiteral("F1")}} << QStringLiteral("b3")
+            << OptText{} << OptText{QStringLiteral("b1")}
+            << QStringList{QStringLiteral("b3"), QStringLiteral("b1"), QStringLiteral("b2")}
+            << Assignments{{QStringLiteral("b1"), QStringLiteral("F1")}};
         QTest::newRow("to Ungrouped drops the entry")
-            << none << Assignments{{u"b2"_s, u"F2"_s}} << u"b2"_s << OptText{} << OptText{}
-            << QStringList{u"b1"_s, u"b3"_s, u"b2"_s} << Assignments{};
+            << none << Assignments{{QStringLiteral("b2"), QStringLiteral("F2")}} << QStringLiteral("b2")
+            << OptText{} << OptText{}
+            << QStringList{QStringLiteral("b1"), QStringLiteral("b3"), QStringLiteral("b2")} << Assignments{};
         QTest::newRow("unknown board: nothing")
-            << QStringList{u"b3"_s} << Assignments{{u"x"_s, u"F1"_s}} << u"x"_s << OptText{} << OptText{}
-            << QStringList{u"b3"_s} << Assignments{{u"x"_s, u"F1"_s}};
+            << QStringList{QStringLiteral("b3")} << Assignments{{QStringLiteral("x"), QStringLiteral("F1")}}
+            << QStringLiteral("x") << OptText{} << OptText{} << QStringList{QStringLiteral("b3")}
+            << Assignments{{QStringLiteral("x"), QStringLiteral("F1")}};
         QTest::newRow("unknown folder: nothing")
-            << QStringList{u"b3"_s} << Assignments{} << u"b1"_s << OptText{u"F9"_s} << OptText{}
-            << QStringList{u"b3"_s} << Assignments{};
+            << QStringList{QStringLiteral("b3")} << Assignments{} << QStringLiteral("b1")
+            << OptText{QStringLiteral("F9")} << OptText{} << QStringList{QStringLiteral("b3")}
+            << Assignments{};
         QTest::newRow("before itself or unknown: end")
-            << none << Assignments{} << u"b1"_s << OptText{} << OptText{u"b1"_s}
-            << QStringList{u"b2"_s, u"b3"_s, u"b1"_s} << Assignments{};
+            << none << Assignments{} << QStringLiteral("b1") << OptText{} << OptText{QStringLiteral("b1")}
+            << QStringList{QStringLiteral("b2"), QStringLiteral("b3"), QStringLiteral("b1")} << Assignments{};
         QTest::newRow("before the board below: same order")
-            << none << Assignments{} << u"b1"_s << OptText{} << OptText{u"b2"_s}
-            << QStringList{u"b1"_s, u"b2"_s, u"b3"_s} << Assignments{};
+            << none << Assignments{} << QStringLiteral("b1") << OptText{} << OptText{QStringLiteral("b2")}
+            << QStringList{QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3")} << Assignments{};
         QTest::newRow("stale ids leave the order")
-            << QStringList{u"gone"_s, u"b3"_s} << Assignments{} << u"b1"_s << OptText{} << OptText{u"zz"_s}
-            << QStringList{u"b3"_s, u"b2"_s, u"b1"_s} << Assignments{};
+            << QStringList{QStringLiteral("gone"), QStringLiteral("b3")} << Assignments{}
+            << QStringLiteral("b1") << OptText{} << OptText{QStringLiteral("zz")}
+            << QStringList{QStringLiteral("b3"), QStringLiteral("b2"), QStringLiteral("b1")} << Assignments{};
     }
     void move()
     {
@@ -130,7 +144,7 @@ private slots:
         QFETCH(QStringList, expectedOrder);
         QFETCH(Assignments, expectedAssignments);
         BoardSidebarOrganization org = twoFolders(order, assignments);
-        org.move(id, folder, before, {u"b1"_s, u"b2"_s, u"b3"_s});
+        org.move(id, folder, before, {QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3")});
         QCOMPARE(org.order, expectedOrder);
         QCOMPARE(org.assignments, expectedAssignments);
         QCOMPARE(org.folders, twoFolders().folders);
@@ -138,50 +152,55 @@ private slots:
 
     void folderOperations()
     {
-        BoardSidebarOrganization org = twoFolders(
-            {u"b1"_s, u"b2"_s, u"b3"_s}, {{u"b1"_s, u"F1"_s}, {u"b3"_s, u"F1"_s}, {u"b2"_s, u"F2"_s}});
+        BoardSidebarOrganization org =
+            twoFolders({QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3")},
+                       {{QStringLiteral("b1"), QStringLiteral("F1")},
+                        {QStringLiteral("b3"), QStringLiteral("F1")},
+                        {QStringLiteral("b2"), QStringLiteral("F2")}});
 
         // Deleting keeps the boards' places and makes them ungrouped.
-        org.deleteFolder(u"F1"_s);
+        org.deleteFolder(QStringLiteral("F1"));
         QCOMPARE(org.folders.size(), 1);
-        QCOMPARE(org.assignments, (Assignments{{u"b2"_s, u"F2"_s}}));
-        QCOMPARE(org.order, (QStringList{u"b1"_s, u"b2"_s, u"b3"_s}));
+        QCOMPARE(org.assignments, (Assignments{{QStringLiteral("b2"), QStringLiteral("F2")}}));
+        QCOMPARE(org.order, (QStringList{QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3")}));
         const BoardSidebarOrganization before = org;
-        org.deleteFolder(u"nope"_s);
+        org.deleteFolder(QStringLiteral("nope"));
         QCOMPARE(org, before);
 
         // Creating trims, and a blank name makes nothing.
-        QCOMPARE(org.createFolder(u" \n\t "_s), std::nullopt);
-        const OptText created = org.createFolder(u"  Clients \n"_s);
+        QCOMPARE(org.createFolder(QStringLiteral(" \n\t ")), std::nullopt);
+        const OptText created = org.createFolder(QStringLiteral("  Clients \n"));
         QVERIFY(created);
-        QVERIFY(QRegularExpression(u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_s)
+        QVERIFY(QRegularExpression(
+                    QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"))
                     .match(*created)
                     .hasMatch());
-        QCOMPARE(org.folders.last(), (SidebarFolder{*created, u"Clients"_s, false}));
+        QCOMPARE(org.folders.last(), (SidebarFolder{*created, QStringLiteral("Clients"), false}));
         QCOMPARE(org.order, before.order);
         QCOMPARE(org.assignments, before.assignments);
 
         // Renaming keeps id, place and collapsed; a vanished folder is made anew.
-        org.renameFolder(u"F2"_s, u"  Inner "_s);
-        QCOMPARE(org.folders.first(), (SidebarFolder{u"F2"_s, u"Inner"_s, true}));
-        org.renameFolder(u"F2"_s, u"   "_s);
-        QCOMPARE(org.folders.first().name, QString(u"Inner"_s));
-        org.renameFolder(u"gone"_s, u"Again"_s);
+        org.renameFolder(QStringLiteral("F2"), QStringLiteral("  Inner "));
+        QCOMPARE(org.folders.first(), (SidebarFolder{QStringLiteral("F2"), QStringLiteral("Inner"), true}));
+        org.renameFolder(QStringLiteral("F2"), QStringLiteral("   "));
+        QCOMPARE(org.folders.first().name, QString(QStringLiteral("Inner")));
+        org.renameFolder(QStringLiteral("gone"), QStringLiteral("Again"));
         QCOMPARE(org.folders.size(), 3);
-        QCOMPARE(org.folders.last().name, QString(u"Again"_s));
-        QVERIFY(org.folders.last().id != u"gone"_s);
+        QCOMPARE(org.folders.last().name, QString(QStringLiteral("Again")));
+        QVERIFY(org.folders.last().id != QStringLiteral("gone"));
 
-        org.toggleCollapsed(u"F2"_s);
+        org.toggleCollapsed(QStringLiteral("F2"));
         QCOMPARE(org.folders.first().collapsed, false);
         const BoardSidebarOrganization afterToggle = org;
-        org.toggleCollapsed(u"nope"_s);
+        org.toggleCollapsed(QStringLiteral("nope"));
         QCOMPARE(org, afterToggle);
     }
 
     void storedForm()
     {
-        const BoardSidebarOrganization org{
-            {u"b1"_s, u"b2"_s}, {{u"F1"_s, u"Clients"_s, false}}, {{u"b2"_s, u"F1"_s}}};
+        const BoardSidebarOrganization org{{QStringLiteral("b1"), QStringLiteral("b2")},
+                                           {{QStringLiteral("F1"), QStringLiteral("Clients"), false}},
+                                           {{QStringLiteral("b2"), QStringLiteral("F1")}}};
         const QByteArray json = org.toJson();
         QCOMPARE(json,
                  QByteArray(R"({"assignments":{"b2":"F1"},"folders":[{"collapsed":false,"id":"F1","name":)"
@@ -197,7 +216,7 @@ private slots:
         QTest::newRow("extra members ignored")
             << QByteArray(R"({"order":[],"folders":[{"id":"F","name":"n","collapsed":true,"x":1}],)"
                           R"("assignments":{"b":"F"},"v":2})")
-            << true << Assignments{{u"b"_s, u"F"_s}};
+            << true << Assignments{{QStringLiteral("b"), QStringLiteral("F")}};
         QTest::newRow("assignment to a missing folder dropped")
             << QByteArray(R"({"order":["b"],"folders":[],"assignments":{"b":"F"}})") << true << Assignments{};
         QTest::newRow("malformed") << QByteArray(R"({"order":[)") << false << Assignments{};
@@ -229,16 +248,19 @@ private slots:
 
         // Through the settings: unreadable data is the empty arrangement and
         // stays stored as it was; it is logged and a copy is kept aside.
-        m_settings->setValue(BoardSidebarOrganization::settingsKey(u"u1"_s), json);
+        m_settings->setValue(BoardSidebarOrganization::settingsKey(QStringLiteral("u1")), json);
         if (!readable)
-            QTest::ignoreMessage(QtWarningMsg,
-                                 QRegularExpression(uR"(^Stored sidebar folders are unreadable )"_s
-                                                    uR"(\(.+\); copied them to )"_s
-                                                    uR"(board-sidebar-unreadable:u1$)"_s));
-        const BoardSidebarOrganization loaded = BoardSidebarOrganization::load(u"u1"_s, *m_settings);
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(QStringLiteral(R"(^Stored sidebar folders are unreadable )"
+                                                                R"(\(.+\); copied them to )"
+                                                                R"(board-sidebar-unreadable:u1$)")));
+        const BoardSidebarOrganization loaded =
+            BoardSidebarOrganization::load(QStringLiteral("u1"), *m_settings);
         QCOMPARE(loaded, decoded.value_or(BoardSidebarOrganization{}));
-        QCOMPARE(m_settings->value(BoardSidebarOrganization::settingsKey(u"u1"_s)).toByteArray(), json);
-        const QVariant copy = m_settings->value(BoardSidebarOrganization::unreadableKey(u"u1"_s));
+        QCOMPARE(m_settings->value(BoardSidebarOrganization::settingsKey(QStringLiteral("u1"))).toByteArray(),
+                 json);
+        const QVariant copy =
+            m_settings->value(BoardSidebarOrganization::unreadableKey(QStringLiteral("u1")));
         QCOMPARE(copy.isValid(), !readable);
         if (!readable)
             QCOMPARE(copy.toByteArray(), json);
@@ -249,8 +271,8 @@ private slots:
     // the program never reads back.
     void unreadableStoredFoldersKeptAside()
     {
-        const QString key = BoardSidebarOrganization::settingsKey(u"cy"_s);
-        const QString aside = BoardSidebarOrganization::unreadableKey(u"cy"_s);
+        const QString key = BoardSidebarOrganization::settingsKey(QStringLiteral("cy"));
+        const QString aside = BoardSidebarOrganization::unreadableKey(QStringLiteral("cy"));
         QCOMPARE(aside, QStringLiteral("board-sidebar-unreadable:cy"));
         const QByteArray broken =
             R"({"order":["b1"],"folders":[{"id":"F1","name":"Clients"}],"assignments":{}})";
@@ -259,25 +281,27 @@ private slots:
         SidebarArrangement model;
         QTest::ignoreMessage(
             QtWarningMsg,
-            QRegularExpression(uR"(unreadable \(folders\[0\]\.collapsed: .+\); copied them to )"_s +
-                               QRegularExpression::escape(aside) + u"$"_s));
-        model.setUserID(QString(u"cy"_s));
+            QRegularExpression(
+                QStringLiteral(R"(unreadable \(folders\[0\]\.collapsed: .+\); copied them to )") +
+                QRegularExpression::escape(aside) + QStringLiteral("$")));
+        model.setUserID(QString(QStringLiteral("cy")));
         QCOMPARE(model.organization(), BoardSidebarOrganization{});
         QCOMPARE(m_settings->value(aside).toByteArray(), broken);
 
         // Shown again: logged again, but the copy is not written twice.
         model.setUserID(std::nullopt);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"a copy is already under "_s +
-                                                              QRegularExpression::escape(aside) + u"$"_s));
-        model.setUserID(QString(u"cy"_s));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("a copy is already under ") +
+                                                QRegularExpression::escape(aside) + QStringLiteral("$")));
+        model.setUserID(QString(QStringLiteral("cy")));
 
         // The next change overwrites the stored value; the copy stays, and is
         // never read back as the user's folders.
-        model.createFolder(u"Fresh"_s);
-        QCOMPARE(BoardSidebarOrganization::load(u"cy"_s, *m_settings).folders.size(), 1);
+        model.createFolder(QStringLiteral("Fresh"));
+        QCOMPARE(BoardSidebarOrganization::load(QStringLiteral("cy"), *m_settings).folders.size(), 1);
         QCOMPARE(m_settings->value(aside).toByteArray(), broken);
         model.setUserID(std::nullopt);
-        model.setUserID(QString(u"cy"_s));
+        model.setUserID(QString(QStringLiteral("cy")));
         QCOMPARE(model.organization().folders.size(), 1);
         QCOMPARE(model.organization().folders[0].name, QStringLiteral("Fresh"));
     }
@@ -304,7 +328,8 @@ private slots:
 
     void idsCannotReachOtherKeys()
     {
-        const QStringList users{u"a"_s, u"a/b"_s, u"a\\b"_s, u"a%2Fb"_s, u"/"_s, u""_s};
+        const QStringList users{QStringLiteral("a"),     QStringLiteral("a/b"), QStringLiteral("a\\b"),
+                                QStringLiteral("a%2Fb"), QStringLiteral("/"),   QStringLiteral("")};
         for (qsizetype i = 0; i < users.size(); ++i)
             BoardSidebarOrganization{{QString::number(i)}, {}, {}}.save(users[i], *m_settings);
         m_settings->sync();
@@ -315,71 +340,76 @@ private slots:
                      QStringList{QString::number(i)});
 
         // A value that is not bytes reads as nothing stored.
-        m_settings->setValue(BoardSidebarOrganization::settingsKey(u"text"_s), QString(uR"({"order":[]})"_s));
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(uR"(^Stored sidebar folders are unreadable \(not )"_s
-                                                uR"(stored as bytes\))"_s));
-        QCOMPARE(BoardSidebarOrganization::load(u"text"_s, *m_settings), BoardSidebarOrganization{});
+        m_settings->setValue(BoardSidebarOrganization::settingsKey(QStringLiteral("text")),
+                             QString(QStringLiteral(R"({"order":[]})")));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral(R"(^Stored sidebar folders are unreadable \(not )"
+                                                            R"(stored as bytes\))")));
+        QCOMPARE(BoardSidebarOrganization::load(QStringLiteral("text"), *m_settings),
+                 BoardSidebarOrganization{});
     }
 
     void perUserPersistence()
     {
-        const QList<Board> boards{board(u"b1"_s, u"One"_s), board(u"b2"_s, u"Two"_s),
-                                  board(u"b3"_s, u"Three"_s)};
+        const QList<Board> boards{board(QStringLiteral("b1"), QStringLiteral("One")),
+                                  board(QStringLiteral("b2"), QStringLiteral("Two")),
+                                  board(QStringLiteral("b3"), QStringLiteral("Three"))};
         SidebarArrangement model;
         QSignalSpy changed(&model, &SidebarArrangement::organizationChanged);
 
         // Signed out: changes work but nothing is written.
-        model.createFolder(u"Loose"_s);
+        model.createFolder(QStringLiteral("Loose"));
         QCOMPARE(model.organization().folders.size(), 1);
         QCOMPARE(m_settings->allKeys(), QStringList{});
 
         // Signing in loads Ann's (empty) arrangement; her changes are stored.
-        model.setUserID(QString(u"ann"_s));
+        model.setUserID(QString(QStringLiteral("ann")));
         QCOMPARE(model.organization(), BoardSidebarOrganization{});
-        QCOMPARE(model.loadedUserID(), OptText(u"ann"_s));
-        const OptText clients = model.createFolder(u"Clients"_s);
-        model.move(u"b3"_s, clients, std::nullopt, boards);
+        QCOMPARE(model.loadedUserID(), OptText(QStringLiteral("ann")));
+        const OptText clients = model.createFolder(QStringLiteral("Clients"));
+        model.move(QStringLiteral("b3"), clients, std::nullopt, boards);
         const BoardSidebarOrganization anns = model.organization();
-        QCOMPARE(BoardSidebarOrganization::load(u"ann"_s, *m_settings), anns);
+        QCOMPARE(BoardSidebarOrganization::load(QStringLiteral("ann"), *m_settings), anns);
 
         // Bob sees his own layout; Ann's stays stored.
-        model.setUserID(QString(u"bob"_s));
+        model.setUserID(QString(QStringLiteral("bob")));
         QCOMPARE(model.organization(), BoardSidebarOrganization{});
-        model.move(u"b2"_s, std::nullopt, QString(u"b1"_s), boards);
-        QCOMPARE(BoardSidebarOrganization::load(u"bob"_s, *m_settings).order,
-                 (QStringList{u"b2"_s, u"b1"_s, u"b3"_s}));
-        QCOMPARE(BoardSidebarOrganization::load(u"ann"_s, *m_settings), anns);
+        model.move(QStringLiteral("b2"), std::nullopt, QString(QStringLiteral("b1")), boards);
+        QCOMPARE(BoardSidebarOrganization::load(QStringLiteral("bob"), *m_settings).order,
+                 (QStringList{QStringLiteral("b2"), QStringLiteral("b1"), QStringLiteral("b3")}));
+        QCOMPARE(BoardSidebarOrganization::load(QStringLiteral("ann"), *m_settings), anns);
 
         // Signing out writes nothing; Ann gets hers back.
         const QStringList keys = m_settings->allKeys();
         model.setUserID(std::nullopt);
         QCOMPARE(model.organization(), BoardSidebarOrganization{});
-        model.createFolder(u"While out"_s);
+        model.createFolder(QStringLiteral("While out"));
         QCOMPARE(m_settings->allKeys(), keys);
-        QCOMPARE(BoardSidebarOrganization::load(u"bob"_s, *m_settings).folders.size(), 0);
-        model.setUserID(QString(u"ann"_s));
+        QCOMPARE(BoardSidebarOrganization::load(QStringLiteral("bob"), *m_settings).folders.size(), 0);
+        model.setUserID(QString(QStringLiteral("ann")));
         QCOMPARE(model.organization(), anns);
         QVERIFY(changed.count() > 0);
 
         // Corrupted data reads as empty, and is left alone until a change.
-        m_settings->setValue(BoardSidebarOrganization::settingsKey(u"cy"_s), QByteArray("{not json"));
+        m_settings->setValue(BoardSidebarOrganization::settingsKey(QStringLiteral("cy")),
+                             QByteArray("{not json"));
         model.setUserID(std::nullopt);
-        model.setUserID(QString(u"cy"_s));
+        model.setUserID(QString(QStringLiteral("cy")));
         QCOMPARE(model.organization(), BoardSidebarOrganization{});
-        QCOMPARE(m_settings->value(BoardSidebarOrganization::settingsKey(u"cy"_s)).toByteArray(),
+        QCOMPARE(m_settings->value(BoardSidebarOrganization::settingsKey(QStringLiteral("cy"))).toByteArray(),
                  QByteArray("{not json"));
     }
 
     void loadWritesBackCleanedValue()
     {
         const QByteArray stale = R"({"order":["b1"],"folders":[],"assignments":{"b1":"gone"}})";
-        m_settings->setValue(BoardSidebarOrganization::settingsKey(u"ann"_s), stale);
+        m_settings->setValue(BoardSidebarOrganization::settingsKey(QStringLiteral("ann")), stale);
         SidebarArrangement model;
-        model.setUserID(QString(u"ann"_s));
+        model.setUserID(QString(QStringLiteral("ann")));
         QCOMPARE(model.organization().assignments, Assignments{});
         QCOMPARE(BoardSidebarOrganization::fromJson(
-                     m_settings->value(BoardSidebarOrganization::settingsKey(u"ann"_s)).toByteArray()),
+                     m_settings->value(BoardSidebarOrganization::settingsKey(QStringLiteral("ann")))
+                         .toByteArray()),
                  std::optional(model.organization()));
     }
 
@@ -388,15 +418,29 @@ private slots:
         QTest::addColumn<QString>("search");
         // One entry per section: its boards in order, "|" when its content is hidden.
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("no search") << u""_s << QStringList{u"b5 b1"_s, u"b2"_s, u"|b3"_s, u""_s, u"|"_s};
+        QTest::newRow("no search") << QStringLiteral("")
+                                   << QStringList{QStringLiteral("b5 b1"), QStringLiteral("b2"),
+                                                  QStringLiteral("|b3"), QStringLiteral(""),
+                                                  QStringLiteral("|")};
         QTest::newRow("search opens collapsed folders")
-            << u"a"_s << QStringList{u"b5"_s, u"b2"_s, u"b3"_s, u""_s, u""_s};
+            << QStringLiteral("a")
+            << QStringList{QStringLiteral("b5"), QStringLiteral("b2"), QStringLiteral("b3"),
+                           QStringLiteral(""), QStringLiteral("")};
         QTest::newRow("case-insensitive, names only")
-            << u"AL"_s << QStringList{u""_s, u""_s, u"b3"_s, u""_s, u""_s};
+            << QStringLiteral("AL")
+            << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral("b3"), QStringLiteral(""),
+                           QStringLiteral("")};
         QTest::newRow("repository text is not searched")
-            << u"acme"_s << QStringList{u""_s, u""_s, u""_s, u""_s, u""_s};
-        QTest::newRow("untrimmed") << u" Alpha"_s << QStringList{u""_s, u""_s, u""_s, u""_s, u""_s};
-        QTest::newRow("accents count") << u"e"_s << QStringList{u"b1"_s, u"b2"_s, u"b3"_s, u""_s, u""_s};
+            << QStringLiteral("acme")
+            << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                           QStringLiteral("")};
+        QTest::newRow("untrimmed") << QStringLiteral(" Alpha")
+                                   << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                                                  QStringLiteral(""), QStringLiteral("")};
+        QTest::newRow("accents count")
+            << QStringLiteral("e")
+            << QStringList{QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3"),
+                           QStringLiteral(""), QStringLiteral("")};
     }
     void sections()
     {
@@ -404,39 +448,46 @@ private slots:
         QFETCH(QStringList, expected);
         // b4 belongs to no listed board; "Empty" has no boards; "Closed" is collapsed and empty.
         const QList<Board> boards{
-            board(u"b1"_s, u"One"_s), board(u"b2"_s, u"Beta"_s, QString(u"acme/beta"_s)),
-            board(u"b3"_s, u"Alphabet"_s), board(u"b5"_s, u"Café"_s), board(u"b1"_s, u"Duplicate"_s)};
-        BoardSidebarOrganization org{{u"b5"_s, u"b4"_s},
-                                     {{u"F1"_s, u"Work"_s, false},
-                                      {u"F2"_s, u"Archive"_s, true},
-                                      {u"F3"_s, u"Empty"_s, false},
-                                      {u"F4"_s, u"Closed"_s, true}},
-                                     {{u"b2"_s, u"F1"_s}, {u"b3"_s, u"F2"_s}, {u"b4"_s, u"F1"_s}}};
+            board(QStringLiteral("b1"), QStringLiteral("One")),
+            board(QStringLiteral("b2"), QStringLiteral("Beta"), QString(QStringLiteral("acme/beta"))),
+            board(QStringLiteral("b3"), QStringLiteral("Alphabet")),
+            board(QStringLiteral("b5"), QStringLiteral("Café")),
+            board(QStringLiteral("b1"), QStringLiteral("Duplicate"))};
+        BoardSidebarOrganization org{{QStringLiteral("b5"), QStringLiteral("b4")},
+                                     {{QStringLiteral("F1"), QStringLiteral("Work"), false},
+                                      {QStringLiteral("F2"), QStringLiteral("Archive"), true},
+                                      {QStringLiteral("F3"), QStringLiteral("Empty"), false},
+                                      {QStringLiteral("F4"), QStringLiteral("Closed"), true}},
+                                     {{QStringLiteral("b2"), QStringLiteral("F1")},
+                                      {QStringLiteral("b3"), QStringLiteral("F2")},
+                                      {QStringLiteral("b4"), QStringLiteral("F1")}}};
         const BoardSidebarOrganization before = org;
         const QList<SidebarSection> sections = SidebarArrangement::sections(org, boards, search);
         QCOMPARE(org, before);
         QStringList actual;
         for (const SidebarSection& s : sections)
-            actual.append((s.showsContent ? QString() : QString(u"|"_s)) + ids(s.boards).join(u' '));
+            actual.append((s.showsContent ? QString() : QString(QStringLiteral("|"))) +
+                          ids(s.boards).join(u' '));
         QCOMPARE(actual, expected);
         QCOMPARE(sections.first().folder, std::nullopt);
-        QCOMPARE(sections.at(1).folderID(), OptText(u"F1"_s));
-        QCOMPARE(sections.at(4).folder->name, QString(u"Closed"_s));
+        QCOMPARE(sections.at(1).folderID(), OptText(QStringLiteral("F1")));
+        QCOMPARE(sections.at(4).folder->name, QString(QStringLiteral("Closed")));
     }
 
     void listMoveAndDuplicates()
     {
         // A duplicated id shows once, as its first record.
-        const QList<Board> boards{board(u"b1"_s, u"One"_s), board(u"b2"_s, u"Two"_s),
-                                  board(u"b1"_s, u"Again"_s)};
-        const QList<Board> ordered = SidebarArrangement::orderedBoards({}, boards, u""_s);
-        QCOMPARE(ids(ordered), (QStringList{u"b1"_s, u"b2"_s}));
-        QCOMPARE(ordered.first().name, QString(u"One"_s));
+        const QList<Board> boards{board(QStringLiteral("b1"), QStringLiteral("One")),
+                                  board(QStringLiteral("b2"), QStringLiteral("Two")),
+                                  board(QStringLiteral("b1"), QStringLiteral("Again"))};
+        const QList<Board> ordered = SidebarArrangement::orderedBoards({}, boards, QStringLiteral(""));
+        QCOMPARE(ids(ordered), (QStringList{QStringLiteral("b1"), QStringLiteral("b2")}));
+        QCOMPARE(ordered.first().name, QString(QStringLiteral("One")));
 
         // A board dropped before itself changes nothing, not even the stored order.
         SidebarArrangement model;
-        model.setUserID(QString(u"u"_s));
-        model.move(u"b1"_s, std::nullopt, QString(u"b1"_s), boards);
+        model.setUserID(QString(QStringLiteral("u")));
+        model.move(QStringLiteral("b1"), std::nullopt, QString(QStringLiteral("b1")), boards);
         QCOMPARE(model.organization(), BoardSidebarOrganization{});
         QCOMPARE(m_settings->allKeys(), QStringList{});
     }
@@ -445,8 +496,8 @@ private slots:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    app.setOrganizationName(u"Zelvane"_s);
-    app.setApplicationName(u"Zelvane"_s);
+    app.setOrganizationName(QStringLiteral("Zelvane"));
+    app.setApplicationName(QStringLiteral("Zelvane"));
     TestBoardSidebarOrganization test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -8,7 +8,6 @@
 #include <QJsonArray>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -71,12 +70,12 @@ void TestTaskRules::editFieldsSeedFromTheTask()
     TaskEditFields fields = TaskEditFields::of(task);
     QCOMPARE(fields.status, QStringLiteral("pending"));
     QCOMPARE(fields.description, QString());
-    QCOMPARE(fields.labelIds, (QSet<QString>{u"l1"_s}));
+    QCOMPARE(fields.labelIds, (QSet<QString>{QStringLiteral("l1")}));
     // Label objects win over the id list, even when empty.
     task.labelObjects = QList<TaskLabel>{};
     QVERIFY(TaskEditFields::of(task).labelIds.isEmpty());
     task.assignee = QStringLiteral("legacy");
-    QCOMPARE(TaskEditFields::of(task).assignees, (QSet<QString>{u"legacy"_s}));
+    QCOMPARE(TaskEditFields::of(task).assignees, (QSet<QString>{QStringLiteral("legacy")}));
 }
 
 void TestTaskRules::changesHoldOnlyDifferingKeys()
@@ -94,9 +93,10 @@ void TestTaskRules::changesHoldOnlyDifferingKeys()
     edited.endDate = QStringLiteral("2026-02-01");
     edited.prUrl = QString();
     edited.reviewers = {QStringLiteral("z"), QStringLiteral("y")};
-    const QJsonObject expected{{u"startDate"_s, QJsonValue::Null},
-                               {u"endDate"_s, u"2026-02-01"_s},
-                               {u"reviewers"_s, QJsonArray{u"y"_s, u"z"_s}}};
+    const QJsonObject expected{
+        {QStringLiteral("startDate"), QJsonValue::Null},
+        {QStringLiteral("endDate"), QStringLiteral("2026-02-01")},
+        {QStringLiteral("reviewers"), QJsonArray{QStringLiteral("y"), QStringLiteral("z")}}};
     QCOMPARE(edited.changes(base), expected);
 }
 
@@ -105,40 +105,49 @@ void TestTaskRules::cardTitle_data()
     QTest::addColumn<QStringList>("reviewers");
     QTest::addColumn<QString>("title");
     QTest::newRow("none") << QStringList{} << "Assign reviewer";
-    QTest::newRow("one member") << QStringList{u"b"_s} << u"Bob"_s;
-    QTest::newRow("one member, one stranger") << QStringList{u"x"_s, u"b"_s} << u"Bob"_s;
-    QTest::newRow("one stranger") << QStringList{u"x"_s} << u"1 reviewers"_s;
-    QTest::newRow("two members") << QStringList{u"b"_s, u"e"_s} << u"2 reviewers"_s;
-    QTest::newRow("blank name kept") << QStringList{u"s"_s} << u" "_s;
-    QTest::newRow("e-mail only") << QStringList{u"e"_s} << u"eve@example.org"_s;
-    QTest::newRow("nameless") << QStringList{u"n"_s} << u"Reviewer"_s;
+    QTest::newRow("one member") << QStringList{QStringLiteral("b")} << QStringLiteral("Bob");
+    QTest::newRow("one member, one stranger")
+        << QStringList{QStringLiteral("x"), QStringLiteral("b")} << QStringLiteral("Bob");
+    QTest::newRow("one stranger") << QStringList{QStringLiteral("x")} << QStringLiteral("1 reviewers");
+    QTest::newRow("two members") << QStringList{QStringLiteral("b"), QStringLiteral("e")}
+                                 << QStringLiteral("2 reviewers");
+    QTest::newRow("blank name kept") << QStringList{QStringLiteral("s")} << QStringLiteral(" ");
+    QTest::newRow("e-mail only") << QStringList{QStringLiteral("e")} << QStringLiteral("eve@example.org");
+    QTest::newRow("nameless") << QStringList{QStringLiteral("n")} << QStringLiteral("Reviewer");
 }
 
 void TestTaskRules::cardTitle()
 {
     QFETCH(QStringList, reviewers);
     QFETCH(QString, title);
-    const QList<BoardMember> members{member(u"b"_s, QStringLiteral("Bob")),
-                                     member(u"e"_s, std::nullopt, QStringLiteral("eve@example.org")),
-                                     member(u"s"_s, QStringLiteral(" ")), member(u"n"_s, std::nullopt)};
+    const QList<BoardMember> members{
+        member(QStringLiteral("b"), QStringLiteral("Bob")),
+        member(QStringLiteral("e"), std::nullopt, QStringLiteral("eve@example.org")),
+        member(QStringLiteral("s"), QStringLiteral(" ")), member(QStringLiteral("n"), std::nullopt)};
     QCOMPARE(ReviewerRules::cardTitle(reviewers, members), title);
 }
 
 void TestTaskRules::switchedKeepsOtherIds()
 {
-    QCOMPARE(ReviewerRules::switched({u"x"_s, u"a"_s, u"x"_s}, u"x"_s, false), (QStringList{u"a"_s}));
-    QCOMPARE(ReviewerRules::switched({u"x"_s, u"a"_s}, u"b"_s, true), (QStringList{u"x"_s, u"a"_s, u"b"_s}));
-    QCOMPARE(ReviewerRules::switched({u"x"_s, u"a"_s}, u"a"_s, true), (QStringList{u"x"_s, u"a"_s}));
+    QCOMPARE(ReviewerRules::switched({QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("x")},
+                                     QStringLiteral("x"), false),
+             (QStringList{QStringLiteral("a")}));
+    QCOMPARE(ReviewerRules::switched({QStringLiteral("x"), QStringLiteral("a")}, QStringLiteral("b"), true),
+             (QStringList{QStringLiteral("x"), QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(ReviewerRules::switched({QStringLiteral("x"), QStringLiteral("a")}, QStringLiteral("a"), true),
+             (QStringList{QStringLiteral("x"), QStringLiteral("a")}));
 }
 
 void TestTaskRules::texts()
 {
     QCOMPARE(TaskText::statusTitle(QStringLiteral("changes_requested")), QStringLiteral("Changes Requested"));
     QCOMPARE(TaskText::statusTitle(QStringLiteral("IN_progress")), QStringLiteral("In Progress"));
-    QCOMPARE(TaskText::memberName(member(u"m"_s, QStringLiteral("  Ann \n"))), QStringLiteral("Ann"));
-    QCOMPARE(TaskText::memberName(member(u"m"_s, QStringLiteral("  "), QStringLiteral("a@x.org"))),
-             QStringLiteral("a@x.org"));
-    QCOMPARE(TaskText::memberName(member(u"m"_s, std::nullopt)), QStringLiteral("Member"));
+    QCOMPARE(TaskText::memberName(member(QStringLiteral("m"), QStringLiteral("  Ann \n"))),
+             QStringLiteral("Ann"));
+    QCOMPARE(
+        TaskText::memberName(member(QStringLiteral("m"), QStringLiteral("  "), QStringLiteral("a@x.org"))),
+        QStringLiteral("a@x.org"));
+    QCOMPARE(TaskText::memberName(member(QStringLiteral("m"), std::nullopt)), QStringLiteral("Member"));
     QVERIFY(TaskText::isOpenableAddress(QStringLiteral("https://github.com/o/r/pull/1")));
     QVERIFY(TaskText::isOpenableAddress(QStringLiteral(" HTTP://gitlab.example/g/p/-/merge_requests/2 ")));
     QVERIFY(!TaskText::isOpenableAddress(QStringLiteral("file:///etc/passwd")));
@@ -151,29 +160,29 @@ void TestTaskRules::texts()
 void TestTaskRules::choicesThatLeft()
 {
     ChoicesThatLeft choices;
-    const BoardMember ann = member(u"a"_s, u"Ann"_s);
-    const BoardMember bo = member(u"b"_s, u"bo"_s);
-    const BoardMember cy = member(u"c"_s, u"Cy"_s);
+    const BoardMember ann = member(QStringLiteral("a"), QStringLiteral("Ann"));
+    const BoardMember bo = member(QStringLiteral("b"), QStringLiteral("bo"));
+    const BoardMember cy = member(QStringLiteral("c"), QStringLiteral("Cy"));
     // "ghost" was never on the board: it goes without a word.
-    QSet<QString> assignees{u"a"_s, u"b"_s, u"ghost"_s};
-    QSet<QString> reviewers{u"c"_s};
-    QSet<QString> before{u"a"_s, u"c"_s};
+    QSet<QString> assignees{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("ghost")};
+    QSet<QString> reviewers{QStringLiteral("c")};
+    QSet<QString> before{QStringLiteral("a"), QStringLiteral("c")};
     QVERIFY(choices.membersLoaded({ann, bo, cy}, {&assignees, &reviewers}, {&before}));
-    QCOMPARE(assignees, (QSet<QString>{u"a"_s, u"b"_s}));
+    QCOMPARE(assignees, (QSet<QString>{QStringLiteral("a"), QStringLiteral("b")}));
     QCOMPARE(choices.line(), QString());
     QVERIFY(!choices.membersLoaded({ann, bo, cy}, {&assignees, &reviewers}, {&before}));
 
     // What only `alsoFrom` held goes quietly.
-    assignees.remove(u"a"_s);
+    assignees.remove(QStringLiteral("a"));
     QVERIFY(choices.membersLoaded({cy}, {&assignees, &reviewers}, {&before}));
     QCOMPARE(assignees, QSet<QString>());
-    QCOMPARE(reviewers, QSet<QString>{u"c"_s});
-    QCOMPARE(before, QSet<QString>{u"c"_s});
-    QCOMPARE(choices.line(), u"\"bo\" is no longer a member of this board."_s);
+    QCOMPARE(reviewers, QSet<QString>{QStringLiteral("c")});
+    QCOMPARE(before, QSet<QString>{QStringLiteral("c")});
+    QCOMPARE(choices.line(), QStringLiteral("\"bo\" is no longer a member of this board."));
 
-    TaskLabel bug{u"l1"_s, u"Bug"_s, std::nullopt};
-    TaskLabel unnamed{u"l2"_s, std::nullopt, std::nullopt};
-    QSet<QString> labels{u"l1"_s, u"l2"_s};
+    TaskLabel bug{QStringLiteral("l1"), QStringLiteral("Bug"), std::nullopt};
+    TaskLabel unnamed{QStringLiteral("l2"), std::nullopt, std::nullopt};
+    QSet<QString> labels{QStringLiteral("l1"), QStringLiteral("l2")};
     // A set that keeps every id is not even detached: the panel's edited
     // and starting sets go on sharing their data, so comparing them stays
     // cheap with a hundred thousand labels on one task.
@@ -182,8 +191,8 @@ void TestTaskRules::choicesThatLeft()
     QVERIFY(!labels.isDetached());
     QVERIFY(choices.labelsLoaded({}, {&labels}));
     QVERIFY(choices.membersLoaded({}, {&reviewers}));
-    QCOMPARE(choices.line(), u"The labels \"Bug\", \"Label\" were deleted by a teammate. "
-                             u"\"bo\", \"Cy\" are no longer members of this board."_s);
+    QCOMPARE(choices.line(), QStringLiteral("The labels \"Bug\", \"Label\" were deleted by a teammate. "
+                                            "\"bo\", \"Cy\" are no longer members of this board."));
 }
 
 QTEST_MAIN(TestTaskRules)

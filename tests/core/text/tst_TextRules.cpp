@@ -8,7 +8,6 @@
 
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestTextRules : public QObject {
@@ -52,16 +51,22 @@ private slots:
         QTest::addColumn<QStringList>("parts");
         QTest::addColumn<QString>("expected");
         QTest::newRow("none") << QStringList() << QString();
-        QTest::newRow("all fit") << QStringList{u"UI"_s, u"Bug"_s} << u"UI, Bug"_s;
-        QTest::newRow("at the limit") << QStringList{u"Design"_s, u"Bug"_s, u"x"_s} << u"Design, Bug +1"_s;
+        QTest::newRow("all fit") << QStringList{QStringLiteral("UI"), QStringLiteral("Bug")}
+                                 << QStringLiteral("UI, Bug");
+        QTest::newRow("at the limit")
+            << QStringList{QStringLiteral("Design"), QStringLiteral("Bug"), QStringLiteral("x")}
+            << QStringLiteral("Design, Bug +1");
         QTest::newRow("the rest counted")
-            << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s} << u"a, b, c, d +2"_s;
+            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                           QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")}
+            << QStringLiteral("a, b, c, d +2");
         QTest::newRow("a long first part is cut")
-            << QStringList{u"abcdefghijklmnop"_s, u"b"_s} << u"abcdefghijkl… +1"_s;
+            << QStringList{QStringLiteral("abcdefghijklmnop"), QStringLiteral("b")}
+            << QStringLiteral("abcdefghijkl… +1");
         QStringList many;
         for (int i = 0; i < 100'000; ++i)
-            many << u"L"_s;
-        QTest::newRow("a hundred thousand") << many << u"L, L, L, L +99996"_s;
+            many << QStringLiteral("L");
+        QTest::newRow("a hundred thousand") << many << QStringLiteral("L, L, L, L +99996");
     }
     void joinedUpTo()
     {
@@ -74,13 +79,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << u"Sprint 12"_s << u"Sprint 12"_s;
-        QTest::newRow("override") << u"\u202Egnp.exe"_s << u"gnp.exe"_s;
+        QTest::newRow("plain") << QStringLiteral("Sprint 12") << QStringLiteral("Sprint 12");
+        QTest::newRow("override") << QStringLiteral("\u202Egnp.exe") << QStringLiteral("gnp.exe");
         QTest::newRow("marks, embeddings, isolates")
-            << u"a\u200E\u200F\u061C\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069b"_s << u"ab"_s;
+            << QStringLiteral("a\u200E\u200F\u061C\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069b")
+            << QStringLiteral("ab");
         // Right-to-left letters and joiners are text, not controls.
-        QTest::newRow("Hebrew and a joiner")
-            << u"\u05E9\u05DC\u05D5\u05DD\u200D"_s << u"\u05E9\u05DC\u05D5\u05DD\u200D"_s;
+        QTest::newRow("Hebrew and a joiner") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD\u200D")
+                                             << QStringLiteral("\u05E9\u05DC\u05D5\u05DD\u200D");
     }
     void withoutBidiControls()
     {

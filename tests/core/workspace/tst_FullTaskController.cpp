@@ -13,7 +13,6 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -52,7 +51,7 @@ class TestFullTaskController : public QObject {
                 opened = t;
         controller = std::make_unique<FullTaskController>(
             *f->state, BoardStoreRef(*store), opened, QStringLiteral("Roadmap"),
-            [this] { calls << u"deleted"_s; }, [this] { calls << u"closed"_s; });
+            [this] { calls << QStringLiteral("deleted"); }, [this] { calls << QStringLiteral("closed"); });
         f->server.clearRequests();
     }
     QList<QJsonObject> bodies(const QByteArray& method, const QString& path) const
@@ -132,7 +131,7 @@ private slots:
         QStringList names;
         for (const BoardMember& m : controller->assignees())
             names << m.name.value_or(QString());
-        QCOMPARE(names, (QStringList{u"Bob"_s, u"Cy"_s})); // the members' order
+        QCOMPARE(names, (QStringList{QStringLiteral("Bob"), QStringLiteral("Cy")})); // the members' order
 
         // A task the board no longer holds: the one the view opened with.
         fake().state.tasks.clear();
@@ -149,11 +148,12 @@ private slots:
         QTest::addColumn<std::optional<QString>>("name");
         QTest::addColumn<std::optional<QString>>("email");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("name") << std::optional<QString>(u"Ada"_s) << std::optional<QString>(u"a@x"_s)
-                              << "Ada";
-        QTest::newRow("empty name kept")
-            << std::optional<QString>(u""_s) << std::optional<QString>(u"a@x"_s) << "";
-        QTest::newRow("email") << std::optional<QString>() << std::optional<QString>(u"a@x"_s) << "a@x";
+        QTest::newRow("name") << std::optional<QString>(QStringLiteral("Ada"))
+                              << std::optional<QString>(QStringLiteral("a@x")) << "Ada";
+        QTest::newRow("empty name kept") << std::optional<QString>(QStringLiteral(""))
+                                         << std::optional<QString>(QStringLiteral("a@x")) << "";
+        QTest::newRow("email") << std::optional<QString>() << std::optional<QString>(QStringLiteral("a@x"))
+                               << "a@x";
         QTest::newRow("neither") << std::optional<QString>() << std::optional<QString>() << "Unknown User";
     }
 
@@ -178,7 +178,9 @@ private slots:
                             "{\"state\": \"APPROVED\", \"user\": {\"login\": \"rev\", \"avatar_url\": "
                             "\"https://a/rev.png\"}},"
                             "{\"state\": \"APPROVED\", \"user\": {\"login\": \"  \"}}]}}"));
-        const QStringList commenters{u"octo"_s, u"Rev"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s};
+        const QStringList commenters{QStringLiteral("octo"), QStringLiteral("Rev"), QStringLiteral("b"),
+                                     QStringLiteral("c"),    QStringLiteral("d"),   QStringLiteral("e"),
+                                     QStringLiteral("f"),    QStringLiteral("g")};
         for (const QString& name : commenters) {
             FakeComment c;
             c.taskId = taskId;
@@ -238,8 +240,8 @@ private slots:
         QCOMPARE(fake().taskShareLinks.value(token), taskId);
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  f->server.baseUrl().toString() + QStringLiteral("/t/") + token);
-        QCOMPARE(bodies("POST", QStringLiteral("/api/brevant/boards/") + boardId + u"/tasks/"_s + taskId +
-                                    u"/share"_s),
+        QCOMPARE(bodies("POST", QStringLiteral("/api/brevant/boards/") + boardId + QStringLiteral("/tasks/") +
+                                    taskId + QStringLiteral("/share")),
                  QList<QJsonObject>{QJsonObject()});
 
         // Refused: the service's text, the clipboard left alone.
@@ -254,19 +256,24 @@ private slots:
     void checklistSaveBody()
     {
         open();
-        controller->setChecklistDraft(
-            {item(u"Keep"_s, u"c1"_s, true), item(u" \t "_s), item(u"\n"_s), item(u"  New  "_s)});
+        controller->setChecklistDraft({item(QStringLiteral("Keep"), QStringLiteral("c1"), true),
+                                       item(QStringLiteral(" \t ")), item(QStringLiteral("\n")),
+                                       item(QStringLiteral("  New  "))});
         controller->saveChecklist();
         QTRY_COMPARE(bodies("PATCH", tasksPath).size(), 1);
         const QJsonObject body = bodies("PATCH", tasksPath).first();
-        QCOMPARE(body.value(u"id"_s).toString(), taskId);
-        QCOMPARE(
-            body.value(u"checklist"_s).toArray(),
-            (QJsonArray{QJsonObject{{u"id"_s, u"c1"_s}, {u"content"_s, u"Keep"_s}, {u"completed"_s, true}},
-                        QJsonObject{{u"content"_s, u"\n"_s}, {u"completed"_s, false}},
-                        QJsonObject{{u"content"_s, u"  New  "_s}, {u"completed"_s, false}}}));
+        QCOMPARE(body.value(QStringLiteral("id")).toString(), taskId);
+        QCOMPARE(body.value(QStringLiteral("checklist")).toArray(),
+                 (QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("c1")},
+                                         {QStringLiteral("content"), QStringLiteral("Keep")},
+                                         {QStringLiteral("completed"), true}},
+                             QJsonObject{{QStringLiteral("content"), QStringLiteral("\n")},
+                                         {QStringLiteral("completed"), false}},
+                             QJsonObject{{QStringLiteral("content"), QStringLiteral("  New  ")},
+                                         {QStringLiteral("completed"), false}}}));
         // Once the board has reloaded, the checklist is the service's.
-        QTRY_COMPARE(draftLabels(), (QStringList{u"Keep"_s, u"\n"_s, u"  New  "_s}));
+        QTRY_COMPARE(draftLabels(),
+                     (QStringList{QStringLiteral("Keep"), QStringLiteral("\n"), QStringLiteral("  New  ")}));
     }
 
     // One save at a time; only the latest list waits, and a refresh does
@@ -275,44 +282,50 @@ private slots:
     {
         open();
         auto held = holdEach(f->server, fake(), "PATCH", tasksPath);
-        controller->setChecklistDraft({item(u"One"_s)});
+        controller->setChecklistDraft({item(QStringLiteral("One"))});
         controller->saveChecklist();
         QTRY_COMPARE(held->gates.size(), 1);
-        controller->setChecklistDraft({item(u"One"_s), item(u"Two"_s)});
+        controller->setChecklistDraft({item(QStringLiteral("One")), item(QStringLiteral("Two"))});
         controller->saveChecklist();
-        controller->setChecklistDraft({item(u"One"_s), item(u"Two"_s), item(u"Three"_s)});
+        controller->setChecklistDraft(
+            {item(QStringLiteral("One")), item(QStringLiteral("Two")), item(QStringLiteral("Three"))});
         controller->saveChecklist();
         QVERIFY(f->settle());
         QCOMPARE(held->gates.size(), 1);
         held->gates[0]->open();
         QTRY_COMPARE(held->gates.size(), 2);
-        QCOMPARE(bodies("PATCH", tasksPath).last().value(u"checklist"_s).toArray().size(), 3);
-        QCOMPARE(draftLabels(), (QStringList{u"One"_s, u"Two"_s, u"Three"_s}));
+        QCOMPARE(bodies("PATCH", tasksPath).last().value(QStringLiteral("checklist")).toArray().size(), 3);
+        QCOMPARE(draftLabels(),
+                 (QStringList{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}));
         held->gates[1]->open();
         QTRY_COMPARE(fake().state.task(taskId)->checklist.size(), 3);
-        QTRY_COMPARE(draftLabels(), (QStringList{u"One"_s, u"Two"_s, u"Three"_s}));
+        QTRY_COMPARE(draftLabels(),
+                     (QStringList{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}));
         QCOMPARE(bodies("PATCH", tasksPath).size(), 2);
     }
 
     void checklistFailureDropsWaitingList()
     {
-        fake().state.task(taskId)->checklist = {FakeChecklistItem{u"c1"_s, u"Stored"_s, false, {}, {}}};
+        fake().state.task(taskId)->checklist = {
+            FakeChecklistItem{QStringLiteral("c1"), QStringLiteral("Stored"), false, {}, {}}};
         open();
         controller->appear();
-        QCOMPARE(draftLabels(), QStringList{u"Stored"_s});
+        QCOMPARE(draftLabels(), QStringList{QStringLiteral("Stored")});
         auto held = std::make_shared<ReplyGate>();
         f->server.route("PATCH", tasksPath, [held](const RecordedRequest&) {
             ScriptedReply r = FakeService::errorReply(409, QStringLiteral("Task changed"));
             r.gate = held;
             return r;
         });
-        controller->setChecklistDraft({item(u"Stored"_s, u"c1"_s), item(u"A"_s)});
+        controller->setChecklistDraft(
+            {item(QStringLiteral("Stored"), QStringLiteral("c1")), item(QStringLiteral("A"))});
         controller->saveChecklist();
-        controller->setChecklistDraft({item(u"Stored"_s, u"c1"_s), item(u"A"_s), item(u"B"_s)});
+        controller->setChecklistDraft({item(QStringLiteral("Stored"), QStringLiteral("c1")),
+                                       item(QStringLiteral("A")), item(QStringLiteral("B"))});
         controller->saveChecklist();
         held->open();
         QTRY_COMPARE(controller->checklistError(), QStringLiteral("Task changed"));
-        QCOMPARE(draftLabels(), QStringList{u"Stored"_s});
+        QCOMPARE(draftLabels(), QStringList{QStringLiteral("Stored")});
         QVERIFY(f->settle());
         QCOMPARE(bodies("PATCH", tasksPath).size(), 1);
         // The next save clears the line first.
@@ -336,14 +349,15 @@ private slots:
     {
         QFETCH(bool, refused);
         QFETCH(QString, error);
-        fake().state.task(taskId)->checklist = {FakeChecklistItem{u"c1"_s, u"A"_s, false, {}, {}}};
+        fake().state.task(taskId)->checklist = {
+            FakeChecklistItem{QStringLiteral("c1"), QStringLiteral("A"), false, {}, {}}};
         open();
         controller->appear();
         if (refused)
             f->server.route("PATCH", tasksPath, FakeService::errorReply(409, QStringLiteral("Task changed")));
         else
             f->server.setFault(*ServerFault::parse(QStringLiteral("close writes")));
-        controller->setChecklistDraft({item(u"A"_s, u"c1"_s, true)});
+        controller->setChecklistDraft({item(QStringLiteral("A"), QStringLiteral("c1"), true)});
         controller->saveChecklist();
         QTRY_COMPARE(controller->checklistError(), error);
         QCOMPARE(bodies("PATCH", tasksPath).size(), 1);
@@ -370,15 +384,17 @@ private slots:
     void checklistKeptWhenTheReloadFails()
     {
         QFETCH(bool, queued);
-        fake().state.task(taskId)->checklist = {FakeChecklistItem{u"c1"_s, u"A"_s, false, {}, {}},
-                                                FakeChecklistItem{u"c2"_s, u"B"_s, false, {}, {}}};
+        fake().state.task(taskId)->checklist = {
+            FakeChecklistItem{QStringLiteral("c1"), QStringLiteral("A"), false, {}, {}},
+            FakeChecklistItem{QStringLiteral("c2"), QStringLiteral("B"), false, {}, {}}};
         open();
         controller->appear();
         QCOMPARE(draftDone(), (QList<bool>{false, false}));
         // The reload after the last save fails.
         auto loads = std::make_shared<int>(0);
         const int failing = queued ? 2 : 1;
-        f->server.route("GET", QStringLiteral("/api/brevant/boards/") + boardId + u"/bootstrap"_s,
+        f->server.route("GET",
+                        QStringLiteral("/api/brevant/boards/") + boardId + QStringLiteral("/bootstrap"),
                         [this, loads, failing](const RecordedRequest& r) {
                             return ++*loads == failing
                                        ? FakeService::errorReply(500, QStringLiteral("Board unavailable"))
@@ -386,16 +402,19 @@ private slots:
                         });
         if (queued) {
             auto held = holdEach(f->server, fake(), "PATCH", tasksPath);
-            controller->setChecklistDraft({item(u"A"_s, u"c1"_s, true), item(u"B"_s, u"c2"_s)});
+            controller->setChecklistDraft({item(QStringLiteral("A"), QStringLiteral("c1"), true),
+                                           item(QStringLiteral("B"), QStringLiteral("c2"))});
             controller->saveChecklist();
             QTRY_COMPARE(held->gates.size(), 1);
-            controller->setChecklistDraft({item(u"A"_s, u"c1"_s, true), item(u"B"_s, u"c2"_s, true)});
+            controller->setChecklistDraft({item(QStringLiteral("A"), QStringLiteral("c1"), true),
+                                           item(QStringLiteral("B"), QStringLiteral("c2"), true)});
             controller->saveChecklist();
             held->gates[0]->open();
             QTRY_COMPARE(held->gates.size(), 2);
             held->gates[1]->open();
         } else {
-            controller->setChecklistDraft({item(u"A"_s, u"c1"_s, true), item(u"B"_s, u"c2"_s, true)});
+            controller->setChecklistDraft({item(QStringLiteral("A"), QStringLiteral("c1"), true),
+                                           item(QStringLiteral("B"), QStringLiteral("c2"), true)});
             controller->saveChecklist();
         }
         QTRY_COMPARE(store->error(), QStringLiteral("Board unavailable"));
@@ -405,7 +424,8 @@ private slots:
         QCOMPARE(controller->checklistError(), std::nullopt);
 
         f->server.clearRoutes();
-        controller->setChecklistDraft({item(u"A"_s, u"c1"_s), item(u"B"_s, u"c2"_s, true)});
+        controller->setChecklistDraft({item(QStringLiteral("A"), QStringLiteral("c1")),
+                                       item(QStringLiteral("B"), QStringLiteral("c2"), true)});
         controller->saveChecklist();
         QTRY_COMPARE(store->error(), std::nullopt);
         QTRY_VERIFY(!fake().state.task(taskId)->checklist[0].completed);
@@ -426,16 +446,16 @@ private slots:
         QTest::addColumn<std::optional<QString>>("result");
         QTest::newRow("comment refused")
             << QString() << QByteArray(R"({"githubSync":{"success":false,"error":"PR is locked"}})")
-            << std::optional<QString>(
-                   u"Comment saved here, but it wasn't posted to the pull request: PR is locked"_s);
+            << std::optional<QString>(QStringLiteral(
+                   "Comment saved here, but it wasn't posted to the pull request: PR is locked"));
         QTest::newRow("approval without reason")
             << "approve" << QByteArray(R"({"githubApproval":{"success":false}})")
             << std::optional<QString>(
-                   u"Comment saved, but approve pr did not happen: The provider refused it."_s);
+                   QStringLiteral("Comment saved, but approve pr did not happen: The provider refused it."));
         QTest::newRow("success absent")
             << "requestChanges" << QByteArray(R"({"githubRequestChanges":{}})")
-            << std::optional<QString>(
-                   u"Comment saved, but request changes did not happen: The provider refused it."_s);
+            << std::optional<QString>(QStringLiteral(
+                   "Comment saved, but request changes did not happen: The provider refused it."));
         QTest::newRow("merged") << "merge" << QByteArray(R"({"githubMergePR":{"success":true}})")
                                 << std::optional<QString>();
         QTest::newRow("other field only")
@@ -460,12 +480,13 @@ private slots:
         controller->submitComment(controller->liveTask());
         QTRY_VERIFY(controller->draft().isEmpty());
         QCOMPARE(controller->reviewAction(), std::nullopt);
-        QTRY_COMPARE(f->requestPaths().filter(u"can-comment"_s).size(), 1);
+        QTRY_COMPARE(f->requestPaths().filter(QStringLiteral("can-comment")).size(), 1);
         QCOMPARE(controller->workspace().prResult(), result);
-        QCOMPARE(bodies("POST", commentsPath).first().value(u"content"_s).toString(),
+        QCOMPARE(bodies("POST", commentsPath).first().value(QStringLiteral("content")).toString(),
                  QStringLiteral("Ship it"));
         // A review action refreshes the board with the merged-state check.
-        QCOMPARE(f->requestPaths().contains(u"POST /api/brevant/tasks/check-merged"_s), !action.isEmpty());
+        QCOMPARE(f->requestPaths().contains(QStringLiteral("POST /api/brevant/tasks/check-merged")),
+                 !action.isEmpty());
     }
 
     void sendKeepsNewWordsAndFailures()
@@ -591,8 +612,10 @@ private slots:
         failNext(f->server, fake(), "PATCH", tasksPath, 403, QStringLiteral("Not allowed"));
         LogCapture log;
         controller->unlink(controller->liveTask());
-        QTRY_COMPARE(log.containing(u"zelvane.board Unlinking the pull request failed: Not allowed"_s).size(),
-                     1);
+        QTRY_COMPARE(
+            log.containing(QStringLiteral("zelvane.board Unlinking the pull request failed: Not allowed"))
+                .size(),
+            1);
         QVERIFY(controller->hasLinkedRequest());
         QCOMPARE(controller->errorText(), std::nullopt);
     }
@@ -617,7 +640,7 @@ private slots:
         QTRY_COMPARE(controller->errorText(), QStringLiteral("Not yours"));
         QVERIFY(calls.isEmpty());
         controller->deleteTask();
-        QTRY_COMPARE(calls, (QStringList{u"deleted"_s, u"closed"_s}));
+        QTRY_COMPARE(calls, (QStringList{QStringLiteral("deleted"), QStringLiteral("closed")}));
         QVERIFY(!fake().state.task(taskId));
     }
 
@@ -628,7 +651,7 @@ private slots:
         controller->openPullRequestPage(controller->liveTask());
         QCOMPARE(f->state->navigator().pendingOpenPRTaskId(), taskId);
         QCOMPARE(pane.size(), 1);
-        QCOMPARE(calls, QStringList{u"closed"_s});
+        QCOMPARE(calls, QStringList{QStringLiteral("closed")});
     }
 };
 

@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 using namespace std::chrono_literals;
 
@@ -23,9 +22,10 @@ const QString gitlabUrl = QStringLiteral("https://gitlab.com/acme/app/-/merge_re
 
 QByteArray details(int number, const QString& title, const QString& author = QStringLiteral("octo"))
 {
-    return QJsonDocument(QJsonObject{{u"number"_s, number},
-                                     {u"title"_s, title},
-                                     {u"author"_s, QJsonObject{{u"login"_s, author}}}})
+    return QJsonDocument(
+               QJsonObject{{QStringLiteral("number"), number},
+                           {QStringLiteral("title"), title},
+                           {QStringLiteral("author"), QJsonObject{{QStringLiteral("login"), author}}}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -130,10 +130,12 @@ private slots:
         ws->start(task());
         QVERIFY(ws->commentsLoading());
         QVERIFY(f->server.waitForRequests(5));
-        QCOMPARE(paths(), (QStringList{u"GET "_s + commentsPath, u"GET /api/github/pr"_s,
-                                       u"GET "_s + taskPath("/can-comment"), u"GET "_s + f->membersPath(),
-                                       u"GET "_s + taskPath("/contributor-stats")}));
-        QTRY_COMPARE(shownComments(), QStringList{u"First"_s});
+        QCOMPARE(paths(),
+                 (QStringList{QStringLiteral("GET ") + commentsPath, QStringLiteral("GET /api/github/pr"),
+                              QStringLiteral("GET ") + taskPath("/can-comment"),
+                              QStringLiteral("GET ") + f->membersPath(),
+                              QStringLiteral("GET ") + taskPath("/contributor-stats")}));
+        QTRY_COMPARE(shownComments(), QStringList{QStringLiteral("First")});
         QTRY_VERIFY(ws->pr().has_value());
         QTRY_COMPARE(ws->members().size(), 1);
         QVERIFY(ws->commentsLoading());
@@ -148,7 +150,8 @@ private slots:
         // The pause counts from the end of the load.
         QVERIFY(f->server.waitForRequests(2, 3000));
         QVERIFY2(arrivals.first() - loaded >= 245, qPrintable(QString::number(arrivals.first() - loaded)));
-        QCOMPARE(paths(), (QStringList{u"GET "_s + commentsPath, u"GET "_s + taskPath("/can-comment")}));
+        QCOMPARE(paths(), (QStringList{QStringLiteral("GET ") + commentsPath,
+                                       QStringLiteral("GET ") + taskPath("/can-comment")}));
 
         // A pass whose verdict has not come back yet holds the next one off.
         auto verdict = f->hold("GET", taskPath("/can-comment"));
@@ -225,10 +228,13 @@ private slots:
             ws->postComment(task(), QStringLiteral("Ada L."), QStringLiteral("  Looks *good*\n"), chosen));
         const QList<QJsonObject> bodies = f->bodies("POST", commentsPath);
         QCOMPARE(bodies.size(), 1);
-        QJsonObject expected{
-            {u"taskId"_s, taskId},   {u"author"_s, u"Ada L."_s},   {u"content"_s, u"  Looks *good*\n"_s},
-            {u"approvePR"_s, false}, {u"requestChanges"_s, false}, {u"closePR"_s, false},
-            {u"mergePR"_s, false}};
+        QJsonObject expected{{QStringLiteral("taskId"), taskId},
+                             {QStringLiteral("author"), QStringLiteral("Ada L.")},
+                             {QStringLiteral("content"), QStringLiteral("  Looks *good*\n")},
+                             {QStringLiteral("approvePR"), false},
+                             {QStringLiteral("requestChanges"), false},
+                             {QStringLiteral("closePR"), false},
+                             {QStringLiteral("mergePR"), false}};
         if (!flagOn.isEmpty())
             expected.insert(flagOn, true);
         QCOMPARE(bodies.first(), expected);
@@ -242,10 +248,11 @@ private slots:
                                                       : posted->githubMergePR;
         QVERIFY(outcome.has_value());
         // Then comments, details and statistics, one after another.
-        const QStringList after = paths().mid(paths().indexOf(u"POST "_s + commentsPath) + 1);
-        QCOMPARE(after, (QStringList{u"GET "_s + commentsPath, u"GET /api/github/pr"_s,
-                                     u"GET "_s + taskPath("/contributor-stats")}));
-        QCOMPARE(shownComments(), QStringList{u"  Looks *good*\n"_s});
+        const QStringList after = paths().mid(paths().indexOf(QStringLiteral("POST ") + commentsPath) + 1);
+        QCOMPARE(after,
+                 (QStringList{QStringLiteral("GET ") + commentsPath, QStringLiteral("GET /api/github/pr"),
+                              QStringLiteral("GET ") + taskPath("/contributor-stats")}));
+        QCOMPARE(shownComments(), QStringList{QStringLiteral("  Looks *good*\n")});
         QVERIFY(!ws->posting());
     }
 
@@ -263,7 +270,7 @@ private slots:
         QCOMPARE(ws->postError(), std::nullopt);
         QVERIFY(!ws->posting());
         QCOMPARE(posting.size(), 2);
-        QCOMPARE(paths(), QStringList{u"POST "_s + commentsPath});
+        QCOMPARE(paths(), QStringList{QStringLiteral("POST ") + commentsPath});
     }
 
     // The connection closes after the service saved the comment: the post
@@ -278,7 +285,7 @@ private slots:
         } catch (const APIError& error) {
             QCOMPARE(error.description(), QStringLiteral("Network error: Connection closed"));
         }
-        QCOMPARE(shownComments(), (QStringList{u"Earlier"_s, u"Hi"_s}));
+        QCOMPARE(shownComments(), (QStringList{QStringLiteral("Earlier"), QStringLiteral("Hi")}));
         QCOMPARE(f->sent("POST", commentsPath).size(), 1);
         QVERIFY(!ws->posting());
     }
@@ -292,7 +299,7 @@ private slots:
         const auto posted =
             awaitTask(ws->postComment(task(), QStringLiteral("Ada"), QStringLiteral("Hi"), std::nullopt));
         QCOMPARE(posted.has_value(), false);
-        QCOMPARE(shownComments(), QStringList{u"Hi"_s});
+        QCOMPARE(shownComments(), QStringList{QStringLiteral("Hi")});
         QVERIFY(ws->pr().has_value());
     }
 
@@ -311,10 +318,10 @@ private slots:
         QTRY_COMPARE(held->gates.size(), 2);
         held->gates[1]->open();
         QTRY_VERIFY(postDone);
-        QCOMPARE(shownComments(), (QStringList{u"First"_s, u"Second"_s}));
+        QCOMPARE(shownComments(), (QStringList{QStringLiteral("First"), QStringLiteral("Second")}));
         held->gates[0]->open();
         awaitTask(std::move(poll));
-        QCOMPARE(shownComments(), (QStringList{u"First"_s, u"Second"_s}));
+        QCOMPARE(shownComments(), (QStringList{QStringLiteral("First"), QStringLiteral("Second")}));
     }
 
     // Details asked for an address the task no longer links are dropped;
@@ -363,8 +370,8 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("github") << std::optional<QString>(githubUrl) << "/api/github/pr";
         QTest::newRow("gitlab") << std::optional<QString>(gitlabUrl) << "/api/gitlab/mr";
-        QTest::newRow("spaces only") << std::optional<QString>(u"  "_s) << "/api/github/pr";
-        QTest::newRow("empty") << std::optional<QString>(u""_s) << QString();
+        QTest::newRow("spaces only") << std::optional<QString>(QStringLiteral("  ")) << "/api/github/pr";
+        QTest::newRow("empty") << std::optional<QString>(QStringLiteral("")) << QString();
         QTest::newRow("absent") << std::optional<QString>() << QString();
     }
 
@@ -385,7 +392,7 @@ private slots:
         }
         QCOMPARE(f->server.requests().size(), 1);
         QCOMPARE(f->server.requests().first().path, path);
-        QCOMPARE(f->server.requests().first().queryValue(u"url"_s), *url);
+        QCOMPARE(f->server.requests().first().queryValue(QStringLiteral("url")), *url);
         QCOMPARE(loading.size(), 2);
     }
 
@@ -418,12 +425,12 @@ private slots:
         addComment(QStringLiteral("Ada"), QStringLiteral("First"));
         awaitTask(ws->refreshComments(taskId));
         QCOMPARE(ws->postError(), std::nullopt);
-        QCOMPARE(shownComments(), QStringList{u"First"_s});
+        QCOMPARE(shownComments(), QStringList{QStringLiteral("First")});
 
         failNext(f->server, f->fake, "GET", commentsPath, 500, QStringLiteral("Down"));
         awaitTask(ws->refreshComments(taskId));
         QCOMPARE(ws->postError(), std::nullopt);
-        QCOMPARE(shownComments(), QStringList{u"First"_s});
+        QCOMPARE(shownComments(), QStringList{QStringLiteral("First")});
 
         ws->setPostError(QStringLiteral("Post failed"));
         awaitTask(ws->refreshComments(taskId));
@@ -436,10 +443,12 @@ private slots:
         QTest::addColumn<bool>("canComment");
         QTest::addColumn<std::optional<QString>>("reason");
         QTest::newRow("closed") << QByteArray(R"({"canComment":false,"reason":"read_only"})") << false
-                                << std::optional<QString>(u"read_only"_s);
+                                << std::optional<QString>(QStringLiteral("read_only"));
         QTest::newRow("no verdict") << QByteArray(R"({})") << true << std::optional<QString>();
-        QTest::newRow("null keeps") << QByteArray("null") << false << std::optional<QString>(u"gone"_s);
-        QTest::newRow("failure keeps") << QByteArray() << false << std::optional<QString>(u"gone"_s);
+        QTest::newRow("null keeps") << QByteArray("null") << false
+                                    << std::optional<QString>(QStringLiteral("gone"));
+        QTest::newRow("failure keeps")
+            << QByteArray() << false << std::optional<QString>(QStringLiteral("gone"));
     }
 
     void verdict()
@@ -451,7 +460,8 @@ private slots:
                         ScriptedReply::json(R"({"canComment":false,"reason":"gone"})"));
         awaitTask(ws->refreshCanComment(taskId));
         f->server.route("GET", taskPath("/can-comment"),
-                        reply.isEmpty() ? FakeService::errorReply(500, u"x"_s) : ScriptedReply::json(reply));
+                        reply.isEmpty() ? FakeService::errorReply(500, QStringLiteral("x"))
+                                        : ScriptedReply::json(reply));
         awaitTask(ws->refreshCanComment(taskId));
         QCOMPARE(ws->canComment(), canComment);
         QCOMPARE(ws->closedReason(), reason);
@@ -470,7 +480,7 @@ private slots:
         awaitTask(ws->refreshMembers(f->boardId));
         QCOMPARE(ws->members().size(), 1);
         // Not shown, so logged.
-        QCOMPARE(log.containing(u"zelvane.board Members load failed: x"_s).size(), 1);
+        QCOMPARE(log.containing(QStringLiteral("zelvane.board Members load failed: x")).size(), 1);
 
         awaitTask(ws->refreshStats(taskId));
         QCOMPARE(ws->contributor()->contributor->name, QStringLiteral("Ada"));
@@ -491,14 +501,15 @@ private slots:
         // the fourth pass, which worked, has ended.
         QTRY_VERIFY_WITH_TIMEOUT(f->server.requestsTo(taskPath("/can-comment")).size() >= 5, 3000);
         ws->stop();
-        const QStringList failing = log.containing(u"Task workspace refresh started failing"_s);
+        const QStringList failing = log.containing(QStringLiteral("Task workspace refresh started failing"));
         QCOMPARE(failing.size(), 1);
-        QVERIFY2(failing.first().startsWith(u"zelvane.board "_s) &&
-                     failing.first().contains(u"may-comment check: Service unavailable"_s),
+        QVERIFY2(failing.first().startsWith(QStringLiteral("zelvane.board ")) &&
+                     failing.first().contains(QStringLiteral("may-comment check: Service unavailable")),
                  qPrintable(failing.first()));
-        const QStringList recovered = log.containing(u"Task workspace refresh works again"_s);
+        const QStringList recovered = log.containing(QStringLiteral("Task workspace refresh works again"));
         QCOMPARE(recovered.size(), 1);
-        QVERIFY2(recovered.first().contains(u"after 3 failed passes"_s), qPrintable(recovered.first()));
+        QVERIFY2(recovered.first().contains(QStringLiteral("after 3 failed passes")),
+                 qPrintable(recovered.first()));
     }
 
     void restartRunsAFreshLoad()

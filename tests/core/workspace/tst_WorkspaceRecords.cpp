@@ -6,7 +6,6 @@
 
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestWorkspaceRecords : public QObject {
@@ -85,8 +84,8 @@ private slots:
         QString rating = QStringLiteral("-");
         if (const auto& r = stats->rating)
             rating = n(r->value) + QLatin1Char('/') + n(r->max) + QLatin1Char(' ') +
-                     r->confidence.value_or(u"none"_s) + QLatin1Char(' ') +
-                     r->explanation.value_or(u"none"_s);
+                     r->confidence.value_or(QStringLiteral("none")) + QLatin1Char(' ') +
+                     r->explanation.value_or(QStringLiteral("none"));
         QCOMPARE(person + QLatin1Char('|') + numbers + QLatin1Char('|') + rating, summary);
     }
 

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QPointer>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -54,43 +53,44 @@ private slots:
                                            ScreenMakers::Close onBack) {
             ++pages;
             auto* page = new QWidget;
-            page->setObjectName(u"prPage-"_s + board.id);
-            auto* back = new QPushButton(u"Close"_s, page);
+            page->setObjectName(QStringLiteral("prPage-") + board.id);
+            auto* back = new QPushButton(QStringLiteral("Close"), page);
             back->setObjectName("pageClose");
             QObject::connect(back, &QPushButton::clicked, page, [onBack] { onBack(); });
             return page;
         };
         f.makers.labelManagerSheet = [](BoardStore& store) {
             auto* sheet = new QWidget;
-            sheet->setObjectName(u"labels-"_s + store.boardId());
+            sheet->setObjectName(QStringLiteral("labels-") + store.boardId());
             return sheet;
         };
         f.showSignedIn();
         if (situation != QLatin1String("none")) {
             const QString id = f.openBoard();
             if (situation == QLatin1String("stale"))
-                f.state->setSelectedBoardID(f.service.addBoard(u"Other"_s, f.userId));
+                f.state->setSelectedBoardID(f.service.addBoard(QStringLiteral("Other"), f.userId));
             if (situation == QLatin1String("unlisted"))
                 f.state->setBoards({});
         }
         f.state->navigator().setBoardPane(BoardPane::openPR);
         QCOMPARE(f.shownPanel(), ContentView::Panel::openPR);
-        QCOMPARE(f.panel()->findChild<QWidget*>(u"pageClose"_s) != nullptr, openPRTool);
+        QCOMPARE(f.panel()->findChild<QWidget*>(QStringLiteral("pageClose")) != nullptr, openPRTool);
         if (openPRTool) {
-            AccountFixture::click(f.panel()->findChild<QWidget*>(u"pageClose"_s));
+            AccountFixture::click(f.panel()->findChild<QWidget*>(QStringLiteral("pageClose")));
         } else {
             QCOMPARE(placeholderTitle(f.panel()), QStringLiteral("Select a board first"));
-            AccountFixture::click(f.panel()->findChild<QWidget*>(u"closeButton"_s));
+            AccountFixture::click(f.panel()->findChild<QWidget*>(QStringLiteral("closeButton")));
         }
         QCOMPARE(f.shownPanel(), ContentView::Panel::none);
 
         f.state->navigator().setBoardPane(BoardPane::labels);
         QCOMPARE(f.shownPanel(), ContentView::Panel::labels);
-        const bool hasTool = f.store && f.panel()->findChild<QWidget*>(u"labels-"_s + f.store->boardId());
+        const bool hasTool =
+            f.store && f.panel()->findChild<QWidget*>(QStringLiteral("labels-") + f.store->boardId());
         QCOMPARE(hasTool, labelsTool);
         if (!labelsTool)
             QCOMPARE(placeholderTitle(f.panel()), QStringLiteral("Select a board first"));
-        QCOMPARE(f.panel()->findChild<QWidget*>(u"closeLabels"_s)->accessibleName(),
+        QCOMPARE(f.panel()->findChild<QWidget*>(QStringLiteral("closeLabels"))->accessibleName(),
                  QStringLiteral("Close Labels"));
         f.panel()->setFocus();
         QTest::keyClick(f.panel(), Qt::Key_Escape);
@@ -102,14 +102,14 @@ private slots:
         AccountFixture f;
         f.makers.labelManagerSheet = [](BoardStore& store) {
             auto* sheet = new QWidget;
-            sheet->setObjectName(u"labels-"_s + store.boardId());
+            sheet->setObjectName(QStringLiteral("labels-") + store.boardId());
             return sheet;
         };
         f.showSignedIn();
         f.state->navigator().setBoardPane(BoardPane::labels);
         QCOMPARE(placeholderTitle(f.panel()), QStringLiteral("Select a board first"));
         const QString id = f.openBoard();
-        QPointer<QWidget> tool = f.panel()->findChild<QWidget*>(u"labels-"_s + id);
+        QPointer<QWidget> tool = f.panel()->findChild<QWidget*>(QStringLiteral("labels-") + id);
         QVERIFY(tool);
         awaitTask(f.state->loadBoards()); // same board: the manager keeps its state
         QVERIFY(tool);
@@ -126,23 +126,25 @@ private slots:
         QWidget* sheet = f.host->topContent();
         QVERIFY(sheet);
         QCOMPARE(
-            sheet->findChild<QLabel*>(u"flowNote"_s)->text(),
-            u"Connecting GitHub uses the secure browser flow on 127.0.0.1. After authorising, come back "_s
-            u"and refresh."_s);
+            sheet->findChild<QLabel*>(QStringLiteral("flowNote"))->text(),
+            QStringLiteral(
+                "Connecting GitHub uses the secure browser flow on 127.0.0.1. After authorising, come back "
+                "and refresh."));
         // Showing the panel asked for the status.
-        QTRY_VERIFY(f.requestPaths().contains(u"GET /api/user/github/status"_s));
-        AccountFixture::click(sheet->findChild<QWidget*>(u"connectButton"_s));
-        QCOMPARE(f.opened, QList<QUrl>{f.state->websiteURL(u"/settings"_s)});
+        QTRY_VERIFY(f.requestPaths().contains(QStringLiteral("GET /api/user/github/status")));
+        AccountFixture::click(sheet->findChild<QWidget*>(QStringLiteral("connectButton")));
+        QCOMPARE(f.opened, QList<QUrl>{f.state->websiteURL(QStringLiteral("/settings"))});
         // Connected on the website, then "I've connected — Refresh".
         FakeUser* user = f.service.state.user(f.userId);
         user->github.connected = true;
         user->github.repos = {{QStringLiteral("ada/engine"), true}, {QStringLiteral("ada/notes"), false}};
-        AccountFixture::click(sheet->findChild<QWidget*>(u"refreshButton"_s));
-        QTRY_VERIFY(sheet->findChild<QWidget*>(u"connectedAs"_s)->isVisible());
-        QCOMPARE(sheet->findChild<QLabel*>(u"connectedAs"_s)->text(), QStringLiteral("Connected as ?"));
-        sheet->findChild<QLineEdit*>(u"repoFilter"_s)->setText(u"NOTES"_s);
-        QTRY_COMPARE(sheet->findChild<RepositoryListView*>(u"repoList"_s)->count(), 1);
-        QTest::keyClick(sheet->findChild<QLineEdit*>(u"repoFilter"_s), Qt::Key_Escape);
+        AccountFixture::click(sheet->findChild<QWidget*>(QStringLiteral("refreshButton")));
+        QTRY_VERIFY(sheet->findChild<QWidget*>(QStringLiteral("connectedAs"))->isVisible());
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("connectedAs"))->text(),
+                 QStringLiteral("Connected as ?"));
+        sheet->findChild<QLineEdit*>(QStringLiteral("repoFilter"))->setText(QStringLiteral("NOTES"));
+        QTRY_COMPARE(sheet->findChild<RepositoryListView*>(QStringLiteral("repoList"))->count(), 1);
+        QTest::keyClick(sheet->findChild<QLineEdit*>(QStringLiteral("repoFilter")), Qt::Key_Escape);
         QVERIFY(!f.view->property("showGitHub").toBool());
     }
 
@@ -171,18 +173,19 @@ private slots:
         QFETCH(QString, error);
         AccountFixture f;
         f.showSignedIn();
-        const QString other = f.service.addUser(u"Grace"_s, u"grace@example.org"_s);
-        const QString board = f.service.addBoard(u"Shared"_s, other);
+        const QString other = f.service.addUser(QStringLiteral("Grace"), QStringLiteral("grace@example.org"));
+        const QString board = f.service.addBoard(QStringLiteral("Shared"), other);
         const QString token = f.service.state.board(board)->shareToken.value_or(QString());
         QVERIFY(!token.isEmpty());
-        const QString link = f.state->websiteURL(u"/brevant/join"_s).toString() + u"?token="_s + token;
-        text.replace(u"LINK"_s, link).replace(u"TOKEN"_s, token);
+        const QString link = f.state->websiteURL(QStringLiteral("/brevant/join")).toString() +
+                             QStringLiteral("?token=") + token;
+        text.replace(QStringLiteral("LINK"), link).replace(QStringLiteral("TOKEN"), token);
         f.state->navigator().setShowJoin(true);
         QWidget* sheet = f.host->topContent();
         QVERIFY(sheet);
-        auto* field = sheet->findChild<QLineEdit*>(u"inviteField"_s);
+        auto* field = sheet->findChild<QLineEdit*>(QStringLiteral("inviteField"));
         field->setText(text);
-        auto* join = sheet->findChild<QAbstractButton*>(u"joinButton"_s);
+        auto* join = sheet->findChild<QAbstractButton*>(QStringLiteral("joinButton"));
         QCOMPARE(join->isEnabled(), enabled);
         if (!enabled)
             return;
@@ -193,7 +196,7 @@ private slots:
             QCOMPARE(f.state->selectedBoardID(), std::optional<QString>(board));
             return;
         }
-        auto* line = sheet->findChild<QLabel*>(u"errorText"_s);
+        auto* line = sheet->findChild<QLabel*>(QStringLiteral("errorText"));
         QTRY_VERIFY(line->isVisible());
         QCOMPARE(line->text(), error);
         QVERIFY(f.state->navigator().showJoin());
@@ -208,15 +211,16 @@ private slots:
     {
         AccountFixture f;
         f.showSignedIn();
-        const QString board =
-            f.service.addBoard(u"Shared"_s, f.service.addUser(u"Grace"_s, u"grace@example.org"_s));
+        const QString board = f.service.addBoard(
+            QStringLiteral("Shared"),
+            f.service.addUser(QStringLiteral("Grace"), QStringLiteral("grace@example.org")));
         f.service.replyDelayMs = 150;
         f.state->navigator().setShowJoin(true);
         QPointer<QWidget> sheet = f.host->topContent();
-        sheet->findChild<QLineEdit*>(u"inviteField"_s)
+        sheet->findChild<QLineEdit*>(QStringLiteral("inviteField"))
             ->setText(f.service.state.board(board)->shareToken.value_or(QString()));
-        AccountFixture::click(sheet->findChild<QWidget*>(u"joinButton"_s));
-        AccountFixture::click(sheet->findChild<QWidget*>(u"cancelButton"_s));
+        AccountFixture::click(sheet->findChild<QWidget*>(QStringLiteral("joinButton")));
+        AccountFixture::click(sheet->findChild<QWidget*>(QStringLiteral("cancelButton")));
         QVERIFY(!f.state->navigator().showJoin());
         QTRY_COMPARE(f.state->selectedBoardID(), std::optional<QString>(board));
         QTRY_VERIFY(!sheet);
@@ -228,12 +232,12 @@ private slots:
         f.showSignedIn();
         f.service.replyDelayMs = 100;
         f.state->navigator().setBoardPane(BoardPane::profile);
-        auto* name = f.panel()->findChild<QLineEdit*>(u"nameField"_s);
-        auto* email = f.panel()->findChild<QLineEdit*>(u"emailField"_s);
-        auto* save = f.panel()->findChild<QAbstractButton*>(u"saveButton"_s);
+        auto* name = f.panel()->findChild<QLineEdit*>(QStringLiteral("nameField"));
+        auto* email = f.panel()->findChild<QLineEdit*>(QStringLiteral("emailField"));
+        auto* save = f.panel()->findChild<QAbstractButton*>(QStringLiteral("saveButton"));
         QVERIFY(!save->isEnabled());
         // Typed before the reply: the typed name stays, the address fills in.
-        QTest::keyClicks(name, u"  Augusta "_s);
+        QTest::keyClicks(name, QStringLiteral("  Augusta "));
         QTRY_COMPARE(email->text(), QStringLiteral("ada@example.org"));
         QCOMPARE(name->text(), QStringLiteral("  Augusta "));
         QVERIFY(save->isEnabled());
@@ -242,37 +246,41 @@ private slots:
         QTest::keyClick(email, Qt::Key_Return);
         QVERIFY(!save->isEnabled());
         // Leaving the page while the save runs: the app state still changes.
-        AccountFixture::click(f.panel()->findChild<QWidget*>(u"settingsRow-legal"_s));
-        QTRY_COMPARE(f.state->userName(), std::optional<QString>(u"Augusta"_s));
+        AccountFixture::click(f.panel()->findChild<QWidget*>(QStringLiteral("settingsRow-legal")));
+        QTRY_COMPARE(f.state->userName(), std::optional<QString>(QStringLiteral("Augusta")));
         const QList<RecordedRequest> sent = f.server.requests();
         QCOMPARE(sent.size(), 1);
         QCOMPARE(QJsonDocument::fromJson(sent[0].body).object(),
-                 QJsonObject({{u"name"_s, u"  Augusta "_s}, {u"email"_s, u"ada@example.org"_s}}));
+                 QJsonObject({{QStringLiteral("name"), QStringLiteral("  Augusta ")},
+                              {QStringLiteral("email"), QStringLiteral("ada@example.org")}}));
     }
 
     void profileErrors()
     {
         AccountFixture f;
         f.showSignedIn();
-        f.server.route("GET", u"/api/user/profile"_s,
-                       FakeService::errorReply(500, u"Profile store is down"_s));
+        f.server.route("GET", QStringLiteral("/api/user/profile"),
+                       FakeService::errorReply(500, QStringLiteral("Profile store is down")));
         ProfileSheet page(*f.state);
-        auto* error = page.findChild<QLabel*>(u"errorText"_s);
+        auto* error = page.findChild<QLabel*>(QStringLiteral("errorText"));
         QTRY_COMPARE(error->text(), QStringLiteral("Profile store is down"));
-        page.findChild<QLineEdit*>(u"nameField"_s)->setText(u"Ada"_s);
-        page.findChild<QLineEdit*>(u"emailField"_s)->setText(u"taken@example.org"_s);
-        f.service.addUser(u"Other"_s, u"taken@example.org"_s);
+        page.findChild<QLineEdit*>(QStringLiteral("nameField"))->setText(QStringLiteral("Ada"));
+        page.findChild<QLineEdit*>(QStringLiteral("emailField"))
+            ->setText(QStringLiteral("taken@example.org"));
+        f.service.addUser(QStringLiteral("Other"), QStringLiteral("taken@example.org"));
         page.save();
         QVERIFY(error->isHidden()); // the save clears the load's error as it starts
         QTRY_COMPARE(error->text(), QStringLiteral("That e-mail address is already in use"));
         QVERIFY(!error->isHidden());
-        QCOMPARE(f.state->userEmail(), std::optional<QString>(u"ada@example.org"_s));
-        QVERIFY(page.findChild<QAbstractButton*>(u"saveButton"_s)->isEnabled());
-        page.findChild<QLineEdit*>(u"emailField"_s)->setText(u"augusta@example.org"_s);
+        QCOMPARE(f.state->userEmail(), std::optional<QString>(QStringLiteral("ada@example.org")));
+        QVERIFY(page.findChild<QAbstractButton*>(QStringLiteral("saveButton"))->isEnabled());
+        page.findChild<QLineEdit*>(QStringLiteral("emailField"))
+            ->setText(QStringLiteral("augusta@example.org"));
         page.save();
-        QTRY_COMPARE(page.findChild<QLabel*>(u"savedText"_s)->text(), QStringLiteral("Profile saved."));
+        QTRY_COMPARE(page.findChild<QLabel*>(QStringLiteral("savedText"))->text(),
+                     QStringLiteral("Profile saved."));
         QVERIFY(error->isHidden());
-        QCOMPARE(f.state->userEmail(), std::optional<QString>(u"augusta@example.org"_s));
+        QCOMPARE(f.state->userEmail(), std::optional<QString>(QStringLiteral("augusta@example.org")));
     }
 
     void legalPage()
@@ -280,17 +288,19 @@ private slots:
         AccountFixture f;
         LegalPage page;
         page.resize(700, 1200);
-        const QList<QWidget*> rows =
-            page.findChild<QWidget*>(u"documentCard"_s)->findChildren<QWidget*>(u"documentRow"_s);
+        const QList<QWidget*> rows = page.findChild<QWidget*>(QStringLiteral("documentCard"))
+                                         ->findChildren<QWidget*>(QStringLiteral("documentRow"));
         QCOMPARE(rows.size(), 2);
         // A click on the blank space of a row opens its page.
         QTest::mouseClick(rows[1], Qt::LeftButton, {}, QPoint(rows[1]->width() - 40, 4));
         QCOMPARE(f.opened, QList<QUrl>{AppLinks::privacy()});
         const QList<LegalPage::Document> licences = LegalPage::licences();
-        QVERIFY(licences.first().title.startsWith(u"Qt 6."_s));
+        QVERIFY(licences.first().title.startsWith(QStringLiteral("Qt 6.")));
         QVERIFY(licences.first().url.isValid());
-        const QString footer = page.findChild<QLabel*>(u"versionFooter"_s)->text();
-        QVERIFY2(footer.startsWith(u"Version "_s + AppVersion::shortVersion() + u" ("_s), qPrintable(footer));
+        const QString footer = page.findChild<QLabel*>(QStringLiteral("versionFooter"))->text();
+        QVERIFY2(
+            footer.startsWith(QStringLiteral("Version ") + AppVersion::shortVersion() + QStringLiteral(" (")),
+            qPrintable(footer));
         QVERIFY(footer.contains(QString::number(QDate::currentDate().year())));
     }
 };

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPointer>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestSettingsPanel : public QObject {
@@ -52,16 +51,22 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("headings");
-        const QStringList all{u"profile"_s, u"gitConnect"_s,    u"security"_s,
-                              u"legal"_s,   u"boardSettings"_s, u"members"_s};
-        const QStringList groups{u"Account"_s, u"About"_s, u"This Board"_s};
+        const QStringList all{QStringLiteral("profile"),       QStringLiteral("gitConnect"),
+                              QStringLiteral("security"),      QStringLiteral("legal"),
+                              QStringLiteral("boardSettings"), QStringLiteral("members")};
+        const QStringList groups{QStringLiteral("Account"), QStringLiteral("About"),
+                                 QStringLiteral("This Board")};
         QTest::newRow("empty") << "" << all << groups;
-        QTest::newRow("capitals") << u"GIT"_s << QStringList{u"gitConnect"_s} << QStringList{u"Account"_s};
-        QTest::newRow("keywords") << u"sign out"_s << QStringList{u"security"_s} << QStringList{u"Account"_s};
-        QTest::newRow("share") << u"share"_s << QStringList{u"members"_s} << QStringList{u"This Board"_s};
-        QTest::newRow("eula") << u"eula"_s << QStringList{u"legal"_s} << QStringList{u"About"_s};
-        QTest::newRow("title") << u"board"_s << QStringList{u"boardSettings"_s}
-                               << QStringList{u"This Board"_s};
+        QTest::newRow("capitals") << QStringLiteral("GIT") << QStringList{QStringLiteral("gitConnect")}
+                                  << QStringList{QStringLiteral("Account")};
+        QTest::newRow("keywords") << QStringLiteral("sign out") << QStringList{QStringLiteral("security")}
+                                  << QStringList{QStringLiteral("Account")};
+        QTest::newRow("share") << QStringLiteral("share") << QStringList{QStringLiteral("members")}
+                               << QStringList{QStringLiteral("This Board")};
+        QTest::newRow("eula") << QStringLiteral("eula") << QStringList{QStringLiteral("legal")}
+                              << QStringList{QStringLiteral("About")};
+        QTest::newRow("title") << QStringLiteral("board") << QStringList{QStringLiteral("boardSettings")}
+                               << QStringList{QStringLiteral("This Board")};
         QTest::newRow("one blank") << " " << all << groups;
         QTest::newRow("nothing") << "zzz" << QStringList{} << QStringList{};
     }
@@ -76,15 +81,15 @@ private slots:
         QWidget* panel = f.panel();
         QVERIFY(panel);
         AnnouncementLog log;
-        f.find<QLineEdit>(u"settingsSearch"_s)->setText(search);
+        f.find<QLineEdit>(QStringLiteral("settingsSearch"))->setText(search);
         QCOMPARE(TestSettingsPanel::rows(panel), rows);
         // How many pages the search leaves is told once the keys pause.
         if (!search.isEmpty())
-            QTRY_COMPARE(log.announced(), QStringList{u"%1 of 6 pages"_s.arg(rows.size())});
+            QTRY_COMPARE(log.announced(), QStringList{QStringLiteral("%1 of 6 pages").arg(rows.size())});
         QCOMPARE(TestSettingsPanel::headings(panel), headings);
         // The filter never changes the pane shown.
         QCOMPARE(f.settingsPane(), std::optional<BoardPane>(BoardPane::profile));
-        QCOMPARE(detailPage(panel)->findChild<QWidget*>(u"profilePage"_s) != nullptr, true);
+        QCOMPARE(detailPage(panel)->findChild<QWidget*>(QStringLiteral("profilePage")) != nullptr, true);
     }
 
     // Choosing another pane rebuilds the page only: the panel, its search
@@ -95,18 +100,19 @@ private slots:
         f.showSignedIn();
         f.state->navigator().setBoardPane(BoardPane::profile);
         QPointer<QWidget> panel = f.panel();
-        QPointer<QWidget> profile = panel->findChild<QWidget*>(u"profilePage"_s);
+        QPointer<QWidget> profile = panel->findChild<QWidget*>(QStringLiteral("profilePage"));
         QVERIFY(profile);
-        f.find<QLineEdit>(u"settingsSearch"_s)->setText(u"l"_s);
-        AccountFixture::click(f.find(u"settingsRow-legal"_s));
+        f.find<QLineEdit>(QStringLiteral("settingsSearch"))->setText(QStringLiteral("l"));
+        AccountFixture::click(f.find(QStringLiteral("settingsRow-legal")));
         QCOMPARE(f.settingsPane(), std::optional<BoardPane>(BoardPane::legal));
         QCOMPARE(f.panel(), panel.data());
-        QCOMPARE(f.find<QLineEdit>(u"settingsSearch"_s)->text(), QStringLiteral("l"));
-        QVERIFY(f.find(u"legalPage"_s));
+        QCOMPARE(f.find<QLineEdit>(QStringLiteral("settingsSearch"))->text(), QStringLiteral("l"));
+        QVERIFY(f.find(QStringLiteral("legalPage")));
         QTRY_VERIFY(!profile);
-        QVERIFY(f.find<QAbstractButton>(u"settingsRow-legal"_s)->isChecked());
+        QVERIFY(f.find<QAbstractButton>(QStringLiteral("settingsRow-legal"))->isChecked());
         // The rows are heard as page tabs, the pane on show the selected one.
-        QAccessibleInterface* legal = QAccessible::queryAccessibleInterface(f.find(u"settingsRow-legal"_s));
+        QAccessibleInterface* legal =
+            QAccessible::queryAccessibleInterface(f.find(QStringLiteral("settingsRow-legal")));
         QCOMPARE(legal->role(), QAccessible::PageTab);
         QVERIFY(legal->state().selected);
         QVERIFY(!legal->state().checkable);
@@ -114,7 +120,7 @@ private slots:
         // A pane asked for from outside (a menu) goes to the same panel.
         f.state->navigator().setBoardPane(BoardPane::security);
         QCOMPARE(f.panel(), panel.data());
-        QVERIFY(f.find(u"securityPage"_s));
+        QVERIFY(f.find(QStringLiteral("securityPage")));
         QCOMPARE(f.state->navigator().boardPane(), BoardPane(BoardPane::workspace));
     }
 
@@ -126,14 +132,14 @@ private slots:
         f.showSignedIn();
         f.state->navigator().setBoardPane(BoardPane::profile);
         QVERIFY(f.panel());
-        QTest::keyClicks(f.find<QLineEdit>(u"nameField"_s), u" Jr"_s);
-        auto* profile = f.find<QAbstractButton>(u"settingsRow-profile"_s);
-        auto* legal = f.find<QAbstractButton>(u"settingsRow-legal"_s);
+        QTest::keyClicks(f.find<QLineEdit>(QStringLiteral("nameField")), QStringLiteral(" Jr"));
+        auto* profile = f.find<QAbstractButton>(QStringLiteral("settingsRow-profile"));
+        auto* legal = f.find<QAbstractButton>(QStringLiteral("settingsRow-legal"));
         AccountFixture::click(legal);
         QTRY_VERIFY(discardQuestion(f.window.get()));
         QVERIFY(profile->isChecked());
         QVERIFY(!legal->isChecked());
-        answerDiscardQuestion(f.window.get(), u"keepEditing"_s);
+        answerDiscardQuestion(f.window.get(), QStringLiteral("keepEditing"));
         QTRY_VERIFY(!discardQuestion(f.window.get()));
         QCOMPARE(f.settingsPane(), std::optional<BoardPane>(BoardPane::profile));
         QVERIFY(profile->isChecked());
@@ -141,10 +147,10 @@ private slots:
 
         AccountFixture::click(legal);
         QTRY_VERIFY(discardQuestion(f.window.get()));
-        answerDiscardQuestion(f.window.get(), u"discardChanges"_s);
+        answerDiscardQuestion(f.window.get(), QStringLiteral("discardChanges"));
         QTRY_COMPARE(f.settingsPane(), std::optional<BoardPane>(BoardPane::legal));
         // The rows are built anew; the old ones go at the next turn.
-        QTRY_VERIFY(f.find<QAbstractButton>(u"settingsRow-legal"_s)->isChecked());
+        QTRY_VERIFY(f.find<QAbstractButton>(QStringLiteral("settingsRow-legal"))->isChecked());
     }
 
     void compactLayout()
@@ -155,22 +161,22 @@ private slots:
         auto* panel = qobject_cast<SettingsPanel*>(f.panel());
         QVERIFY(panel);
         // Compact shows as the sidebar's width.
-        const auto sidebarWidth = [&] { return f.find(u"settingsSidebar"_s)->width(); };
+        const auto sidebarWidth = [&] { return f.find(QStringLiteral("settingsSidebar"))->width(); };
         QCOMPARE(sidebarWidth(), SettingsPanel::sidebarWidth);
-        f.find<QLineEdit>(u"settingsSearch"_s)->setText(u"git"_s);
-        QCOMPARE(rows(panel), QStringList{u"gitConnect"_s});
+        f.find<QLineEdit>(QStringLiteral("settingsSearch"))->setText(QStringLiteral("git"));
+        QCOMPARE(rows(panel), QStringList{QStringLiteral("gitConnect")});
         // The content row is the panel (window − 48) less its 1-pixel border
         // on each side: 689 → 639, just compact; 690 → 640, not.
         f.window->resize(689, 700);
         QTRY_COMPARE(sidebarWidth(), SettingsPanel::compactSidebarWidth);
-        QVERIFY(f.find(u"settingsSearch"_s)->isHidden());
+        QVERIFY(f.find(QStringLiteral("settingsSearch"))->isHidden());
         QCOMPARE(rows(panel).size(), 6);
         QVERIFY(headings(panel).isEmpty());
         f.window->resize(690, 700);
         QTRY_COMPARE(sidebarWidth(), SettingsPanel::sidebarWidth);
-        QCOMPARE(f.find(u"settingsContent"_s)->width(), SettingsPanel::compactBelow);
-        QCOMPARE(f.find<QLineEdit>(u"settingsSearch"_s)->text(), QStringLiteral("git"));
-        QCOMPARE(rows(panel), QStringList{u"gitConnect"_s});
+        QCOMPARE(f.find(QStringLiteral("settingsContent"))->width(), SettingsPanel::compactBelow);
+        QCOMPARE(f.find<QLineEdit>(QStringLiteral("settingsSearch"))->text(), QStringLiteral("git"));
+        QCOMPARE(rows(panel), QStringList{QStringLiteral("gitConnect")});
     }
 
     void boardPages()
@@ -190,17 +196,17 @@ private slots:
             return empty && !empty->isHidden() ? empty->title() : QString();
         };
         QCOMPARE(title(), QStringLiteral("Select a board first"));
-        const QString first = f.openBoard(u"Roadmap"_s);
-        QVERIFY(f.find(u"membersPage-"_s + first));
+        const QString first = f.openBoard(QStringLiteral("Roadmap"));
+        QVERIFY(f.find(QStringLiteral("membersPage-") + first));
         QCOMPARE(built, 1);
         // The store still belongs to the first board while the second is selected.
-        const QString second = f.service.addBoard(u"Launch"_s, f.userId);
+        const QString second = f.service.addBoard(QStringLiteral("Launch"), f.userId);
         awaitTask(f.state->loadBoards());
         f.state->setSelectedBoardID(second);
         QTRY_COMPARE(title(), QStringLiteral("Select a board first"));
         auto secondStore = std::make_unique<BoardStore>(second, *f.api);
         f.state->setActiveStore(secondStore.get());
-        QTRY_VERIFY(f.find(u"membersPage-"_s + second));
+        QTRY_VERIFY(f.find(QStringLiteral("membersPage-") + second));
         QCOMPARE(built, 2);
         // A board-list reload keeps the page.
         awaitTask(f.state->loadBoards());
@@ -224,12 +230,13 @@ private slots:
         f.state->navigator().setBoardPane(BoardPane::gitConnect);
         QVERIFY(f.panel());
         if (how == QLatin1String("escape")) {
-            QLineEdit* search = f.find<QLineEdit>(u"settingsSearch"_s);
+            QLineEdit* search = f.find<QLineEdit>(QStringLiteral("settingsSearch"));
             search->setFocus();
             QTest::keyClick(search, Qt::Key_Escape);
         } else {
-            QCOMPARE(f.find(u"closeSettings"_s)->accessibleName(), QStringLiteral("Close Settings"));
-            AccountFixture::click(f.find(u"closeSettings"_s));
+            QCOMPARE(f.find(QStringLiteral("closeSettings"))->accessibleName(),
+                     QStringLiteral("Close Settings"));
+            AccountFixture::click(f.find(QStringLiteral("closeSettings")));
         }
         QCOMPARE(f.settingsPane(), std::nullopt);
         QCOMPARE(f.shownPanel(), ContentView::Panel::none);
@@ -241,8 +248,8 @@ private slots:
         AccountFixture f;
         f.showSignedIn();
         f.state->navigator().setBoardPane(BoardPane::security);
-        QCOMPARE(f.find<QLabel>(u"userEmail"_s)->text(), QStringLiteral("ada@example.org"));
-        AccountFixture::click(f.find(u"signOutButton"_s));
+        QCOMPARE(f.find<QLabel>(QStringLiteral("userEmail"))->text(), QStringLiteral("ada@example.org"));
+        AccountFixture::click(f.find(QStringLiteral("signOutButton")));
         QCOMPARE(f.shownPanel(), ContentView::Panel::none);
         QTRY_COMPARE(f.state->authState(), AppState::AuthState::signedOut);
         QVERIFY(!f.service.hasSession(f.token));

@@ -20,7 +20,6 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -48,7 +47,10 @@ int main(int argc, char* argv[])
         const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
         AdminFixture f;
         FakeUser* ada = f.fake.state.user(f.ownerId);
-        ada->github = {true, u"ada"_s, u"2026-01-01T00:00:00Z"_s, {{u"acme/app"_s}, {u"acme/web"_s}}};
+        ada->github = {true,
+                       QStringLiteral("ada"),
+                       QStringLiteral("2026-01-01T00:00:00Z"),
+                       {{QStringLiteral("acme/app")}, {QStringLiteral("acme/web")}}};
         const QString cy = f.fake.addUser(QStringLiteral("Émile Zola"), QStringLiteral("emile@example.org"));
         f.fake.addMember(f.boardId, cy, QStringLiteral("owner"));
         const QString todo = f.fake.addColumn(f.boardId, QStringLiteral("To Do"));
@@ -66,35 +68,35 @@ int main(int argc, char* argv[])
 
         auto* members = new BoardMembersPage(*f.app, *f.store, f.board());
         f.showPage(members);
-        save(f.window.get(), folder, u"members"_s + suffix);
+        save(f.window.get(), folder, QStringLiteral("members") + suffix);
         members->copyLink(*f.app->shareURL(f.board()));
         f.window->resize(640, 700);
-        save(f.window.get(), folder, u"members-narrow"_s + suffix);
+        save(f.window.get(), folder, QStringLiteral("members-narrow") + suffix);
         delete members;
         f.window->resize(1000, 760);
 
         // A member list that never loaded.
-        f.server.route("GET", f.membersPath(), FakeService::errorReply(503, u"down"_s));
+        f.server.route("GET", f.membersPath(), FakeService::errorReply(503, QStringLiteral("down")));
         BoardStore unloaded(f.boardId, *f.api);
         awaitTask(unloaded.refresh());
         f.server.clearRoutes();
         auto* failed = new BoardMembersPage(*f.app, unloaded, f.board());
         f.showPage(failed);
-        save(f.window.get(), folder, u"members-unavailable"_s + suffix);
+        save(f.window.get(), folder, QStringLiteral("members-unavailable") + suffix);
         delete failed;
 
         auto* settings = new BoardSettingsPage(*f.app, *f.store, f.board());
         f.showPage(settings);
         sendMarker(*f.api); // the page's replies are in
-        save(settings, folder, u"settings"_s + suffix);
+        save(settings, folder, QStringLiteral("settings") + suffix);
         settings->resize(1000, 1500);
-        save(settings, folder, u"settings-tall"_s + suffix);
+        save(settings, folder, QStringLiteral("settings-tall") + suffix);
         delete settings;
 
         auto* git = new GitConnectPage(*f.app);
         f.showPage(git);
         sendMarker(*f.api); // the page's replies are in
-        save(git, folder, u"gitconnect"_s + suffix);
+        save(git, folder, QStringLiteral("gitconnect") + suffix);
         delete git;
 
         const auto sheet = [&](QWidget* content, const QString& name) {
@@ -103,16 +105,16 @@ int main(int argc, char* argv[])
             OverlayHost::dismiss(content);
             drainEvents();
         };
-        sheet(new NewBoardSheet(*f.app), u"newboard"_s);
-        sheet(new ColumnEditorSheet(*f.store, std::nullopt), u"column-add"_s);
-        sheet(new ColumnEditorSheet(*f.store, f.store->columns().first()), u"column-edit"_s);
-        sheet(new DeleteColumnSheet(*f.store, f.store->columns().first()), u"column-delete"_s);
-        sheet(new ShareBoardSheet(*f.app, f.boardId), u"share"_s);
-        sheet(new ShareBoardSheet(*f.app, f.otherBoardId), u"share-nolink"_s);
+        sheet(new NewBoardSheet(*f.app), QStringLiteral("newboard"));
+        sheet(new ColumnEditorSheet(*f.store, std::nullopt), QStringLiteral("column-add"));
+        sheet(new ColumnEditorSheet(*f.store, f.store->columns().first()), QStringLiteral("column-edit"));
+        sheet(new DeleteColumnSheet(*f.store, f.store->columns().first()), QStringLiteral("column-delete"));
+        sheet(new ShareBoardSheet(*f.app, f.boardId), QStringLiteral("share"));
+        sheet(new ShareBoardSheet(*f.app, f.otherBoardId), QStringLiteral("share-nolink"));
         auto* labels = new LabelManagerSheet(*f.store);
         labels->resize(620, 520);
         labels->show();
-        save(labels, folder, u"labels"_s + suffix);
+        save(labels, folder, QStringLiteral("labels") + suffix);
         delete labels;
     }
     return 0;

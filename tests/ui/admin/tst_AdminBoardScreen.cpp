@@ -18,7 +18,6 @@
 #include <QMenu>
 #include <QToolButton>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -99,8 +98,8 @@ private slots:
         QTRY_VERIFY(!sheet || !sheet->isVisible());
         const QList<QJsonObject> edits = bodies(f, "PUT", QStringLiteral("/api/brevant/columns"));
         QCOMPARE(edits.size(), 1);
-        QCOMPARE(edits.first()[u"id"_s].toString(), f.doing);
-        QCOMPARE(edits.first()[u"name"_s].toString(), QStringLiteral("In Progress"));
+        QCOMPARE(edits.first()[QStringLiteral("id")].toString(), f.doing);
+        QCOMPARE(edits.first()[QStringLiteral("name")].toString(), QStringLiteral("In Progress"));
 
         // Deleting a column that holds tasks moves them first.
         chooseColumnOption(f, f.todo, QStringLiteral("Delete Column…"));

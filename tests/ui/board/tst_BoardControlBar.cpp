@@ -12,7 +12,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestBoardControlBar : public QObject {
@@ -58,10 +57,10 @@ private slots:
         BoardControlBar bar(*f.state, board);
         bar.show();
         const std::pair<BoardControlBar::Density, QString> steps[] = {
-            {BoardControlBar::Density::full, u"TTTTTTTTT"_s},
-            {BoardControlBar::Density::compact, u"ITTIIITTI"_s},
-            {BoardControlBar::Density::icons, u"IIIIIIITI"_s},
-            {BoardControlBar::Density::minimal, u"IIIIIIIII"_s},
+            {BoardControlBar::Density::full, QStringLiteral("TTTTTTTTT")},
+            {BoardControlBar::Density::compact, QStringLiteral("ITTIIITTI")},
+            {BoardControlBar::Density::icons, QStringLiteral("IIIIIIITI")},
+            {BoardControlBar::Density::minimal, QStringLiteral("IIIIIIIII")},
         };
         for (const auto& [density, expected] : steps) {
             bar.resize(bar.idealWidth(density), bar.sizeHint().height());
@@ -133,7 +132,7 @@ private slots:
         grid->trigger();
         QVERIFY(!grid->isChecked());
         QTRY_COMPARE(f.service.state.board(id)->viewMode, QStringLiteral("grid"));
-        QTRY_COMPARE(f.state->boards().first().viewMode, std::optional<QString>(u"grid"_s));
+        QTRY_COMPARE(f.state->boards().first().viewMode, std::optional<QString>(QStringLiteral("grid")));
     }
 
     // A refused change shows nothing: no banner, no board-list error, the

@@ -18,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestBoardExporter : public QObject {
@@ -71,8 +70,8 @@ private slots:
     void pngAtTwiceTheSize()
     {
         const QSizeF points = ExportedBoard::make(*f->store, board(), {}).size();
-        BoardExporter::write(*f->store, board(), {}, BoardExportFormat::png, path(u"b.png"_s));
-        QImageReader reader(path(u"b.png"_s));
+        BoardExporter::write(*f->store, board(), {}, BoardExportFormat::png, path(QStringLiteral("b.png")));
+        QImageReader reader(path(QStringLiteral("b.png")));
         QCOMPARE(reader.size(), (points * 2).toSize());
     }
 
@@ -80,8 +79,8 @@ private slots:
     void pdfOnePage()
     {
         const QSizeF points = ExportedBoard::make(*f->store, board(), {}).size();
-        BoardExporter::write(*f->store, board(), {}, BoardExportFormat::pdf, path(u"b.pdf"_s));
-        QFile file(path(u"b.pdf"_s));
+        BoardExporter::write(*f->store, board(), {}, BoardExportFormat::pdf, path(QStringLiteral("b.pdf")));
+        QFile file(path(QStringLiteral("b.pdf")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray pdf = file.readAll();
         QVERIFY(pdf.startsWith("%PDF"));
@@ -145,7 +144,8 @@ private slots:
                                << "Sprint 12.png";
         QTest::newRow("slash") << "Q1/Q2 plan"
                                << "Q1-Q2 plan.png";
-        QTest::newRow("control and NUL") << QStringLiteral("a\tb") + QChar(0) + u"c"_s << u"a-b-c.png"_s;
+        QTest::newRow("control and NUL")
+            << QStringLiteral("a\tb") + QChar(0) + QStringLiteral("c") << QStringLiteral("a-b-c.png");
         QTest::newRow("leading dots") << "..hidden"
                                       << "hidden.png";
         QTest::newRow("nothing left") << "..."
@@ -154,10 +154,12 @@ private slots:
                                << "board.png";
         // Shown in the save dialog, an override would make "gnp.exe" read
         // as "exe.png".
-        QTest::newRow("direction override") << u"\u202Egnp.exe"_s << u"gnp.exe.png"_s;
+        QTest::newRow("direction override")
+            << QStringLiteral("\u202Egnp.exe") << QStringLiteral("gnp.exe.png");
         QTest::newRow("every direction control")
-            << u"a\u200E\u200F\u061C\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069b"_s << u"ab.png"_s;
-        QTest::newRow("only overrides") << u"\u202E\u202E"_s << u"board.png"_s;
+            << QStringLiteral("a\u200E\u200F\u061C\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069b")
+            << QStringLiteral("ab.png");
+        QTest::newRow("only overrides") << QStringLiteral("\u202E\u202E") << QStringLiteral("board.png");
     }
     void fileNames()
     {
@@ -171,7 +173,7 @@ private slots:
     // A failed write leaves the earlier file as it was and tells why.
     void failedWriteKeepsEarlierFile()
     {
-        const QString target = path(u"keep.png"_s);
+        const QString target = path(QStringLiteral("keep.png"));
         QFile old(target);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("earlier picture");
@@ -217,15 +219,15 @@ private slots:
         QVERIFY(dialog->selectedFiles().value(0).endsWith(QStringLiteral("Sprint 12.png")));
         // It starts in the user's own folders, not the program's working one.
         QVERIFY(dialog->directory().absolutePath().startsWith(QDir::homePath()));
-        emit dialog->fileSelected(dir.filePath(u"nowhere/x.png"_s));
+        emit dialog->fileSelected(dir.filePath(QStringLiteral("nowhere/x.png")));
         QVERIFY(f->store->error().value_or(QString()).startsWith(QStringLiteral("Export failed: ")));
         f->store->setError(std::nullopt);
         AnnouncementLog log;
-        emit dialog->fileSelected(path(u"ok.png"_s));
+        emit dialog->fileSelected(path(QStringLiteral("ok.png")));
         QVERIFY(!f->store->error());
-        QVERIFY(QFile::exists(path(u"ok.png"_s)));
+        QVERIFY(QFile::exists(path(QStringLiteral("ok.png"))));
         // Nothing on screen changes: that the file is there is told.
-        QCOMPARE(log.announced(), QStringList{u"Saved ok.png"_s});
+        QCOMPARE(log.announced(), QStringList{QStringLiteral("Saved ok.png")});
         dialog->reject();
     }
 
@@ -237,14 +239,14 @@ private slots:
         BoardExporter::exportBoard(&parent, *f->store, board(), {}, BoardExportFormat::pdf);
         auto* dialog = parent.findChild<QFileDialog*>(QStringLiteral("boardExportDialog"));
         QVERIFY(dialog);
-        emit dialog->fileSelected(path(u"plan.png"_s));
-        QVERIFY(!QFile::exists(path(u"plan.png"_s)));
-        QFile written(path(u"plan.png.pdf"_s));
+        emit dialog->fileSelected(path(QStringLiteral("plan.png")));
+        QVERIFY(!QFile::exists(path(QStringLiteral("plan.png"))));
+        QFile written(path(QStringLiteral("plan.png.pdf")));
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.read(5) == "%PDF-");
-        emit dialog->fileSelected(path(u"Plan.PDF"_s));
-        QVERIFY(QFile::exists(path(u"Plan.PDF"_s)));
-        QVERIFY(!QFile::exists(path(u"Plan.PDF.pdf"_s)));
+        emit dialog->fileSelected(path(QStringLiteral("Plan.PDF")));
+        QVERIFY(QFile::exists(path(QStringLiteral("Plan.PDF"))));
+        QVERIFY(!QFile::exists(path(QStringLiteral("Plan.PDF.pdf"))));
         dialog->reject();
     }
 };

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -223,9 +222,9 @@ private slots:
         std::unique_ptr<QWidget> otherWindow;
         auto* marked = new QWidget(m_background);
         marked->setGeometry(40, 120, 80, 80); // covers `at`
-        if (how == u"hidden"_s) {
+        if (how == QStringLiteral("hidden")) {
             marked->hide();
-        } else if (how == u"other window"_s) {
+        } else if (how == QStringLiteral("other window")) {
             delete marked;
             otherWindow = std::make_unique<QWidget>();
             otherWindow->resize(600, 400);
@@ -242,7 +241,7 @@ private slots:
             clip->show();
         }
         marked->show();
-        if (how == u"hidden"_s)
+        if (how == QStringLiteral("hidden"))
             marked->hide();
         boardPanExcluded(marked, m_controller.get());
 

@@ -14,7 +14,6 @@
 #include <QTest>
 #include <QWindow>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -82,9 +81,10 @@ private slots:
 
         // Across columns: Alpha on Echo's upper half goes before Echo.
         QVERIFY(pointerDrag(onCard(todo, 0, false), onCard(doing, 1, true)));
-        QTRY_COMPARE(shown(doing), (QStringList{u"Delta"_s, u"Alpha"_s, u"Echo"_s}));
+        QTRY_COMPARE(shown(doing),
+                     (QStringList{QStringLiteral("Delta"), QStringLiteral("Alpha"), QStringLiteral("Echo")}));
         QTRY_COMPARE(stored(f, f.doing), shown(doing));
-        QCOMPARE(stored(f, f.todo), (QStringList{u"Bravo"_s, u"Charlie"_s}));
+        QCOMPARE(stored(f, f.todo), (QStringList{QStringLiteral("Bravo"), QStringLiteral("Charlie")}));
         // The move's write and its reload end before the next drag: a drop
         // is refused while a write is under way.
         QTRY_COMPARE(f.view->store().pendingWrites(), 0);
@@ -92,7 +92,7 @@ private slots:
 
         // Within a column: Charlie on Bravo's upper half goes first.
         QVERIFY(pointerDrag(onCard(todo, 1, true), onCard(todo, 0, true)));
-        QTRY_COMPARE(shown(todo), (QStringList{u"Charlie"_s, u"Bravo"_s}));
+        QTRY_COMPARE(shown(todo), (QStringList{QStringLiteral("Charlie"), QStringLiteral("Bravo")}));
         QTRY_COMPARE(stored(f, f.todo), shown(todo));
         QTRY_COMPARE(f.view->store().pendingWrites(), 0);
         drainEvents();

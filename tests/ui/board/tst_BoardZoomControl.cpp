@@ -12,7 +12,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestBoardZoomControl : public QObject {
@@ -53,7 +52,7 @@ private slots:
     void layoutAndTexts()
     {
         show(100);
-        QCOMPARE(shownPercent(), u"100%"_s);
+        QCOMPARE(shownPercent(), QStringLiteral("100%"));
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"))->size(),
                  QSize(24, 24));
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("resetButton"))->size(), QSize(40, 24));
@@ -61,30 +60,30 @@ private slots:
         // Inset 4 around, 2 between.
         QCOMPARE(control->sizeHint(), QSize(4 + 24 + 2 + 40 + 2 + 24 + 4, 32));
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"))->toolTip(),
-                 u"Zoom out (Ctrl -)"_s);
+                 QStringLiteral("Zoom out (Ctrl -)"));
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("resetButton"))->toolTip(),
-                 u"Reset to 100% (Ctrl 0)"_s);
+                 QStringLiteral("Reset to 100% (Ctrl 0)"));
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("zoomInButton"))->toolTip(),
-                 u"Zoom in (Ctrl +)"_s);
+                 QStringLiteral("Zoom in (Ctrl +)"));
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"))->accessibleName(),
-                 u"Zoom out"_s);
+                 QStringLiteral("Zoom out"));
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("zoomInButton"))->accessibleName(),
-                 u"Zoom in"_s);
+                 QStringLiteral("Zoom in"));
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("resetButton"))->accessibleName(),
-                 u"Zoom 100 percent. Reset to 100 percent"_s);
+                 QStringLiteral("Zoom 100 percent. Reset to 100 percent"));
     }
 
     void clicksStepFromTheShownValue()
     {
         show(73); // shown unchanged, never snapped
-        QCOMPARE(shownPercent(), u"73%"_s);
+        QCOMPARE(shownPercent(), QStringLiteral("73%"));
         QSignalSpy changes(control, &BoardZoomControl::percentChanged);
         QTest::mouseClick(control->findChild<QAbstractButton*>(QStringLiteral("zoomInButton")),
                           Qt::LeftButton);
         QCOMPARE(control->percent(), 83);
-        QCOMPARE(shownPercent(), u"83%"_s);
+        QCOMPARE(shownPercent(), QStringLiteral("83%"));
         QCOMPARE(control->findChild<QAbstractButton*>(QStringLiteral("resetButton"))->accessibleName(),
-                 u"Zoom 83 percent. Reset to 100 percent"_s);
+                 QStringLiteral("Zoom 83 percent. Reset to 100 percent"));
         QTest::mouseClick(control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton")),
                           Qt::LeftButton);
         QTest::mouseClick(control->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton")),
@@ -215,7 +214,7 @@ private slots:
         QImage image(window->size() * 2, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(2);
         window->render(&image);
-        QVERIFY(image.save(folder + u"/zoomcontrol.png"_s));
+        QVERIFY(image.save(folder + QStringLiteral("/zoomcontrol.png")));
     }
 };
 

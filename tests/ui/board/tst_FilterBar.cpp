@@ -17,7 +17,6 @@
 #include <QTest>
 #include <QWidgetAction>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestFilterBar : public QObject {
@@ -113,56 +112,68 @@ private slots:
     void emptyBoardOffersNothingToChoose()
     {
         makeBar();
-        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("membersMenu"))), QStringList{u"[No members]"_s});
-        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))), QStringList{u"[No labels]"_s});
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(), u"Members"_s);
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), u"Labels"_s);
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))->title(), u"Any PR state"_s);
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("membersMenu"))),
+                 QStringList{QStringLiteral("[No members]")});
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))),
+                 QStringList{QStringLiteral("[No labels]")});
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(), QStringLiteral("Members"));
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), QStringLiteral("Labels"));
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))->title(),
+                 QStringLiteral("Any PR state"));
         QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))),
-                 (QStringList{u"Any PR state*"_s, u"Has PR"_s, u"No PR"_s}));
+                 (QStringList{QStringLiteral("Any PR state*"), QStringLiteral("Has PR"),
+                              QStringLiteral("No PR")}));
         QVERIFY(!bar->findChild<Button*>(QStringLiteral("clearAllButton"))->isVisible());
-        QCOMPARE(bar->findChild<TextField*>(QStringLiteral("prNumberField"))->placeholderText(), u"PR #"_s);
+        QCOMPARE(bar->findChild<TextField*>(QStringLiteral("prNumberField"))->placeholderText(),
+                 QStringLiteral("PR #"));
         QCOMPARE(bar->findChild<TextField*>(QStringLiteral("prNumberField"))->width(), 70);
         QCOMPARE(bar->findChild<TextField*>(QStringLiteral("prNumberField"))->accessibleName(),
-                 u"Filter by pull request number"_s);
+                 QStringLiteral("Filter by pull request number"));
     }
 
     void choosingMembersAndLabelsFiltersAndCounts()
     {
-        const QString grace = board->fake.addUser(u"Grace"_s, u"grace@example.org"_s);
-        const QString mailOnly = board->fake.addUser(QString(), u"anon@example.org"_s);
+        const QString grace =
+            board->fake.addUser(QStringLiteral("Grace"), QStringLiteral("grace@example.org"));
+        const QString mailOnly = board->fake.addUser(QString(), QStringLiteral("anon@example.org"));
         board->fake.addMember(board->boardId, grace);
         board->fake.addMember(board->boardId, mailOnly);
-        const QString bug = board->fake.addLabel(board->boardId, u"Bug"_s, u"#ff0000"_s);
-        const QString rnd = board->fake.addLabel(board->boardId, u"R&D"_s, u"#00ff00"_s);
+        const QString bug =
+            board->fake.addLabel(board->boardId, QStringLiteral("Bug"), QStringLiteral("#ff0000"));
+        const QString rnd =
+            board->fake.addLabel(board->boardId, QStringLiteral("R&D"), QStringLiteral("#00ff00"));
         board->load();
         makeBar();
         QSignalSpy changes(bar.get(), &FilterBar::filtersChanged);
 
         QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("membersMenu"))),
-                 (QStringList{u"Ada"_s, u"Grace"_s, u"anon@example.org"_s}));
+                 (QStringList{QStringLiteral("Ada"), QStringLiteral("Grace"),
+                              QStringLiteral("anon@example.org")}));
         QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))),
-                 (QStringList{u"Bug"_s, u"R&D"_s}));
+                 (QStringList{QStringLiteral("Bug"), QStringLiteral("R&D")}));
 
-        choose(bar->findChild<Menu*>(QStringLiteral("membersMenu")), u"Grace"_s);
-        choose(bar->findChild<Menu*>(QStringLiteral("membersMenu")), u"anon@example.org"_s);
+        choose(bar->findChild<Menu*>(QStringLiteral("membersMenu")), QStringLiteral("Grace"));
+        choose(bar->findChild<Menu*>(QStringLiteral("membersMenu")), QStringLiteral("anon@example.org"));
         QCOMPARE(changes.size(), 2);
         QCOMPARE(bar->filters().assignees, (QSet<QString>{grace, mailOnly}));
         QCOMPARE(changes.last().first().value<BoardFilters>().assignees, (QSet<QString>{grace, mailOnly}));
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(), u"Members (2)"_s);
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(),
+                 QStringLiteral("Members (2)"));
         QVERIFY(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->isSelected());
         QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("membersMenu"))),
-                 (QStringList{u"Ada"_s, u"Grace*"_s, u"anon@example.org*"_s}));
+                 (QStringList{QStringLiteral("Ada"), QStringLiteral("Grace*"),
+                              QStringLiteral("anon@example.org*")}));
         QVERIFY(bar->findChild<Button*>(QStringLiteral("clearAllButton"))->isVisible());
 
-        choose(bar->findChild<Menu*>(QStringLiteral("labelsMenu")), u"R&D"_s);
+        choose(bar->findChild<Menu*>(QStringLiteral("labelsMenu")), QStringLiteral("R&D"));
         QCOMPARE(bar->filters().labels, QSet<QString>{rnd});
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), u"Labels (1)"_s);
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), QStringLiteral("Labels (1)"));
 
         // Choosing a chosen member again takes it out.
-        choose(bar->findChild<Menu*>(QStringLiteral("membersMenu")), u"Grace"_s);
+        choose(bar->findChild<Menu*>(QStringLiteral("membersMenu")), QStringLiteral("Grace"));
         QCOMPARE(bar->filters().assignees, QSet<QString>{mailOnly});
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(), u"Members (1)"_s);
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(),
+                 QStringLiteral("Members (1)"));
         QCOMPARE(changes.size(), 4);
         Q_UNUSED(bug);
     }
@@ -172,47 +183,49 @@ private slots:
         makeBar();
         QSignalSpy changes(bar.get(), &FilterBar::filtersChanged);
 
-        choose(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu")), u"Has PR"_s);
+        choose(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu")), QStringLiteral("Has PR"));
         QCOMPARE(bar->filters().hasPR, std::optional<bool>(true));
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))->title(), u"Has PR"_s);
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))->title(), QStringLiteral("Has PR"));
         QVERIFY(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))->isSelected());
-        choose(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu")), u"No PR"_s);
+        choose(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu")), QStringLiteral("No PR"));
         QCOMPARE(bar->filters().hasPR, std::optional<bool>(false));
         QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))),
-                 (QStringList{u"Any PR state"_s, u"Has PR"_s, u"No PR*"_s}));
-        choose(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu")), u"Any PR state"_s);
+                 (QStringList{QStringLiteral("Any PR state"), QStringLiteral("Has PR"),
+                              QStringLiteral("No PR*")}));
+        choose(bar->findChild<Menu*>(QStringLiteral("pullRequestMenu")), QStringLiteral("Any PR state"));
         QCOMPARE(bar->filters().hasPR, std::nullopt);
         QVERIFY(!bar->findChild<Menu*>(QStringLiteral("pullRequestMenu"))->isSelected());
         QVERIFY(!bar->findChild<Button*>(QStringLiteral("clearAllButton"))->isVisible());
 
         // Every keystroke is a change; nothing waits for Return.
         changes.clear();
-        QTest::keyClicks(bar->findChild<TextField*>(QStringLiteral("prNumberField")), u"#12"_s);
+        QTest::keyClicks(bar->findChild<TextField*>(QStringLiteral("prNumberField")), QStringLiteral("#12"));
         QCOMPARE(changes.size(), 3);
-        QCOMPARE(bar->filters().prNumber, u"#12"_s);
+        QCOMPARE(bar->filters().prNumber, QStringLiteral("#12"));
         QVERIFY(bar->findChild<Button*>(QStringLiteral("clearAllButton"))->isVisible());
     }
 
     void clearAllResetsEveryFieldIncludingSearch()
     {
         BoardFilters set;
-        set.search = u"login"_s;
-        set.labels = {u"gone-label"_s, u"l2"_s, u"l3"_s};
-        set.assignees = {u"gone-member"_s};
+        set.search = QStringLiteral("login");
+        set.labels = {QStringLiteral("gone-label"), QStringLiteral("l2"), QStringLiteral("l3")};
+        set.assignees = {QStringLiteral("gone-member")};
         set.hasPR = false;
-        set.prNumber = u"7"_s;
+        set.prNumber = QStringLiteral("7");
         makeBar(set);
         // Ids without a menu item still count and still filter.
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), u"Labels (3)"_s);
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(), u"Members (1)"_s);
-        QCOMPARE(bar->findChild<TextField*>(QStringLiteral("prNumberField"))->text(), u"7"_s);
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), QStringLiteral("Labels (3)"));
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("membersMenu"))->title(),
+                 QStringLiteral("Members (1)"));
+        QCOMPARE(bar->findChild<TextField*>(QStringLiteral("prNumberField"))->text(), QStringLiteral("7"));
         QSignalSpy changes(bar.get(), &FilterBar::filtersChanged);
 
         QTest::mouseClick(bar->findChild<Button*>(QStringLiteral("clearAllButton")), Qt::LeftButton);
         QCOMPARE(changes.size(), 1);
         QCOMPARE(changes.first().first().value<BoardFilters>(), BoardFilters());
         QCOMPARE(bar->findChild<TextField*>(QStringLiteral("prNumberField"))->text(), QString());
-        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), u"Labels"_s);
+        QCOMPARE(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))->title(), QStringLiteral("Labels"));
         QVERIFY(!bar->findChild<Button*>(QStringLiteral("clearAllButton"))->isVisible());
     }
 
@@ -221,7 +234,7 @@ private slots:
         makeBar();
         QSignalSpy changes(bar.get(), &FilterBar::filtersChanged);
         BoardFilters searched;
-        searched.search = u" "_s;
+        searched.search = QStringLiteral(" ");
         bar->setFilters(searched);
         QVERIFY(bar->findChild<Button*>(QStringLiteral("clearAllButton"))->isVisible());
         QCOMPARE(changes.size(), 0);
@@ -230,11 +243,14 @@ private slots:
     void menusFollowTheStore()
     {
         makeBar();
-        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))), QStringList{u"[No labels]"_s});
-        board->fake.addLabel(board->boardId, u"Docs"_s, u"#0000ff"_s);
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))),
+                 QStringList{QStringLiteral("[No labels]")});
+        board->fake.addLabel(board->boardId, QStringLiteral("Docs"), QStringLiteral("#0000ff"));
         board->load();
-        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))), QStringList{u"Docs"_s});
-        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("membersMenu"))), QStringList{u"Ada"_s});
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("labelsMenu"))),
+                 QStringList{QStringLiteral("Docs")});
+        QCOMPARE(items(bar->findChild<Menu*>(QStringLiteral("membersMenu"))),
+                 QStringList{QStringLiteral("Ada")});
     }
 
     void reviewersPreferenceIsStoredAtOnce()
@@ -242,7 +258,7 @@ private slots:
         makeBar();
         QVERIFY(!bar->findChild<QCheckBox*>(QStringLiteral("reviewersToggle"))->isChecked());
         QCOMPARE(bar->findChild<QCheckBox*>(QStringLiteral("reviewersToggle"))->text(),
-                 u"Show reviewers on cards"_s);
+                 QStringLiteral("Show reviewers on cards"));
         QTest::mouseClick(bar->findChild<QCheckBox*>(QStringLiteral("reviewersToggle")), Qt::LeftButton);
         QCOMPARE(QSettings().value(Settings::showReviewersOnCardsKey).toBool(), true);
         makeBar();
@@ -269,19 +285,20 @@ private slots:
         const QString folder = screenshotFolder();
         if (folder.isEmpty())
             QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
-        board->fake.addMember(board->boardId, board->fake.addUser(u"Grace"_s, u"grace@example.org"_s));
-        board->fake.addLabel(board->boardId, u"Bug"_s, u"#ff0000"_s);
+        board->fake.addMember(board->boardId, board->fake.addUser(QStringLiteral("Grace"),
+                                                                  QStringLiteral("grace@example.org")));
+        board->fake.addLabel(board->boardId, QStringLiteral("Bug"), QStringLiteral("#ff0000"));
         board->load();
         BoardFilters set;
         set.assignees = {board->userId};
         set.hasPR = true;
-        set.prNumber = u"12"_s;
+        set.prNumber = QStringLiteral("12");
         makeBar(set);
         QImage image(bar->size() * 2, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(2);
         image.fill(bar->palette().window().color());
         bar->render(&image);
-        QVERIFY(image.save(folder + u"/filterbar.png"_s));
+        QVERIFY(image.save(folder + QStringLiteral("/filterbar.png")));
     }
 };
 

@@ -12,7 +12,6 @@
 #include <QStandardItemModel>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -55,7 +54,8 @@ private slots:
         view->selectTask(view->store().tasks(f.doing).first());
         QVERIFY(f.sidePanelContent());
 
-        awaitTask(f.app.state->updateBoard(f.boardId, QJsonObject{{u"viewMode"_s, u"grid"_s}}));
+        awaitTask(f.app.state->updateBoard(
+            f.boardId, QJsonObject{{QStringLiteral("viewMode"), QStringLiteral("grid")}}));
         // Looked up afresh each time: a board list reload that was on its way
         // may still bring the old view mode for a moment, and the grid with it.
         const auto selectedInGrid = [&] {
@@ -78,8 +78,8 @@ private slots:
         choose(f.find<QComboBox>(QStringLiteral("gridColumnPicker")), QStringLiteral("Doing"));
         QCOMPARE(f.find<GridBoardView>(QStringLiteral("gridBoard"))->visibleTasks().size(), 1);
 
-        for (const QString& mode : {u"traditional"_s, u"grid"_s})
-            awaitTask(f.app.state->updateBoard(f.boardId, QJsonObject{{u"viewMode"_s, mode}}));
+        for (const QString& mode : {QStringLiteral("traditional"), QStringLiteral("grid")})
+            awaitTask(f.app.state->updateBoard(f.boardId, QJsonObject{{QStringLiteral("viewMode"), mode}}));
         QTRY_COMPARE(f.view->findChildren<GridBoardView*>().size(), 1);
         QTRY_VERIFY(f.find<QAbstractScrollArea>(QStringLiteral("gridCards"))->isVisible());
         auto* picker = f.find<QComboBox>(QStringLiteral("gridColumnPicker"));

@@ -16,7 +16,6 @@
 #include <functional>
 #include <initializer_list>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestPaintedCardsAccessible : public QObject {
@@ -64,9 +63,11 @@ private slots:
             options << button->accessibleName();
         names.sort();
         options.sort();
-        QCOMPARE(names, (QStringList{u"Doing, 1 task"_s, u"Done, 0 tasks"_s, u"To Do, 3 tasks"_s}));
-        QCOMPARE(options, (QStringList{u"Column options, Doing"_s, u"Column options, Done"_s,
-                                       u"Column options, To Do"_s}));
+        QCOMPARE(names, (QStringList{QStringLiteral("Doing, 1 task"), QStringLiteral("Done, 0 tasks"),
+                                     QStringLiteral("To Do, 3 tasks")}));
+        QCOMPARE(options,
+                 (QStringList{QStringLiteral("Column options, Doing"), QStringLiteral("Column options, Done"),
+                              QStringLiteral("Column options, To Do")}));
         // The board's title is heard as the heading of the screen.
         QAccessibleInterface* title =
             QAccessible::queryAccessibleInterface(f.find<QWidget>(QStringLiteral("boardTitle")));
@@ -92,7 +93,8 @@ private slots:
         area->setFocus(Qt::TabFocusReason);
         // Once the list's own focus is out, the card it lands on.
         QVERIFY(log.focusAndSelection().isEmpty());
-        QTRY_COMPARE(log.focusAndSelection(), (QStringList{u"focus First"_s, u"selection First"_s}));
+        QTRY_COMPARE(log.focusAndSelection(),
+                     (QStringList{QStringLiteral("focus First"), QStringLiteral("selection First")}));
         QAccessibleInterface* first = list->child(0);
         QVERIFY(first->state().focusable);
         QVERIFY(first->state().focused);
@@ -103,7 +105,8 @@ private slots:
 
         log.clear();
         QTest::keyClick(area, Qt::Key_Down);
-        QCOMPARE(log.focusAndSelection(), (QStringList{u"focus Second"_s, u"selection Second"_s}));
+        QCOMPARE(log.focusAndSelection(),
+                 (QStringList{QStringLiteral("focus Second"), QStringLiteral("selection Second")}));
         QVERIFY(!first->state().focused);
         QVERIFY(!first->state().selected);
         QVERIFY(list->child(1)->state().focused);
@@ -128,7 +131,7 @@ private slots:
         QAccessibleInterface* list = QAccessible::queryAccessibleInterface(area);
         QCOMPARE(list->role(), QAccessible::List);
         QCOMPARE(list->text(QAccessible::Name), QStringLiteral("To Do, 2 tasks"));
-        QCOMPARE(names(list), (QStringList{u"First"_s, u"Second"_s}));
+        QCOMPARE(names(list), (QStringList{QStringLiteral("First"), QStringLiteral("Second")}));
         QCOMPARE(list->child(1)->parent(), list);
         QCOMPARE(list->indexOfChild(list->child(1)), 1);
         // Walking down from the column meets the cards once, under one
@@ -141,7 +144,7 @@ private slots:
                 walk(face->child(i));
         };
         walk(QAccessible::queryAccessibleInterface(f.find<QWidget>(QStringLiteral("column:") + f.todo)));
-        QCOMPARE(focused, QStringList{u"To Do, 2 tasks"_s});
+        QCOMPARE(focused, QStringList{QStringLiteral("To Do, 2 tasks")});
     }
 
     // What changes beside the keyboard is told: Space opening the preview
@@ -156,12 +159,12 @@ private slots:
         AnnouncementLog log;
         QTest::keyClick(area, Qt::Key_Space);
         QTRY_VERIFY(f.find<QWidget>(QStringLiteral("taskPreviewPanel")));
-        QCOMPARE(log.announced(), QStringList{u"Preview: Plan the launch"_s});
+        QCOMPARE(log.announced(), QStringList{QStringLiteral("Preview: Plan the launch")});
 
         log.clear();
         auto* search = f.find<QWidget>(QStringLiteral("boardSearch"));
         QTest::keyClicks(search, QStringLiteral("Plan"));
-        QTRY_COMPARE(log.announced(), QStringList{u"2 of 3 tasks"_s});
+        QTRY_COMPARE(log.announced(), QStringList{QStringLiteral("2 of 3 tasks")});
     }
 
     // Left and Right go to the card beside in the next column: it is heard
@@ -184,13 +187,15 @@ private slots:
         QTest::keyClick(cards(f.todo), Qt::Key_Right);
         QVERIFY(cards(f.doing)->hasFocus());
         drainEvents();
-        QCOMPARE(log.focusAndSelection(), (QStringList{u"focus There"_s, u"selection There"_s}));
+        QCOMPARE(log.focusAndSelection(),
+                 (QStringList{QStringLiteral("focus There"), QStringLiteral("selection There")}));
 
         log.clear();
         QTest::keyClick(cards(f.doing), Qt::Key_Left);
         QVERIFY(cards(f.todo)->hasFocus());
         drainEvents();
-        QCOMPARE(log.focusAndSelection(), (QStringList{u"focus Here"_s, u"selection Here"_s}));
+        QCOMPARE(log.focusAndSelection(),
+                 (QStringList{QStringLiteral("focus Here"), QStringLiteral("selection Here")}));
     }
 
     // A column panned out of the window is not showing, nor are its cards.

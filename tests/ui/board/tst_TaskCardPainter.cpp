@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -67,11 +66,12 @@ private slots:
         t.description = QStringLiteral("```\ncode\n```");
         QTest::newRow("description converting to nothing") << t << "description:";
         t = task();
-        t.labelObjects = QList<TaskLabel>{label(u"a"_s, u"A"_s), label(u"b"_s, u"B"_s), label(u"c"_s, u"C"_s),
-                                          label(u"d"_s, u"D"_s)};
+        t.labelObjects = QList<TaskLabel>{
+            label(QStringLiteral("a"), QStringLiteral("A")), label(QStringLiteral("b"), QStringLiteral("B")),
+            label(QStringLiteral("c"), QStringLiteral("C")), label(QStringLiteral("d"), QStringLiteral("D"))};
         QTest::newRow("four labels") << t << "chips:4";
-        t.labelObjects->append(label(u"e"_s, u"E"_s));
-        t.labelObjects->append(label(u"f"_s));
+        t.labelObjects->append(label(QStringLiteral("e"), QStringLiteral("E")));
+        t.labelObjects->append(label(QStringLiteral("f")));
         QTest::newRow("six labels") << t << "chips:4 +2";
         t = task();
         QList<ChecklistItem> items(5);
@@ -90,8 +90,8 @@ private slots:
         t.prUrl = QStringLiteral("https://github.com/o/r/issues/5");
         QTest::newRow("no request number") << t << "pr:";
         t = task();
-        t.assignees = QStringList{u"u1"_s};
-        t.reviewers = QStringList{u"u1"_s, u"u2"_s};
+        t.assignees = QStringList{QStringLiteral("u1")};
+        t.reviewers = QStringList{QStringLiteral("u1"), QStringLiteral("u2")};
         QTest::newRow("people") << t << "people:1/2";
         t = task();
         t.endDate = QStringLiteral("2026-12-24");
@@ -112,31 +112,31 @@ private slots:
         const TaskCardLayout l = layout(task);
         const QString kind = expected.section(QLatin1Char(':'), 0, 0);
         const QString value = expected.section(QLatin1Char(':'), 1);
-        if (kind == u"description"_s) {
+        if (kind == QStringLiteral("description")) {
             QVERIFY(l.hasDescription);
             QCOMPARE(l.descriptionLines.first().text, value);
-        } else if (kind == u"chips"_s) {
+        } else if (kind == QStringLiteral("chips")) {
             QString got = QStringLiteral("%1").arg(l.chips.size());
             if (l.moreLabels)
                 got += QLatin1Char(' ') + l.moreLabels->text;
             QCOMPARE(got, value);
-        } else if (kind == u"checklist"_s) {
+        } else if (kind == QStringLiteral("checklist")) {
             QCOMPARE(l.checklistText->text, value);
             QCOMPARE(TaskCardPainter::accessibleDescription(l, task),
                      QStringLiteral("Checklist 3 of 5 done"));
-        } else if (kind == u"status"_s) {
+        } else if (kind == QStringLiteral("status")) {
             QCOMPARE(l.status->text, value);
-        } else if (kind == u"pr"_s) {
+        } else if (kind == QStringLiteral("pr")) {
             QCOMPARE(l.pullRequest ? l.pullRequest->text : QString(), value);
             if (l.pullRequest)
                 QCOMPARE(TaskCardPainter::toolTip(l, task, TaskCardPart::pullRequest), *task.prUrl);
-        } else if (kind == u"people"_s) {
+        } else if (kind == QStringLiteral("people")) {
             QCOMPARE(l.assignees->text + QLatin1Char('/') + l.reviewers->text, value);
             QCOMPARE(TaskCardPainter::toolTip(l, task, TaskCardPart::reviewers),
                      QStringLiteral("2 code reviewers"));
-        } else if (kind == u"date"_s) {
+        } else if (kind == QStringLiteral("date")) {
             QCOMPARE(l.date ? l.date->text : QString(), value);
-        } else if (kind == u"author"_s) {
+        } else if (kind == QStringLiteral("author")) {
             QCOMPARE(l.author->text, value);
             QVERIFY(l.author->rect.left() < 20);
         }
@@ -151,19 +151,24 @@ private slots:
         QTest::addColumn<QString>("assignees");
         QTest::addColumn<QString>("reviewers");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("wrapped after a hyphen") << u"Export the board as a one-page PDF"_s
-                                                << QStringList{u"Export the board as a one-"_s, u"page PDF"_s}
-                                                << u""_s << u""_s << u"Export the board as a one-page PDF"_s;
+        QTest::newRow("wrapped after a hyphen")
+            << QStringLiteral("Export the board as a one-page PDF")
+            << QStringList{QStringLiteral("Export the board as a one-"), QStringLiteral("page PDF")}
+            << QStringLiteral("") << QStringLiteral("")
+            << QStringLiteral("Export the board as a one-page PDF");
         QTest::newRow("wrapped at a space")
-            << u"Export the board"_s << QStringList{u"Export the"_s, u"board"_s} << u""_s << u""_s
-            << u"Export the board"_s;
+            << QStringLiteral("Export the board")
+            << QStringList{QStringLiteral("Export the"), QStringLiteral("board")} << QStringLiteral("")
+            << QStringLiteral("") << QStringLiteral("Export the board");
         QTest::newRow("long word broken anywhere")
-            << u"see https://example.org/a/very/long/path"_s
-            << QStringList{u"see https://example.org/a/"_s, u"very/long/path"_s} << u""_s << u""_s
-            << u"see https://example.org/a/very/long/path"_s;
+            << QStringLiteral("see https://example.org/a/very/long/path")
+            << QStringList{QStringLiteral("see https://example.org/a/"), QStringLiteral("very/long/path")}
+            << QStringLiteral("") << QStringLiteral("")
+            << QStringLiteral("see https://example.org/a/very/long/path");
         QTest::newRow("last line elided")
-            << u"One two three four five six"_s << QStringList{u"One two"_s, QStringLiteral("three four…")}
-            << u""_s << u""_s << QStringLiteral("One two three four…");
+            << QStringLiteral("One two three four five six")
+            << QStringList{QStringLiteral("One two"), QStringLiteral("three four…")} << QStringLiteral("")
+            << QStringLiteral("") << QStringLiteral("One two three four…");
         QTest::newRow("one of each") << "" << QStringList{} << "1"
                                      << "1"
                                      << "1 assignee; 1 code reviewer";
@@ -199,18 +204,20 @@ private slots:
         QTest::addColumn<bool>("elided");
         QTest::newRow("short") << "Short title"
                                << "One line." << false;
-        QTest::newRow("words, pages long")
-            << QString(u"word "_s).repeated(4000) << QString(u"text "_s).repeated(4000) << true;
-        QTest::newRow("one endless word")
-            << QString(u"x"_s).repeated(50000) << QString(u"m"_s).repeated(50000) << true;
-        QTest::newRow("narrow letters")
-            << QString(u"i"_s).repeated(50000) << QString(u"l"_s).repeated(50000) << true;
+        QTest::newRow("words, pages long") << QString(QStringLiteral("word ")).repeated(4000)
+                                           << QString(QStringLiteral("text ")).repeated(4000) << true;
+        QTest::newRow("one endless word") << QString(QStringLiteral("x")).repeated(50000)
+                                          << QString(QStringLiteral("m")).repeated(50000) << true;
+        QTest::newRow("narrow letters") << QString(QStringLiteral("i")).repeated(50000)
+                                        << QString(QStringLiteral("l")).repeated(50000) << true;
         QTest::newRow("narrow letters after wide ones")
-            << QString(u"W"_s).repeated(30) + QString(u"i"_s).repeated(50000)
-            << QString(u"M"_s).repeated(40) + QString(u"."_s).repeated(50000) << true;
+            << QString(QStringLiteral("W")).repeated(30) + QString(QStringLiteral("i")).repeated(50000)
+            << QString(QStringLiteral("M")).repeated(40) + QString(QStringLiteral(".")).repeated(50000)
+            << true;
         QTest::newRow("zero-width marks after a word")
-            << QString(u"Title "_s) + QString(QChar(0x200B)).repeated(5000) + QString(u" end"_s)
-            << QString(u"Text "_s) + QString(QChar(0x200B)).repeated(5000) << false;
+            << QString(QStringLiteral("Title ")) + QString(QChar(0x200B)).repeated(5000) +
+                   QString(QStringLiteral(" end"))
+            << QString(QStringLiteral("Text ")) + QString(QChar(0x200B)).repeated(5000) << false;
     }
     void longTexts()
     {
@@ -247,19 +254,23 @@ private slots:
     {
         QTest::addColumn<QString>("description");
         const qsizetype whole = TaskCardLayout::convertedWhole;
-        QTest::newRow("words") << QString(u"**Plan** the [launch](https://e.org) now. "_s).repeated(30'000);
-        QTest::newRow("lines") << QString(u"- [ ] step of the plan\n"_s).repeated(20'000);
-        QTest::newRow("one word") << QString(u"x"_s).repeated(3 * whole);
+        QTest::newRow("words")
+            << QString(QStringLiteral("**Plan** the [launch](https://e.org) now. ")).repeated(30'000);
+        QTest::newRow("lines") << QString(QStringLiteral("- [ ] step of the plan\n")).repeated(20'000);
+        QTest::newRow("one word") << QString(QStringLiteral("x")).repeated(3 * whole);
         QTest::newRow("code past the first cut, then text")
-            << u"```\n"_s + QString(u"int x = 1;\n"_s).repeated(whole / 5) +
-                   u"```\nAfter the code, words. "_s + QString(u"more "_s).repeated(whole);
-        QTest::newRow("fence open across the cut") << QString(u"text "_s).repeated(whole / 5 - 1) +
-                                                          u"```\n"_s + QString(u"code\n"_s).repeated(10) +
-                                                          u"```\n"_s + QString(u"tail "_s).repeated(whole);
+            << QStringLiteral("```\n") + QString(QStringLiteral("int x = 1;\n")).repeated(whole / 5) +
+                   QStringLiteral("```\nAfter the code, words. ") +
+                   QString(QStringLiteral("more ")).repeated(whole);
+        QTest::newRow("fence open across the cut")
+            << QString(QStringLiteral("text ")).repeated(whole / 5 - 1) + QStringLiteral("```\n") +
+                   QString(QStringLiteral("code\n")).repeated(10) + QStringLiteral("```\n") +
+                   QString(QStringLiteral("tail ")).repeated(whole);
         QTest::newRow("code that never closes")
-            << u"Intro. ```\n"_s + QString(u"int x = 1;\n"_s).repeated(whole);
-        QTest::newRow("little to show at first") << QString(u"<!-- -->\n"_s).repeated(whole / 4) +
-                                                        QString(u"Finally words. "_s).repeated(whole / 10);
+            << QStringLiteral("Intro. ```\n") + QString(QStringLiteral("int x = 1;\n")).repeated(whole);
+        QTest::newRow("little to show at first")
+            << QString(QStringLiteral("<!-- -->\n")).repeated(whole / 4) +
+                   QString(QStringLiteral("Finally words. ")).repeated(whole / 10);
     }
     void longDescriptionsShowTheirStart()
     {
@@ -293,20 +304,20 @@ private slots:
         mailOnly.id = QStringLiteral("u2");
         mailOnly.email = QStringLiteral("g@example.org");
         QCOMPARE(TaskCardPainter::reviewerSummary(t, {named}), QStringLiteral("Assign reviewer"));
-        t.reviewers = QStringList{u"u1"_s};
+        t.reviewers = QStringList{QStringLiteral("u1")};
         QCOMPARE(TaskCardPainter::reviewerSummary(t, {named}), QStringLiteral("Grace"));
         const TaskCardLayout l = layout(t, 2.0, true, {named});
         QVERIFY(l.reviewerCapsule);
         QCOMPARE(l.reviewerCapsule->height(), 22.0); // not zoomed
         QCOMPARE(TaskCardPainter::partAt(l, l.reviewerCapsule->center()), TaskCardPart::reviewerCapsule);
         QCOMPARE(TaskCardPainter::toolTip(l, t, TaskCardPart::reviewers), QStringLiteral("1 code reviewer"));
-        t.reviewers = QStringList{u"u2"_s};
+        t.reviewers = QStringList{QStringLiteral("u2")};
         QCOMPARE(TaskCardPainter::reviewerSummary(t, {mailOnly}), QStringLiteral("g@example.org"));
         // A reviewer who is no member of the board is only counted.
         QCOMPARE(TaskCardPainter::reviewerSummary(t, {}), QStringLiteral("1 reviewers"));
         // Of several reviewers, one member among them is named; two or more
         // are counted.
-        t.reviewers = QStringList{u"u1"_s, u"u2"_s, u"u3"_s};
+        t.reviewers = QStringList{QStringLiteral("u1"), QStringLiteral("u2"), QStringLiteral("u3")};
         QCOMPARE(TaskCardPainter::reviewerSummary(t, {named}), QStringLiteral("Grace"));
         QCOMPARE(TaskCardPainter::reviewerSummary(t, {named, mailOnly}), QStringLiteral("3 reviewers"));
     }
@@ -334,7 +345,7 @@ private slots:
                                           std::pair{QStringLiteral("#112233"), QColor(Qt::white)}}) {
             image.fill(Qt::transparent);
             QPainter painter(&image);
-            const TaskLabel l = label(u"x"_s, QStringLiteral("WWWW"), color);
+            const TaskLabel l = label(QStringLiteral("x"), QStringLiteral("WWWW"), color);
             const QSizeF size = labelChipSize(l, 2.0);
             paintLabelChip(painter, QRectF(QPointF(0, 0), size), l, 2.0, QPalette());
             painter.end();
@@ -344,8 +355,8 @@ private slots:
                     found = QColor(image.pixel(x, y)) == text;
             QVERIFY2(found, qPrintable(color));
         }
-        QVERIFY(labelChipSize(label(u"x"_s), 1.0).width() >
-                labelChipSize(label(u"x"_s, QStringLiteral("")), 1.0).width() - 1);
+        QVERIFY(labelChipSize(label(QStringLiteral("x")), 1.0).width() >
+                labelChipSize(label(QStringLiteral("x"), QStringLiteral("")), 1.0).width() - 1);
     }
 
     void gridColumns_data()

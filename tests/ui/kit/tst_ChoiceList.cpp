@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -20,7 +19,7 @@ QList<ChoiceList::Choice> people(int count)
 {
     QList<ChoiceList::Choice> out;
     for (int i = 1; i <= count; ++i)
-        out.append({.id = u"m%1"_s.arg(i), .text = u"Member %1"_s.arg(i)});
+        out.append({.id = QStringLiteral("m%1").arg(i), .text = QStringLiteral("Member %1").arg(i)});
     return out;
 }
 
@@ -49,34 +48,36 @@ private slots:
         auto* list = new ChoiceList(ChoiceList::Mark(mark), &window);
         layout->addWidget(list);
         list->setChoices(people(3));
-        list->setChosen({u"m2"_s});
+        list->setChosen({QStringLiteral("m2")});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QSignalSpy toggled(list, &ChoiceList::toggled);
         QSignalSpy picked(list, &ChoiceList::picked);
 
-        QVERIFY(clickChoice(list, u"m2"_s));
+        QVERIFY(clickChoice(list, QStringLiteral("m2")));
         if (picks) {
             QCOMPARE(picked.size(), 1);
-            QCOMPARE(picked.last().first().toString(), u"m2"_s);
+            QCOMPARE(picked.last().first().toString(), QStringLiteral("m2"));
         } else {
             QCOMPARE(toggled.size(), 1);
-            QCOMPARE(toggled.last(), (QVariantList{u"m2"_s, false}));
-            QCOMPARE(choiceTexts(list), (QStringList{u"Member 1"_s, u"Member 2*"_s, u"Member 3"_s}));
+            QCOMPARE(toggled.last(), (QVariantList{QStringLiteral("m2"), false}));
+            QCOMPARE(choiceTexts(list), (QStringList{QStringLiteral("Member 1"), QStringLiteral("Member 2*"),
+                                                     QStringLiteral("Member 3")}));
         }
 
         list->setFocus(Qt::TabFocusReason);
-        list->setCurrentIndex(list->model()->index(list->rowOf(u"m3"_s), 0));
+        list->setCurrentIndex(list->model()->index(list->rowOf(QStringLiteral("m3")), 0));
         QTest::keyClick(list, Qt::Key_Space);
         QTest::keyClick(list, Qt::Key_Return);
         if (picks) {
             QCOMPARE(picked.size(), 3);
-            QCOMPARE(picked.last().first().toString(), u"m3"_s);
+            QCOMPARE(picked.last().first().toString(), QStringLiteral("m3"));
         } else {
             QCOMPARE(toggled.size(), 2);
-            QCOMPARE(toggled.last(), (QVariantList{u"m3"_s, true}));
-            list->setChosen({u"m3"_s});
-            QCOMPARE(choiceTexts(list), (QStringList{u"Member 1"_s, u"Member 2"_s, u"Member 3*"_s}));
+            QCOMPARE(toggled.last(), (QVariantList{QStringLiteral("m3"), true}));
+            list->setChosen({QStringLiteral("m3")});
+            QCOMPARE(choiceTexts(list), (QStringList{QStringLiteral("Member 1"), QStringLiteral("Member 2"),
+                                                     QStringLiteral("Member 3*")}));
         }
     }
 
@@ -115,15 +116,18 @@ private slots:
     void rowsReadAsCheckBoxes()
     {
         ChoiceList list(ChoiceList::Mark::checkBox);
-        list.setChoices({{.id = u"a"_s, .text = u"R&D <b>"_s, .dotted = true, .dotColor = u"#ff0000"_s},
-                         {.id = u"b"_s, .text = u"Ops"_s}});
-        list.setChosen({u"b"_s});
+        list.setChoices({{.id = QStringLiteral("a"),
+                          .text = QStringLiteral("R&D <b>"),
+                          .dotted = true,
+                          .dotColor = QStringLiteral("#ff0000")},
+                         {.id = QStringLiteral("b"), .text = QStringLiteral("Ops")}});
+        list.setChosen({QStringLiteral("b")});
         list.resize(240, list.sizeHint().height());
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&list);
         QCOMPARE(face->childCount(), 2);
-        QCOMPARE(face->child(0)->text(QAccessible::Name), u"R&D <b>"_s);
+        QCOMPARE(face->child(0)->text(QAccessible::Name), QStringLiteral("R&D <b>"));
         QVERIFY(face->child(0)->state().checkable);
         QVERIFY(!face->child(0)->state().checked);
         QVERIFY(face->child(1)->state().checked);
@@ -150,7 +154,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(toggled.size(), 1);
-        QCOMPARE(toggled.last(), (QVariantList{u"m2"_s, true}));
+        QCOMPARE(toggled.last(), (QVariantList{QStringLiteral("m2"), true}));
         QVERIFY(menu.isVisible());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!menu.isVisible());

@@ -21,7 +21,6 @@
 #include <QTest>
 #include <functional>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 using namespace zelvane::PixelContrast;
 
@@ -46,9 +45,9 @@ QPalette desktop(QRgb window, QRgb base, QRgb text, QRgb button, QRgb highlight,
 
 QPalette palette(const QString& name)
 {
-    if (name == u"light"_s) // a pale sky-blue accent with white text on it
+    if (name == QStringLiteral("light")) // a pale sky-blue accent with white text on it
         return desktop(0xEFF0F1, 0xFCFCFC, 0x232629, 0xEFF0F1, 0x3DAEE9, 0xFCFCFC);
-    if (name == u"deep grey"_s)
+    if (name == QStringLiteral("deep grey"))
         return desktop(0x31363B, 0x232629, 0xFCFCFC, 0x31363B, 0x3DAEE9, 0xFCFCFC);
     return DesktopPalette::dark();
 }
@@ -119,7 +118,7 @@ private slots:
             {"destructive", &Theme::destructive},
             {"warning", &Theme::warning},
             {"merged", &Theme::merged},
-            {"pending", [](const QPalette& p) { return Theme::status(u"pending"_s, p); }},
+            {"pending", [](const QPalette& p) { return Theme::status(QStringLiteral("pending"), p); }},
             {"link", [](const QPalette& p) { return Theme::readable(Theme::primary(p), p); }},
         };
         const QList<std::pair<const char*, Role>> lines = {
@@ -159,9 +158,9 @@ private slots:
         const QPalette p = ::palette(palette);
         const QRgb under = over(back(p), Theme::background(p).rgb());
         const QRgb top = over(front(p), under);
-        QVERIFY2(contrast(top, under) >= least,
-                 qPrintable(u"%1 on %2: %3:1"_s.arg(QColor(top).name(), QColor(under).name())
-                                .arg(contrast(top, under), 0, 'f', 2)));
+        QVERIFY2(contrast(top, under) >= least, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                                               .arg(QColor(top).name(), QColor(under).name())
+                                                               .arg(contrast(top, under), 0, 'f', 2)));
     }
 
     // The kit's controls as they paint, in every state but disabled: the
@@ -185,26 +184,27 @@ private slots:
         QApplication::setPalette(::palette(palette));
         QWidget* widget = nullptr;
         Button* button = nullptr;
-        if (control.startsWith(u"chip "_s)) {
+        if (control.startsWith(QStringLiteral("chip "))) {
             const QString word = control.mid(5);
-            widget = new Chip(u"In review"_s, [word](const QPalette& p) { return Theme::status(word, p); });
-        } else if (control == u"link"_s) {
-            widget = new LinkButton(u"Open on website"_s);
-        } else if (control == u"muted text"_s) {
-            widget = Text(u"Updated 5 minutes ago"_s, &Theme::muted).make(nullptr);
+            widget = new Chip(QStringLiteral("In review"),
+                              [word](const QPalette& p) { return Theme::status(word, p); });
+        } else if (control == QStringLiteral("link")) {
+            widget = new LinkButton(QStringLiteral("Open on website"));
+        } else if (control == QStringLiteral("muted text")) {
+            widget = Text(QStringLiteral("Updated 5 minutes ago"), &Theme::muted).make(nullptr);
         } else {
-            const ControlEmphasis emphasis = control.startsWith(u"primary"_s) ? ControlEmphasis::primary
-                                             : control.startsWith(u"destructive"_s)
-                                                 ? ControlEmphasis::destructive
-                                                 : ControlEmphasis::secondary;
-            widget = button = new Button(u"Save changes"_s, emphasis);
-            button->setSelected(control.contains(u"selected"_s));
+            const ControlEmphasis emphasis =
+                control.startsWith(QStringLiteral("primary"))       ? ControlEmphasis::primary
+                : control.startsWith(QStringLiteral("destructive")) ? ControlEmphasis::destructive
+                                                                    : ControlEmphasis::secondary;
+            widget = button = new Button(QStringLiteral("Save changes"), emphasis);
+            button->setSelected(control.contains(QStringLiteral("selected")));
         }
         Stage stage(widget);
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
-        if (button && control.contains(u"pressed"_s))
+        if (button && control.contains(QStringLiteral("pressed")))
             button->setDown(true);
-        if (button && control.contains(u"hovered"_s)) {
+        if (button && control.contains(QStringLiteral("hovered"))) {
             QEvent enter(QEvent::HoverEnter);
             QApplication::sendEvent(button, &enter);
             // Once the hover has eased in.
@@ -217,9 +217,9 @@ private slots:
         const QRect area = widget->geometry().adjusted(3, 3, -3, -3);
         const QRgb fill = commonest(shot, area);
         const QRgb text = strongest(shot, area, fill);
-        QVERIFY2(contrast(text, fill) >= 4.5,
-                 qPrintable(u"%1 on %2: %3:1"_s.arg(QColor(text).name(), QColor(fill).name())
-                                .arg(contrast(text, fill), 0, 'f', 2)));
+        QVERIFY2(contrast(text, fill) >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                                             .arg(QColor(text).name(), QColor(fill).name())
+                                                             .arg(contrast(text, fill), 0, 'f', 2)));
     }
 
     // The boundaries that show a control: the focus ring against the
@@ -241,16 +241,16 @@ private slots:
         QFETCH(QString, control);
         QApplication::setPalette(::palette(palette));
         QWidget* widget = nullptr;
-        if (control.startsWith(u"focus ring"_s)) {
-            auto* button = new Button(u"Save changes"_s);
-            button->setSelected(control.contains(u"selected"_s));
+        if (control.startsWith(QStringLiteral("focus ring"))) {
+            auto* button = new Button(QStringLiteral("Save changes"));
+            button->setSelected(control.contains(QStringLiteral("selected")));
             widget = button;
         } else {
             widget = new QLineEdit;
         }
         Stage stage(widget);
         QVERIFY(QTest::qWaitForWindowActive(&stage.window));
-        if (control.contains(u"focus"_s)) {
+        if (control.contains(QStringLiteral("focus"))) {
             // Focus the keyboard moved there (the window gave it the
             // control already, with no ring).
             widget->clearFocus();
@@ -265,8 +265,8 @@ private slots:
         const QRgb outside = shot.pixel(g.left() - 4, y);
         const QRgb inside = shot.pixel(g.left() + 5, y);
         const QRgb edge = strongest(shot, QRect(g.left(), y, 2, 1), inside);
-        const QString seen = u"%1 between %2 outside and %3 inside"_s.arg(
-            QColor(edge).name(), QColor(outside).name(), QColor(inside).name());
+        const QString seen = QStringLiteral("%1 between %2 outside and %3 inside")
+                                 .arg(QColor(edge).name(), QColor(outside).name(), QColor(inside).name());
         QVERIFY2(contrast(edge, outside) >= 3.0, qPrintable(seen));
         QVERIFY2(contrast(edge, inside) >= 3.0, qPrintable(seen));
     }

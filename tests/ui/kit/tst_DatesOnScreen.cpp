@@ -17,7 +17,6 @@
 #include <ctime>
 
 using namespace zelvane;
-using namespace Qt::Literals::StringLiterals;
 
 class TestDatesOnScreen : public QObject {
     Q_OBJECT
@@ -37,13 +36,14 @@ private slots:
         QTest::addColumn<QString>("card");
         QTest::addColumn<QString>("dateTime");
         QTest::addColumn<QString>("numeric");
-        QTest::newRow("en_US") << u"en_US"_s << u"Mar 14, 2025"_s << u"Mar 14, 2025 3:04 PM"_s
-                               << u"3/14/2025"_s;
-        QTest::newRow("en_GB") << u"en_GB"_s << u"14 Mar 2025"_s << u"14 Mar 2025 15:04"_s << u"14/03/2025"_s;
-        QTest::newRow("de_DE") << u"de_DE"_s << u"14. März 2025"_s << u"14. März 2025 15:04"_s
-                               << u"14.03.2025"_s;
-        QTest::newRow("ja_JP") << u"ja_JP"_s << u"2025年3月14日"_s << u"2025年3月14日 15:04"_s
-                               << u"2025/03/14"_s;
+        QTest::newRow("en_US") << QStringLiteral("en_US") << QStringLiteral("Mar 14, 2025")
+                               << QStringLiteral("Mar 14, 2025 3:04 PM") << QStringLiteral("3/14/2025");
+        QTest::newRow("en_GB") << QStringLiteral("en_GB") << QStringLiteral("14 Mar 2025")
+                               << QStringLiteral("14 Mar 2025 15:04") << QStringLiteral("14/03/2025");
+        QTest::newRow("de_DE") << QStringLiteral("de_DE") << QStringLiteral("14. März 2025")
+                               << QStringLiteral("14. März 2025 15:04") << QStringLiteral("14.03.2025");
+        QTest::newRow("ja_JP") << QStringLiteral("ja_JP") << QStringLiteral("2025年3月14日")
+                               << QStringLiteral("2025年3月14日 15:04") << QStringLiteral("2025/03/14");
     }
     void everyDateInTheLocale()
     {
@@ -52,28 +52,28 @@ private slots:
         QFETCH(QString, dateTime);
         QFETCH(QString, numeric);
         QLocale::setDefault(QLocale(locale));
-        const QString created = u"2025-03-14T15:04:00Z"_s;
+        const QString created = QStringLiteral("2025-03-14T15:04:00Z");
 
         Task task;
-        task.id = u"t1"_s;
-        task.title = u"Title"_s;
+        task.id = QStringLiteral("t1");
+        task.title = QStringLiteral("Title");
         task.createdAt = created;
         QCOMPARE(TaskCardPainter::dateText(task), card);
         QCOMPARE(TaskPreviewView::formatted(created), dateTime);
 
         TaskComment comment;
-        comment.id = u"c1"_s;
+        comment.id = QStringLiteral("c1");
         comment.createdAt = created;
         APIClient api;
         CommentRow row(comment, api);
-        QCOMPARE(row.findChild<QLabel*>(u"commentTime"_s)->text(), dateTime);
+        QCOMPARE(row.findChild<QLabel*>(QStringLiteral("commentTime"))->text(), dateTime);
 
         // The header and the details cards.
         QCOMPARE(FullTaskWidgets::formattedDate(created), std::optional<QString>(numeric));
 
-        OptionalDateField field(u"Start date"_s);
-        field.setValue(u"2025-03-14"_s);
-        QCOMPARE(field.findChild<QDateEdit*>(u"datePicker"_s)->text(), numeric);
+        OptionalDateField field(QStringLiteral("Start date"));
+        field.setValue(QStringLiteral("2025-03-14"));
+        QCOMPARE(field.findChild<QDateEdit*>(QStringLiteral("datePicker"))->text(), numeric);
     }
 
 private:

@@ -21,7 +21,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -31,7 +30,7 @@ QString heardValue(QWidget* widget)
 {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
     QAccessibleTextInterface* text = face->textInterface();
-    return text ? text->text(0, text->characterCount()) : u"<none>"_s;
+    return text ? text->text(0, text->characterCount()) : QStringLiteral("<none>");
 }
 
 } // namespace
@@ -52,12 +51,15 @@ private slots:
         QTest::addColumn<QString>("checked"); // the menu's checked entry; empty: none
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("value");
-        QTest::newRow("checked entry") << u""_s << u"Board"_s << int(QAccessible::ComboBox) << u"Board"_s;
+        QTest::newRow("checked entry") << QStringLiteral("") << QStringLiteral("Board")
+                                       << int(QAccessible::ComboBox) << QStringLiteral("Board");
         QTest::newRow("named, title shows the choice")
-            << u"Board visibility"_s << u""_s << int(QAccessible::ComboBox) << u"Title"_s;
-        QTest::newRow("named and checked")
-            << u"Role for Sam"_s << u"Owner"_s << int(QAccessible::ComboBox) << u"Owner"_s;
-        QTest::newRow("commands") << u""_s << u""_s << int(QAccessible::ButtonMenu) << u"<none>"_s;
+            << QStringLiteral("Board visibility") << QStringLiteral("") << int(QAccessible::ComboBox)
+            << QStringLiteral("Title");
+        QTest::newRow("named and checked") << QStringLiteral("Role for Sam") << QStringLiteral("Owner")
+                                           << int(QAccessible::ComboBox) << QStringLiteral("Owner");
+        QTest::newRow("commands") << QStringLiteral("") << QStringLiteral("") << int(QAccessible::ButtonMenu)
+                                  << QStringLiteral("<none>");
     }
     void menuButtons()
     {
@@ -66,9 +68,10 @@ private slots:
         QFETCH(int, role);
         QFETCH(QString, value);
         QWidget window;
-        auto* menu = new Menu(u"Title"_s, QString(), &window);
+        auto* menu = new Menu(QStringLiteral("Title"), QString(), &window);
         auto* group = new QActionGroup(menu);
-        for (const QString& entry : {u"Board"_s, u"Owner"_s, u"Grid"_s}) {
+        for (const QString& entry :
+             {QStringLiteral("Board"), QStringLiteral("Owner"), QStringLiteral("Grid")}) {
             QAction* action = menu->menu()->addAction(entry);
             action->setCheckable(!checked.isEmpty());
             action->setChecked(entry == checked);
@@ -79,15 +82,15 @@ private slots:
         window.show();
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(menu);
         QCOMPARE(int(face->role()), role);
-        QCOMPARE(face->text(QAccessible::Name), name.isEmpty() ? u"Title"_s : name);
+        QCOMPARE(face->text(QAccessible::Name), name.isEmpty() ? QStringLiteral("Title") : name);
         QCOMPARE(heardValue(menu), value);
         QVERIFY(face->state().expandable);
         QVERIFY(face->state().collapsed);
         // A title changed later keeps the given name, and the new choice is heard.
         if (!name.isEmpty() && checked.isEmpty()) {
-            menu->setTitle(u"Public"_s);
+            menu->setTitle(QStringLiteral("Public"));
             QCOMPARE(face->text(QAccessible::Name), name);
-            QCOMPARE(heardValue(menu), u"Public"_s);
+            QCOMPARE(heardValue(menu), QStringLiteral("Public"));
         }
     }
 
@@ -96,21 +99,21 @@ private slots:
     void namedComboBoxReadsItsEntry()
     {
         QComboBox box;
-        box.addItems({u"To Do"_s, u"Done"_s});
-        nameComboBox(&box, u"Column"_s);
+        box.addItems({QStringLiteral("To Do"), QStringLiteral("Done")});
+        nameComboBox(&box, QStringLiteral("Column"));
         box.show();
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&box);
         QCOMPARE(face->role(), QAccessible::ComboBox);
-        QCOMPARE(face->text(QAccessible::Name), u"Column"_s);
-        QCOMPARE(heardValue(&box), u"To Do"_s);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Column"));
+        QCOMPARE(heardValue(&box), QStringLiteral("To Do"));
         box.setCurrentIndex(1);
-        QCOMPARE(heardValue(&box), u"Done"_s);
+        QCOMPARE(heardValue(&box), QStringLiteral("Done"));
     }
 
     // A toggle is heard as on or off with its look, through every change.
     void toggleIsHeardOnAndOff()
     {
-        Button button(u"Filter"_s);
+        Button button(QStringLiteral("Filter"));
         button.setHeardAsToggle(true);
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&button);
         QCOMPARE(face->role(), QAccessible::CheckBox);
@@ -121,7 +124,7 @@ private slots:
         button.setSelected(false);
         QVERIFY(!face->state().checked);
         // An ordinary button stays a push button.
-        Button plain(u"Save"_s);
+        Button plain(QStringLiteral("Save"));
         QCOMPARE(QAccessible::queryAccessibleInterface(&plain)->role(), QAccessible::Button);
     }
 
@@ -132,9 +135,9 @@ private slots:
         QTest::addColumn<bool>("withChecked");
         QTest::addColumn<bool>("fromKeys");
         QTest::addColumn<QString>("current");
-        QTest::newRow("first enabled") << false << true << u"Rename"_s;
-        QTest::newRow("checked") << true << true << u"Delete"_s;
-        QTest::newRow("pointer") << false << false << u""_s;
+        QTest::newRow("first enabled") << false << true << QStringLiteral("Rename");
+        QTest::newRow("checked") << true << true << QStringLiteral("Delete");
+        QTest::newRow("pointer") << false << false << QStringLiteral("");
     }
     void keyboardMenusStartOnAnItem()
     {
@@ -146,10 +149,10 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* menu = new QMenu(&window);
-        menu->addAction(u"Disabled"_s)->setEnabled(false);
+        menu->addAction(QStringLiteral("Disabled"))->setEnabled(false);
         menu->addSeparator();
-        menu->addAction(u"Rename"_s);
-        QAction* remove = menu->addAction(u"Delete"_s);
+        menu->addAction(QStringLiteral("Rename"));
+        QAction* remove = menu->addAction(QStringLiteral("Delete"));
         remove->setCheckable(withChecked);
         remove->setChecked(withChecked);
         openOnCurrentItem(menu);
@@ -171,10 +174,13 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("placeholder");
         QTest::addColumn<QString>("description");
-        QTest::newRow("with an ellipsis") << u"Task title"_s << u"Task title…"_s << u"Task title"_s;
-        QTest::newRow("shorter") << u"Search settings"_s << u"Search"_s << u"Search settings"_s;
-        QTest::newRow("a hint") << u"Search tasks"_s << u"Title, description or #number"_s
-                                << u"Title, description or #number"_s;
+        QTest::newRow("with an ellipsis")
+            << QStringLiteral("Task title") << QStringLiteral("Task title…") << QStringLiteral("Task title");
+        QTest::newRow("shorter") << QStringLiteral("Search settings") << QStringLiteral("Search")
+                                 << QStringLiteral("Search settings");
+        QTest::newRow("a hint") << QStringLiteral("Search tasks")
+                                << QStringLiteral("Title, description or #number")
+                                << QStringLiteral("Title, description or #number");
     }
     void placeholderRestatingTheNameIsQuiet()
     {
@@ -196,7 +202,7 @@ private slots:
     {
         QWidget window;
         auto* field = new QPlainTextEdit(&window);
-        field->setAccessibleName(u"Description"_s);
+        field->setAccessibleName(QStringLiteral("Description"));
         new QVBoxLayout(&window);
         window.layout()->addWidget(field);
         window.show();
@@ -220,16 +226,17 @@ private slots:
         auto* inner = new QWidget(&window);
         window.show();
         AnnouncementLog log;
-        announce(inner, u"Saved plan.png"_s);
-        announce(inner, u"Comment posted"_s);
-        QCOMPARE(log.announced(), (QStringList{u"Saved plan.png"_s, u"Comment posted"_s}));
-        QCOMPARE(window.findChildren<QWidget*>(u"announcer"_s).size(), 1);
-        QCOMPARE(window.findChild<QWidget*>(u"announcer"_s)->focusPolicy(), Qt::NoFocus);
+        announce(inner, QStringLiteral("Saved plan.png"));
+        announce(inner, QStringLiteral("Comment posted"));
+        QCOMPARE(log.announced(),
+                 (QStringList{QStringLiteral("Saved plan.png"), QStringLiteral("Comment posted")}));
+        QCOMPARE(window.findChildren<QWidget*>(QStringLiteral("announcer")).size(), 1);
+        QCOMPARE(window.findChild<QWidget*>(QStringLiteral("announcer"))->focusPolicy(), Qt::NoFocus);
         log.clear();
-        announceAfterTyping(inner, u"3 of 9 tasks"_s);
-        announceAfterTyping(inner, u"1 of 9 tasks"_s);
+        announceAfterTyping(inner, QStringLiteral("3 of 9 tasks"));
+        announceAfterTyping(inner, QStringLiteral("1 of 9 tasks"));
         QVERIFY(log.announced().isEmpty());
-        QTRY_COMPARE(log.announced(), QStringList{u"1 of 9 tasks"_s});
+        QTRY_COMPARE(log.announced(), QStringList{QStringLiteral("1 of 9 tasks")});
     }
 };
 

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 // With the application-wide style no scroll bar takes room or paints, also in
@@ -40,9 +39,9 @@ private slots:
         QFETCH(QString, kind);
         // Made after the install, like every screen of the application.
         QAbstractScrollArea* area = nullptr;
-        if (kind == u"area"_s) {
+        if (kind == QStringLiteral("area")) {
             auto* a = new QScrollArea;
-            auto* big = new QLabel(u"content"_s);
+            auto* big = new QLabel(QStringLiteral("content"));
             big->setMinimumSize(1000, 1000);
             big->setAutoFillBackground(true);
             QPalette p = big->palette();
@@ -50,7 +49,7 @@ private slots:
             big->setPalette(p);
             a->setWidget(big);
             area = a;
-        } else if (kind == u"list"_s) {
+        } else if (kind == QStringLiteral("list")) {
             auto* l = new QListWidget;
             for (int i = 0; i < 300; ++i)
                 l->addItem(QStringLiteral("Row %1 with a rather long text that does not fit the width at all")

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 // The icon helper against the installed icon font: symbol names resolve to
@@ -47,21 +46,21 @@ private slots:
         QFETCH(QString, symbol);
         QVERIFY2(!Icons::glyphName(symbol).isEmpty(), "symbol not mapped");
         QVERIFY2(Icons::codepoint(symbol).has_value(),
-                 qPrintable(Icons::glyphName(symbol) + u" not in the font"_s));
+                 qPrintable(Icons::glyphName(symbol) + QStringLiteral(" not in the font")));
     }
 
     void namesResolve()
     {
-        QCOMPARE(Icons::glyphName(u"xmark"_s), QStringLiteral("close"));
+        QCOMPARE(Icons::glyphName(QStringLiteral("xmark")), QStringLiteral("close"));
         // A glyph name of the font itself is accepted as it stands.
-        QVERIFY(Icons::codepoint(u"github-circle"_s).has_value());
-        QVERIFY(!Icons::codepoint(u"no.such.symbol"_s).has_value());
-        QVERIFY(Icons::icon(u"no.such.symbol"_s).isNull());
+        QVERIFY(Icons::codepoint(QStringLiteral("github-circle")).has_value());
+        QVERIFY(!Icons::codepoint(QStringLiteral("no.such.symbol")).has_value());
+        QVERIFY(Icons::icon(QStringLiteral("no.such.symbol")).isNull());
     }
 
     void drawsInColorAndSize()
     {
-        const QPixmap pm = Icons::pixmap(u"plus"_s, 32, QColor(255, 0, 0), 2.0);
+        const QPixmap pm = Icons::pixmap(QStringLiteral("plus"), 32, QColor(255, 0, 0), 2.0);
         QCOMPARE(pm.size(), QSize(64, 64));
         QCOMPARE(pm.devicePixelRatio(), 2.0);
         const QImage img = pm.toImage();
@@ -69,13 +68,13 @@ private slots:
         QCOMPARE(pixelsOf(img, qRgb(0, 0, 255)), 0);
 
         // Unknown symbols draw nothing rather than a wrong glyph.
-        const QImage none = Icons::pixmap(u"no.such.symbol"_s, 32, Qt::red).toImage();
+        const QImage none = Icons::pixmap(QStringLiteral("no.such.symbol"), 32, Qt::red).toImage();
         QCOMPARE(pixelsOf(none, qRgb(255, 0, 0)), 0);
     }
 
     void paletteIconFollowsPaletteAtPaintTime()
     {
-        const QIcon icon = Icons::icon(u"plus"_s);
+        const QIcon icon = Icons::icon(QStringLiteral("plus"));
         QPalette p = QGuiApplication::palette();
         p.setColor(QPalette::WindowText, QColor(0, 0, 255));
         QGuiApplication::setPalette(p);

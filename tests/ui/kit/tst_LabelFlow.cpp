@@ -7,16 +7,15 @@
 #include <QAccessible>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
 
-QList<TaskLabel> labels(int count, const QString& name = u"Label"_s)
+QList<TaskLabel> labels(int count, const QString& name = QStringLiteral("Label"))
 {
     QList<TaskLabel> out;
     for (int i = 1; i <= count; ++i)
-        out.append({.id = u"l%1"_s.arg(i), .name = name, .color = u"#22c55e"_s});
+        out.append({.id = QStringLiteral("l%1").arg(i), .name = name, .color = QStringLiteral("#22c55e")});
     return out;
 }
 
@@ -37,7 +36,7 @@ private slots:
         QTest::newRow("row of two") << false << 2 << 2 << QString();
         QTest::newRow("row of a hundred thousand") << false << 100'000 << -1 << QString();
         QTest::newRow("column of three") << true << 3 << 3 << QString();
-        QTest::newRow("column of a hundred thousand") << true << 100'000 << 12 << u"+99988"_s;
+        QTest::newRow("column of a hundred thousand") << true << 100'000 << 12 << QStringLiteral("+99988");
     }
     void showsWhatFitsAndCountsTheRest()
     {
@@ -51,7 +50,7 @@ private slots:
         if (shown < 0) {
             // As many as a row of 300 holds: some, and the rest counted.
             QVERIFY(flow.shownCount() > 1 && flow.shownCount() < 20);
-            QCOMPARE(flow.moreText(), u"+"_s + QString::number(count - flow.shownCount()));
+            QCOMPARE(flow.moreText(), QStringLiteral("+") + QString::number(count - flow.shownCount()));
         } else {
             QCOMPARE(flow.shownCount(), shown);
             QCOMPARE(flow.moreText(), more);
@@ -65,12 +64,12 @@ private slots:
     {
         LabelFlow flow(LabelFlow::Direction::row);
         QList<TaskLabel> list = labels(3);
-        list[0].name = u"x"_s.repeated(1'000'000);
+        list[0].name = QStringLiteral("x").repeated(1'000'000);
         flow.setLabels(list);
         flow.resize(200, flow.sizeHint().height());
         QCOMPARE(flow.shownCount(), 1);
-        QCOMPARE(flow.moreText(), u"+2"_s);
-        QVERIFY(flow.accessibleName().endsWith(u", +2"_s));
+        QCOMPARE(flow.moreText(), QStringLiteral("+2"));
+        QVERIFY(flow.accessibleName().endsWith(QStringLiteral(", +2")));
         QVERIFY(flow.accessibleName().size() < 3'000);
     }
 
@@ -80,15 +79,15 @@ private slots:
     {
         QTest::addColumn<QString>("color");
         QTest::addColumn<bool>("darkText");
-        QTest::newRow("white") << u"#FFFFFF"_s << true;
-        QTest::newRow("green") << u"#22c55e"_s << false;
+        QTest::newRow("white") << QStringLiteral("#FFFFFF") << true;
+        QTest::newRow("green") << QStringLiteral("#22c55e") << false;
     }
     void nameReadsOnItsColour()
     {
         QFETCH(QString, color);
         QFETCH(bool, darkText);
         LabelFlow flow(LabelFlow::Direction::row);
-        flow.setLabels({{.id = u"l"_s, .name = u"MMMM"_s, .color = color}});
+        flow.setLabels({{.id = QStringLiteral("l"), .name = QStringLiteral("MMMM"), .color = color}});
         flow.resize(flow.sizeHint());
         const QImage image = flow.grab().toImage();
         int dark = 0;
@@ -101,7 +100,8 @@ private slots:
                     continue; // the capsule, its edge, or nothing
                 (c.lightness() < fill.lightness() ? dark : light) += 1;
             }
-        QVERIFY2(darkText ? dark > 20 : light > 20, qPrintable(u"%1 dark, %2 light"_s.arg(dark).arg(light)));
+        QVERIFY2(darkText ? dark > 20 : light > 20,
+                 qPrintable(QStringLiteral("%1 dark, %2 light").arg(dark).arg(light)));
     }
 };
 

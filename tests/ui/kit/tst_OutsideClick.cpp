@@ -11,7 +11,6 @@
 #include <QTest>
 #include <functional>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 // A press outside an in-window panel closes it once and is swallowed; every
@@ -97,10 +96,10 @@ private slots:
         QFETCH(int, panelPresses);
         Fixture f;
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        QWidget* target = where == u"outside"_s ? static_cast<QWidget*>(f.below)
-                          : where == u"panel"_s ? static_cast<QWidget*>(f.panel)
-                                                : static_cast<QWidget*>(f.inner);
-        const QPoint pos = where == u"outside"_s ? QPoint(20, 20) : QPoint(5, 5);
+        QWidget* target = where == QStringLiteral("outside") ? static_cast<QWidget*>(f.below)
+                          : where == QStringLiteral("panel") ? static_cast<QWidget*>(f.panel)
+                                                             : static_cast<QWidget*>(f.inner);
+        const QPoint pos = where == QStringLiteral("outside") ? QPoint(20, 20) : QPoint(5, 5);
         QTest::mousePress(target, Qt::MouseButton(button), {}, pos);
         QTest::mouseRelease(target, Qt::MouseButton(button), {}, pos);
         QCOMPARE(f.dismissals, dismissals);
@@ -189,7 +188,7 @@ private slots:
         Fixture f;
         auto* host = new OverlayHost(&f.window);
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        auto* sheet = new QPushButton(u"Sheet"_s);
+        auto* sheet = new QPushButton(QStringLiteral("Sheet"));
         host->presentSheet(sheet);
         // The backdrop swallows the press; the panel below stays open.
         QTest::mouseClick(host->findChildren<QWidget*>().first(), Qt::LeftButton, {}, QPoint(5, 5));

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 #include <limits>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 // The one overlay host: panels and sheets over the window's content, the dim
@@ -22,7 +21,7 @@ class TestOverlayHost : public QObject {
     struct Window {
         QWidget window;
         QWidget* content = new QWidget(&window);
-        QPushButton* below = new QPushButton(u"Below"_s, content);
+        QPushButton* below = new QPushButton(QStringLiteral("Below"), content);
         QLineEdit* belowField = new QLineEdit(content);
         OverlayHost* host = nullptr;
         int belowClicks = 0;
@@ -166,7 +165,7 @@ private slots:
         QPushButton* button = nullptr;
         if (press != u"none") {
             field = new QLineEdit(page);
-            button = new QPushButton(u"Add"_s, page);
+            button = new QPushButton(QStringLiteral("Add"), page);
             button->setFocusPolicy(Qt::TabFocus);
             layout->addWidget(field);
             layout->addWidget(button);
@@ -295,7 +294,7 @@ private slots:
         QVERIFY(sheetField->hasFocus());
         // A panel opened from inside the sheet returns to the sheet's field.
         auto* panel = new QWidget;
-        auto* panelButton = new QPushButton(u"Inside"_s, panel);
+        auto* panelButton = new QPushButton(QStringLiteral("Inside"), panel);
         panelButton->setObjectName("inside");
         w.host->presentPanel(panel);
         QVERIFY(panelButton->hasFocus());
@@ -303,13 +302,13 @@ private slots:
         QVERIFY(sheetField->hasFocus());
 
         QPointer<QLineEdit> field = w.belowField;
-        if (opener == u"hidden"_s)
+        if (opener == QStringLiteral("hidden"))
             w.belowField->hide();
-        else if (opener == u"deleted"_s)
+        else if (opener == QStringLiteral("deleted"))
             delete w.belowField;
         QTest::keyClick(sheetField, Qt::Key_Escape);
         QCOMPARE(w.host->count(), 0);
-        if (opener == u"stays"_s)
+        if (opener == QStringLiteral("stays"))
             QCOMPARE(QApplication::focusWidget(), field.data());
         else
             QVERIFY(!field || !field->hasFocus());
@@ -328,7 +327,7 @@ private slots:
         auto* lower = new QWidget;
         lower->setFixedSize(600, 400);
         auto* lowerFirst = new QLineEdit(lower);
-        auto* lowerSecond = new QPushButton(u"Open"_s, lower);
+        auto* lowerSecond = new QPushButton(QStringLiteral("Open"), lower);
         lowerSecond->move(0, 40);
         w.host->presentSheet(lower);
         QVERIFY(lowerFirst->hasFocus());
@@ -337,9 +336,9 @@ private slots:
         auto* upper = new QWidget;
         upper->setFixedSize(300, 200);
         auto* field = new QLineEdit(upper);
-        auto* disabled = new QPushButton(u"Disabled"_s, upper);
+        auto* disabled = new QPushButton(QStringLiteral("Disabled"), upper);
         disabled->setEnabled(false);
-        auto* ok = new QPushButton(u"OK"_s, upper);
+        auto* ok = new QPushButton(QStringLiteral("OK"), upper);
         w.host->presentSheet(upper);
         QVERIFY(field->hasFocus());
 

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestQtTranslations : public QObject {
@@ -19,25 +18,27 @@ class TestQtTranslations : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(QLocale().uiLanguages().value(0).startsWith(u"de"_s), "run under a German session");
+        QVERIFY2(QLocale().uiLanguages().value(0).startsWith(QStringLiteral("de")),
+                 "run under a German session");
         QVERIFY2(QtTranslations::install(), "Qt's translations are missing (scripts/deps.sh installs them)");
     }
 
     void qtTextsAreGerman()
     {
         QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), u"Abbrechen"_s);
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
 
-        QLineEdit field(u"text"_s);
+        QLineEdit field(QStringLiteral("text"));
         const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
         QStringList items;
         for (const QAction* action : menu->actions())
             if (!action->isSeparator())
                 items << action->text().section(QLatin1Char('\t'), 0, 0); // without the keys
-        QVERIFY2(items.contains(u"Alles auswählen"_s), qPrintable(items.join(u", "_s)));
+        QVERIFY2(items.contains(QStringLiteral("Alles auswählen")),
+                 qPrintable(items.join(QStringLiteral(", "))));
     }
 
-    void ownTextsStayEnglish() { QCOMPARE(Tr::tr("Cancel"), u"Cancel"_s); }
+    void ownTextsStayEnglish() { QCOMPARE(Tr::tr("Cancel"), QStringLiteral("Cancel")); }
 };
 
 QTEST_MAIN(TestQtTranslations)

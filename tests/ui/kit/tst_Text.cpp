@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 using namespace zelvane;
-using namespace Qt::StringLiterals;
 
 class TestText : public QObject {
     Q_OBJECT
@@ -29,7 +28,7 @@ private slots:
     void markupShowsAsTyped()
     {
         QFETCH(bool, tinted);
-        const QString name = u"<b>Dana</b> & <a href=\"https://example.com\">co</a>"_s;
+        const QString name = QStringLiteral("<b>Dana</b> & <a href=\"https://example.com\">co</a>");
         QWidget window;
         ThemedLabel* label =
             tinted ? Text(name, QColor(Qt::red)).make(&window) : Text(name, &Theme::ink).make(&window);
@@ -41,11 +40,12 @@ private slots:
     void headingsAreHeard()
     {
         QWidget window;
-        auto* title = Text(u"Settings"_s, &Theme::ink).font(Theme::heading(18)).heading().make(&window);
-        auto* body = Text(u"Body"_s, &Theme::muted).wrap().make(&window);
+        auto* title =
+            Text(QStringLiteral("Settings"), &Theme::ink).font(Theme::heading(18)).heading().make(&window);
+        auto* body = Text(QStringLiteral("Body"), &Theme::muted).wrap().make(&window);
         QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(title);
         QCOMPARE(heading->role(), QAccessible::Heading);
-        QCOMPARE(heading->text(QAccessible::Name), u"Settings"_s);
+        QCOMPARE(heading->text(QAccessible::Name), QStringLiteral("Settings"));
         QCOMPARE(QAccessible::queryAccessibleInterface(body)->role(), QAccessible::StaticText);
         QVERIFY(body->wordWrap());
         QVERIFY(!title->wordWrap());
@@ -59,19 +59,22 @@ private slots:
         window.setFont(parentFont);
 
         // Without a style or font the label follows its parent's font, also later.
-        auto* plain = Text(u"a"_s, &Theme::ink).make(&window);
+        auto* plain = Text(QStringLiteral("a"), &Theme::ink).make(&window);
         QCOMPARE(plain->font().pixelSize(), 31);
         parentFont.setPixelSize(33);
         window.setFont(parentFont);
         QCOMPARE(plain->font().pixelSize(), 33);
         QCOMPARE(plain->textInteractionFlags() & Qt::TextSelectableByMouse, Qt::NoTextInteraction);
 
-        auto* caption = Text(u"b"_s, &Theme::muted).style(Theme::TextStyle::caption).semibold().make(&window);
+        auto* caption = Text(QStringLiteral("b"), &Theme::muted)
+                            .style(Theme::TextStyle::caption)
+                            .semibold()
+                            .make(&window);
         QFont expected = Theme::font(Theme::TextStyle::caption);
         QCOMPARE(caption->font().pointSizeF(), expected.pointSizeF());
         QCOMPARE(caption->font().weight(), QFont::DemiBold);
 
-        auto* address = Text(u"c"_s, &Theme::muted).selectable().make(&window);
+        auto* address = Text(QStringLiteral("c"), &Theme::muted).selectable().make(&window);
         QVERIFY(address->textInteractionFlags() & Qt::TextSelectableByMouse);
     }
 
@@ -83,9 +86,9 @@ private slots:
         QApplication::setPalette(light);
 
         QWidget window;
-        auto* themed = Text(u"ink"_s, &Theme::ink).make(&window);
+        auto* themed = Text(QStringLiteral("ink"), &Theme::ink).make(&window);
         const QColor tint(0x12, 0x80, 0x40);
-        auto* tinted = Text(u"tint"_s, tint).make(&window);
+        auto* tinted = Text(QStringLiteral("tint"), tint).make(&window);
         QCOMPARE(themed->palette().color(QPalette::WindowText), QColor(0x10, 0x10, 0x10));
         QCOMPARE(tinted->palette().color(QPalette::WindowText), tint);
 
@@ -105,7 +108,7 @@ private slots:
     {
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
-        const QString branch = u"feature/a-very-long-branch-name-that-does-not-fit"_s;
+        const QString branch = QStringLiteral("feature/a-very-long-branch-name-that-does-not-fit");
         ElidedLabel* line = Text(branch, &Theme::muted).style(Theme::TextStyle::caption).elided(&window);
         layout->addWidget(line);
         window.resize(80, 40);

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <limits>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 // Colour maps, the hex parser, the control surface and the size rules: the
@@ -99,21 +98,21 @@ private slots:
                     << dark << w << none << QString::fromLatin1(role);
             };
             row("no value", QString(), true, "muted");
-            row("empty", u""_s, false, "muted");
-            row("COMPLETED", u"COMPLETED"_s, false, "success");
-            row("leading space not trimmed", u" completed"_s, false, "muted");
-            row("approved", u"approved"_s, false, "success");
-            row("open", u"open"_s, false, "success");
-            row("added", u"added"_s, false, "success");
-            row("merged", u"merged"_s, false, "merged");
-            row("in_progress", u"in_progress"_s, false, "accent");
-            row("blocked", u"blocked"_s, false, "destructive");
-            row("Closed", u"Closed"_s, false, "destructive");
-            row("removed", u"removed"_s, false, "destructive");
-            row("changes_requested", u"changes_requested"_s, false, "warning");
-            row("draft", u"draft"_s, false, "warning");
-            row("Pending", u"Pending"_s, false, "gray");
-            row("unknown", u"todo"_s, false, "muted");
+            row("empty", QStringLiteral(""), false, "muted");
+            row("COMPLETED", QStringLiteral("COMPLETED"), false, "success");
+            row("leading space not trimmed", QStringLiteral(" completed"), false, "muted");
+            row("approved", QStringLiteral("approved"), false, "success");
+            row("open", QStringLiteral("open"), false, "success");
+            row("added", QStringLiteral("added"), false, "success");
+            row("merged", QStringLiteral("merged"), false, "merged");
+            row("in_progress", QStringLiteral("in_progress"), false, "accent");
+            row("blocked", QStringLiteral("blocked"), false, "destructive");
+            row("Closed", QStringLiteral("Closed"), false, "destructive");
+            row("removed", QStringLiteral("removed"), false, "destructive");
+            row("changes_requested", QStringLiteral("changes_requested"), false, "warning");
+            row("draft", QStringLiteral("draft"), false, "warning");
+            row("Pending", QStringLiteral("Pending"), false, "gray");
+            row("unknown", QStringLiteral("todo"), false, "muted");
         }
     }
     void statusColors()
@@ -124,13 +123,13 @@ private slots:
         QFETCH(QString, role);
         const QPalette p = dark ? darkPalette() : lightPalette();
         const QHash<QString, QColor> roles = {
-            {u"muted"_s, Theme::muted(p)},
-            {u"success"_s, Theme::success(p)},
-            {u"merged"_s, Theme::merged(p)},
-            {u"accent"_s, Theme::accent(p)},
-            {u"destructive"_s, Theme::destructive(p)},
-            {u"warning"_s, Theme::warning(p)},
-            {u"gray"_s, Theme::systemGray(p)},
+            {QStringLiteral("muted"), Theme::muted(p)},
+            {QStringLiteral("success"), Theme::success(p)},
+            {QStringLiteral("merged"), Theme::merged(p)},
+            {QStringLiteral("accent"), Theme::accent(p)},
+            {QStringLiteral("destructive"), Theme::destructive(p)},
+            {QStringLiteral("warning"), Theme::warning(p)},
+            {QStringLiteral("gray"), Theme::systemGray(p)},
         };
         QCOMPARE(rgba(Theme::status(none ? std::nullopt : std::optional<QString>(word), p)),
                  rgba(roles.value(role)));
@@ -251,11 +250,13 @@ private slots:
         while (svg.readNextStartElement() || !svg.atEnd()) {
             if (svg.isStartElement() && svg.name() == QLatin1String("rect")) {
                 const auto a = svg.attributes();
-                rects.append(QRectF(a.value(u"x"_s).toDouble(), a.value(u"y"_s).toDouble(),
-                                    a.value(u"width"_s).toDouble(), a.value(u"height"_s).toDouble()));
-                radii.append(a.value(u"rx"_s).toDouble());
+                rects.append(QRectF(a.value(QStringLiteral("x")).toDouble(),
+                                    a.value(QStringLiteral("y")).toDouble(),
+                                    a.value(QStringLiteral("width")).toDouble(),
+                                    a.value(QStringLiteral("height")).toDouble()));
+                radii.append(a.value(QStringLiteral("rx")).toDouble());
                 if (fill.isEmpty())
-                    fill = a.value(u"fill"_s).toString();
+                    fill = a.value(QStringLiteral("fill")).toString();
             }
             if (svg.isEndElement() && svg.name() == QLatin1String("svg"))
                 break;
@@ -405,16 +406,16 @@ private slots:
         QFETCH(double, opacity);
         for (const QPalette& p : {lightPalette(), darkPalette()}) {
             const QHash<QString, QColor> roles = {
-                {u"controlAccent"_s, Theme::controlAccent(p)},
-                {u"primary"_s, Theme::primary(p)},
-                {u"muted"_s, Theme::muted(p)},
-                {u"onPrimary"_s, Theme::onPrimary(p)},
-                {u"destructive"_s, Theme::destructive(p)},
-                {u"border"_s, Theme::border(p)},
-                {u"fill"_s, Theme::fill(p)},
-                {u"primaryFill"_s, Theme::primaryFill(p)},
-                {u"primaryOnTint"_s, Theme::readableOnTint(Theme::primary(p), 0.2, p)},
-                {u"destructiveOnTint"_s, Theme::readableOnTint(Theme::destructive(p), 0.2, p)},
+                {QStringLiteral("controlAccent"), Theme::controlAccent(p)},
+                {QStringLiteral("primary"), Theme::primary(p)},
+                {QStringLiteral("muted"), Theme::muted(p)},
+                {QStringLiteral("onPrimary"), Theme::onPrimary(p)},
+                {QStringLiteral("destructive"), Theme::destructive(p)},
+                {QStringLiteral("border"), Theme::border(p)},
+                {QStringLiteral("fill"), Theme::fill(p)},
+                {QStringLiteral("primaryFill"), Theme::primaryFill(p)},
+                {QStringLiteral("primaryOnTint"), Theme::readableOnTint(Theme::primary(p), 0.2, p)},
+                {QStringLiteral("destructiveOnTint"), Theme::readableOnTint(Theme::destructive(p), 0.2, p)},
             };
             auto at = [&](const QString& roleAtAlpha) {
                 const auto parts = roleAtAlpha.split(u'@');

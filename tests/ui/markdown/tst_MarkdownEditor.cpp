@@ -34,7 +34,6 @@
 #include <QWheelEvent>
 #include <memory>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 Q_DECLARE_METATYPE(zelvane::ScriptedReply)
@@ -217,22 +216,22 @@ private slots:
         QTest::addColumn<QString>("label"); // a tool, "Ctrl+K", or "Mention"
         QTest::addColumn<QString>("typed");
         const QString text = QStringLiteral("one two three");
-        QTest::newRow("heading") << "Heading" << text + u"\n## X"_s;
-        QTest::newRow("bullets") << "Bulleted list" << text + u"\n- X"_s;
-        QTest::newRow("numbers") << "Numbered list" << text + u"\n1. X"_s;
-        QTest::newRow("tasks") << "Task list" << text + u"\n- [ ] X"_s;
-        QTest::newRow("quote") << "Quote" << text + u"\n> X"_s;
-        QTest::newRow("code: inside the fence") << "Code" << text + u"\n```\nX\n```"_s;
-        QTest::newRow("link: in its title") << "Link" << text + u"[titleX](https://)"_s;
-        QTest::newRow("ctrl+k") << "Ctrl+K" << text + u"[titleX](https://)"_s;
+        QTest::newRow("heading") << "Heading" << text + QStringLiteral("\n## X");
+        QTest::newRow("bullets") << "Bulleted list" << text + QStringLiteral("\n- X");
+        QTest::newRow("numbers") << "Numbered list" << text + QStringLiteral("\n1. X");
+        QTest::newRow("tasks") << "Task list" << text + QStringLiteral("\n- [ ] X");
+        QTest::newRow("quote") << "Quote" << text + QStringLiteral("\n> X");
+        QTest::newRow("code: inside the fence") << "Code" << text + QStringLiteral("\n```\nX\n```");
+        QTest::newRow("link: in its title") << "Link" << text + QStringLiteral("[titleX](https://)");
+        QTest::newRow("ctrl+k") << "Ctrl+K" << text + QStringLiteral("[titleX](https://)");
         QTest::newRow("table: in the first cell")
-            << "Table" << text + u"\n| Column | Column |\n| --- | --- |\n| X |  |\n"_s;
-        QTest::newRow("callout") << "Callout" << text + u"\n> [!NOTE]\n> X"_s;
+            << "Table" << text + QStringLiteral("\n| Column | Column |\n| --- | --- |\n| X |  |\n");
+        QTest::newRow("callout") << "Callout" << text + QStringLiteral("\n> [!NOTE]\n> X");
         QTest::newRow("section: in its summary")
             << "Collapsible section"
-            << text + u"\n<details>\n<summary>SummaryX</summary>\n\nContent\n\n</details>\n"_s;
-        QTest::newRow("bold sample, caret mid-text") << "Bold" << text + u"**textX**"_s;
-        QTest::newRow("mention") << "Mention" << text + u"@Ada X"_s;
+            << text + QStringLiteral("\n<details>\n<summary>SummaryX</summary>\n\nContent\n\n</details>\n");
+        QTest::newRow("bold sample, caret mid-text") << "Bold" << text + QStringLiteral("**textX**");
+        QTest::newRow("mention") << "Mention" << text + QStringLiteral("@Ada X");
     }
     void toolsPutTheCaretInTheirMarkup()
     {
@@ -258,7 +257,7 @@ private slots:
             QMenu* menu = tool(*editor, label)->menu();
             menu->popup(area->mapToGlobal(QPoint(0, 0)));
             QTRY_VERIFY(menu->isVisible());
-            QVERIFY(clickChoice(menu->findChild<ChoiceList*>(), u"u1"_s));
+            QVERIFY(clickChoice(menu->findChild<ChoiceList*>(), QStringLiteral("u1")));
             QTRY_VERIFY(!menu->isVisible());
             QTRY_COMPARE(QApplication::focusWidget(), area);
         } else
@@ -426,24 +425,25 @@ private slots:
         QStringList expected;
         for (const MarkdownFormatTool& t : MarkdownSnippets::formatTools())
             expected << t.label;
-        expected << u"Mention"_s << u"Attach image, video or file"_s;
+        expected << QStringLiteral("Mention") << QStringLiteral("Attach image, video or file");
         QCOMPARE(inRow + inMenu, expected);
         QCOMPARE(more->isHidden(), inMenu.isEmpty());
         if (width < 400)
             QVERIFY(inMenu.size() > 3);
 
         // The menu's entry for a format tool applies it, as the tool would.
-        if (inMenu.contains(u"Collapsible section"_s)) {
+        if (inMenu.contains(QStringLiteral("Collapsible section"))) {
             for (QAction* action : more->menu()->actions())
-                if (action->text() == u"Collapsible section"_s)
+                if (action->text() == QStringLiteral("Collapsible section"))
                     action->trigger();
-            QTRY_COMPARE(editor->text(),
-                         u"\n<details>\n<summary>Summary</summary>\n\nContent\n\n</details>\n"_s);
+            QTRY_COMPARE(
+                editor->text(),
+                QStringLiteral("\n<details>\n<summary>Summary</summary>\n\nContent\n\n</details>\n"));
         }
         // Wide again, everything is back in the row.
         window.resize(1000, 400);
         QTRY_VERIFY(more->isHidden());
-        QVERIFY(!tool(*editor, u"Attach image, video or file"_s)->isHidden());
+        QVERIFY(!tool(*editor, QStringLiteral("Attach image, video or file"))->isHidden());
     }
 
     // The keyboard reaches the "more" tool as the row's last one.
@@ -456,7 +456,7 @@ private slots:
         window.resize(300, 400);
         auto* more = editor->findChild<QToolButton*>(QStringLiteral("moreTools"));
         QTRY_VERIFY(!more->isHidden());
-        QToolButton* bold = tool(*editor, u"Bold"_s);
+        QToolButton* bold = tool(*editor, QStringLiteral("Bold"));
         bold->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), bold);
         QTest::keyClick(bold, Qt::Key_End);
@@ -481,7 +481,8 @@ private slots:
         const QList<TabStop> stops = walkTabStops(&window);
         QCOMPARE(tabWalkProblems(&window, stops), QStringList());
         QCOMPARE(tabStopNames(stops),
-                 QStringList({u"Title"_s, u"Bold"_s, u"Write"_s, u"Expand editor"_s, u"Description"_s}));
+                 QStringList({QStringLiteral("Title"), QStringLiteral("Bold"), QStringLiteral("Write"),
+                              QStringLiteral("Expand editor"), QStringLiteral("Description")}));
 
         QToolButton* bold = tool(*editor, QStringLiteral("Bold"));
         QAccessibleInterface* row = QAccessible::queryAccessibleInterface(bold)->parent();
@@ -666,18 +667,19 @@ private slots:
         QCOMPARE(list->count(), 0);
         mention->menu()->popup(mention->mapToGlobal(QPoint(0, mention->height())));
         QTRY_VERIFY(mention->menu()->isVisible());
-        QCOMPARE(choiceTexts(list), (QStringList{u"Ada Love & Co"_s, u"b@x.org"_s, u"Member"_s}));
+        QCOMPARE(choiceTexts(list), (QStringList{QStringLiteral("Ada Love & Co"), QStringLiteral("b@x.org"),
+                                                 QStringLiteral("Member")}));
         editor.setText(QStringLiteral("hi "));
-        QVERIFY(clickChoice(list, u"u1"_s));
+        QVERIFY(clickChoice(list, QStringLiteral("u1")));
         QVERIFY(!mention->menu()->isVisible());
         mention->menu()->popup(mention->mapToGlobal(QPoint(0, mention->height())));
         QTRY_VERIFY(mention->menu()->isVisible());
-        QVERIFY(clickChoice(list, u"u3"_s));
+        QVERIFY(clickChoice(list, QStringLiteral("u3")));
         QCOMPARE(editor.text(), QStringLiteral("hi @AdaLove&Co @member "));
         editor.setText(QStringLiteral("```\nx\n```"));
         mention->menu()->popup(mention->mapToGlobal(QPoint(0, mention->height())));
         QTRY_VERIFY(mention->menu()->isVisible());
-        QVERIFY(clickChoice(list, u"u2"_s));
+        QVERIFY(clickChoice(list, QStringLiteral("u2")));
         QCOMPARE(editor.text(), QStringLiteral("```\nx\n```\n@b@x.org "));
     }
 
@@ -824,8 +826,10 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("uploaded");
-        QTest::newRow("files") << u"files"_s << u""_s << QStringList{u"one.txt"_s, u"two.png"_s};
-        QTest::newRow("image only") << u"image"_s << u""_s << QStringList{u"pasted-image.png"_s};
+        QTest::newRow("files") << QStringLiteral("files") << QStringLiteral("")
+                               << QStringList{QStringLiteral("one.txt"), QStringLiteral("two.png")};
+        QTest::newRow("image only") << QStringLiteral("image") << QStringLiteral("")
+                                    << QStringList{QStringLiteral("pasted-image.png")};
         QTest::newRow("image with text") << "image+text"
                                          << "caption" << QStringList{};
         QTest::newRow("rich text") << "html"

@@ -45,7 +45,6 @@
 #include <QWheelEvent>
 #include <memory>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -214,7 +213,7 @@ private slots:
             QVERIFY(video);
             QCOMPARE(video->height(), MarkdownVideo::playerHeight);
             QCOMPARE(video->url().path() +
-                         (video->url().hasQuery() ? u"?"_s + video->url().query() : QString()),
+                         (video->url().hasQuery() ? QStringLiteral("?") + video->url().query() : QString()),
                      shown);
             QVERIFY(!video->findChild<QMediaPlayer*>(
                 QStringLiteral("player"))); // nothing loads before the user plays it
@@ -396,7 +395,8 @@ private slots:
         text = textRow(view);
         QVERIFY(text);
         QCOMPARE(text->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-                 QStringList({u"two  spaces"_s, QStringLiteral("\u2022 an  item"), u"a  b"_s, u"c  d"_s}));
+                 QStringList({QStringLiteral("two  spaces"), QStringLiteral("\u2022 an  item"),
+                              QStringLiteral("a  b"), QStringLiteral("c  d")}));
     }
 
     // Long addresses and words break inside themselves rather than widen
@@ -631,7 +631,7 @@ private slots:
                               blend(window.blue(), color.blue()));
         QVERIFY2(qAbs(painted.red() - expected.red()) <= 3 && qAbs(painted.green() - expected.green()) <= 3 &&
                      qAbs(painted.blue() - expected.blue()) <= 3,
-                 qPrintable(painted.name() + u" vs "_s + expected.name()));
+                 qPrintable(painted.name() + QStringLiteral(" vs ") + expected.name()));
     }
 
     // Quotes and callouts of text join the text around them (one selection
@@ -645,7 +645,8 @@ private slots:
         MarkdownWrappingText* text = textRow(view);
         QVERIFY(text);
         QCOMPARE(text->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-                 QStringList({u"before"_s, u"quoted"_s, u"nested"_s, u"Tip"_s, u"tip"_s, u"after"_s}));
+                 QStringList({QStringLiteral("before"), QStringLiteral("quoted"), QStringLiteral("nested"),
+                              QStringLiteral("Tip"), QStringLiteral("tip"), QStringLiteral("after")}));
         QCOMPARE(shownColor(*text, QStringLiteral("quoted")).rgba(), Theme::muted().rgba());
         QCOMPARE(shownColor(*text, QStringLiteral("nested")).rgba(), Theme::muted().rgba());
         QCOMPARE(shownColor(*text, QStringLiteral("after")), text->palette().color(QPalette::Text));
@@ -1016,7 +1017,7 @@ private slots:
         for (const auto* part : view.findChildren<MarkdownWrappingText*>())
             whole += part->document()->toPlainText();
         whole.remove(QChar(0x200B));
-        QVERIFY(whole.contains(QString(lines - MarkdownParser::maxNesting, u'>') + u" lorem"_s));
+        QVERIFY(whole.contains(QString(lines - MarkdownParser::maxNesting, u'>') + QStringLiteral(" lorem")));
         QVERIFY(!whole.contains(QString(lines - MarkdownParser::maxNesting + 1, u'>')));
     }
 
@@ -1111,8 +1112,9 @@ private slots:
                                                                     : frame.sizeHint().height());
                 sendMarker(*m_api); // the pictures' replies are in
                 QVERIFY2(frame.width() == width, qPrintable(QString::number(frame.width())));
-                const QString name =
-                    QStringLiteral("/markdown-%1-%2.png").arg(dark ? u"dark"_s : u"light"_s).arg(width);
+                const QString name = QStringLiteral("/markdown-%1-%2.png")
+                                         .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))
+                                         .arg(width);
                 QVERIFY(frame.grab().save(folder + name));
             }
         }

@@ -15,7 +15,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestNotificationBell : public QObject {
@@ -27,12 +26,12 @@ class TestNotificationBell : public QObject {
 
     BoardNotificationStore* store() const
     {
-        return bell->findChild<BoardNotificationStore*>(u"notificationStore"_s);
+        return bell->findChild<BoardNotificationStore*>(QStringLiteral("notificationStore"));
     }
-    QWidget* popover() const { return bell->findChild<QWidget*>(u"notificationPopover"_s); }
+    QWidget* popover() const { return bell->findChild<QWidget*>(QStringLiteral("notificationPopover")); }
     // The list is open from the click that opens it until its popover is gone.
     bool isOpen() const { return popover() != nullptr; }
-    QListView* rows() const { return popover()->findChild<QListView*>(u"notificationRows"_s); }
+    QListView* rows() const { return popover()->findChild<QListView*>(QStringLiteral("notificationRows")); }
 
     void showBell()
     {
@@ -97,19 +96,19 @@ private slots:
     void markAndTextsFollowUnreadEventsOfEveryBoard()
     {
         NotificationFixture::setLastSeen(QDateTime::currentDateTimeUtc().addSecs(-3600));
-        f->addEvent(f->board, u"Seen long ago"_s, 7200);
+        f->addEvent(f->board, QStringLiteral("Seen long ago"), 7200);
         showLoadedBell();
         QCOMPARE(f->feedRequests(), 1);
-        QCOMPARE(bell->toolTip(), u"Board notifications"_s);
-        QCOMPARE(bell->accessibleName(), u"Board notifications"_s);
+        QCOMPARE(bell->toolTip(), QStringLiteral("Board notifications"));
+        QCOMPARE(bell->accessibleName(), QStringLiteral("Board notifications"));
         QVERIFY(!dotPainted());
 
         // An unseen event of another board lights the bell of this one.
-        store()->setScopeRaw(u"board"_s);
-        f->addEvent(f->otherBoard, u"Elsewhere"_s, 60);
+        store()->setScopeRaw(QStringLiteral("board"));
+        f->addEvent(f->otherBoard, QStringLiteral("Elsewhere"), 60);
         awaitTask(store()->load());
-        QCOMPARE(bell->toolTip(), u"Board notifications (unread)"_s);
-        QCOMPARE(bell->accessibleName(), u"Board notifications, unread"_s);
+        QCOMPARE(bell->toolTip(), QStringLiteral("Board notifications (unread)"));
+        QCOMPARE(bell->accessibleName(), QStringLiteral("Board notifications, unread"));
         QVERIFY(dotPainted());
     }
 
@@ -126,8 +125,8 @@ private slots:
 
     void openingMarksSeenAndReloads()
     {
-        f->addEvent(f->board, u"First"_s, 120);
-        f->addEvent(f->board, u"Second"_s, 60);
+        f->addEvent(f->board, QStringLiteral("First"), 120);
+        f->addEvent(f->board, QStringLiteral("Second"), 60);
         showLoadedBell();
         QVERIFY(store()->hasUnread());
         const int before = f->feedRequests();
@@ -137,14 +136,14 @@ private slots:
         QVERIFY(popover()->isVisible());
         // The mark goes out at once; the list keeps both dots.
         QVERIFY(!store()->hasUnread());
-        QCOMPARE(bell->toolTip(), u"Board notifications"_s);
+        QCOMPARE(bell->toolTip(), QStringLiteral("Board notifications"));
         QTRY_COMPARE(f->feedRequests(), before + 1);
         QCOMPARE(rows()->model()->rowCount(), 2);
         for (int row = 0; row < 2; ++row)
             QVERIFY(rows()->model()->index(row, 0).data(Qt::UserRole + 1).toBool());
 
         // Events arriving while the list is open are seen, and get their dot.
-        f->addEvent(f->board, u"Third"_s, 0);
+        f->addEvent(f->board, QStringLiteral("Third"), 0);
         awaitTask(store()->load());
         QVERIFY(!store()->hasUnread());
         QCOMPARE(rows()->model()->rowCount(), 3);
@@ -157,7 +156,7 @@ private slots:
         QCOMPARE(store()->lastSeen(), seen);
         // The next event is stamped after the mark.
         QTRY_VERIFY(QDateTime::currentDateTimeUtc() > seen);
-        f->addEvent(f->board, u"Fourth"_s, 0);
+        f->addEvent(f->board, QStringLiteral("Fourth"), 0);
         awaitTask(store()->load());
         QVERIFY(store()->hasUnread());
         QVERIFY(dotPainted());
@@ -172,7 +171,7 @@ private slots:
 
     void outsideClickAndEscapeClose()
     {
-        f->addEvent(f->board, u"Something"_s, 60);
+        f->addEvent(f->board, QStringLiteral("Something"), 60);
         showLoadedBell();
         clickBell();
         QVERIFY(isOpen());
@@ -199,43 +198,44 @@ private slots:
 
     void aRowOpensItsTask()
     {
-        const QString eventId = f->addEvent(f->board, u"Fix login"_s, 60);
+        const QString eventId = f->addEvent(f->board, QStringLiteral("Fix login"), 60);
         const QString taskId = *f->service.state.activity.last().taskId;
         QCOMPARE(f->service.state.activity.last().id, eventId);
         f->state->setSelectedBoardID(f->otherBoard);
-        chooseTheOnlyRow(u"all"_s);
+        chooseTheOnlyRow(QStringLiteral("all"));
         QTRY_COMPARE(f->state->navigator().pendingTaskId(), taskId);
         QCOMPARE(f->state->selectedBoardID(), f->board);
     }
 
     void aRowWithoutTaskOnlyCloses()
     {
-        f->addEvent(f->board, u"Deleted since"_s, 60, false);
-        chooseTheOnlyRow(u"board"_s);
+        f->addEvent(f->board, QStringLiteral("Deleted since"), 60, false);
+        chooseTheOnlyRow(QStringLiteral("board"));
         sendMarker(*f->api);
         for (const RecordedRequest& r : f->server.requests())
-            QVERIFY2(!r.path.startsWith(u"/api/brevant/tasks"_s), qPrintable(r.path));
+            QVERIFY2(!r.path.startsWith(QStringLiteral("/api/brevant/tasks")), qPrintable(r.path));
         QVERIFY(!f->state->navigator().pendingTaskId());
     }
 
     void aTaskOnABoardNotListedSaysSo()
     {
         // A board the user joined on another device since the list was loaded.
-        const QString joined = f->service.addBoard(u"Joined elsewhere"_s, f->userId);
-        f->addEvent(joined, u"Their task"_s, 60);
-        chooseTheOnlyRow(u"all"_s);
-        QTRY_COMPARE(f->state->globalBanner(), u"You aren't a member of the board this task is on."_s);
+        const QString joined = f->service.addBoard(QStringLiteral("Joined elsewhere"), f->userId);
+        f->addEvent(joined, QStringLiteral("Their task"), 60);
+        chooseTheOnlyRow(QStringLiteral("all"));
+        QTRY_COMPARE(f->state->globalBanner(),
+                     QStringLiteral("You aren't a member of the board this task is on."));
     }
 
     void noSelectedBoardShowsNoBoardEvents()
     {
-        f->addEvent(f->board, u"Somewhere"_s, 60);
+        f->addEvent(f->board, QStringLiteral("Somewhere"), 60);
         f->state->setSelectedBoardID(std::nullopt);
         showLoadedBell();
         clickBell();
-        auto* empty = popover()->findChild<QWidget*>(u"notificationEmpty"_s);
+        auto* empty = popover()->findChild<QWidget*>(QStringLiteral("notificationEmpty"));
         QTRY_VERIFY(empty->isVisible());
-        QCOMPARE(empty->property("text").toString(), u"No task movements on this board yet."_s);
+        QCOMPARE(empty->property("text").toString(), QStringLiteral("No task movements on this board yet."));
     }
 
     void screenshots()
@@ -244,23 +244,27 @@ private slots:
         const QString folder = screenshotFolder();
         if (folder.isEmpty())
             QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
-        f->addEvent(f->board, u"Export a board as PDF"_s, 30);
-        f->addEvent(f->otherBoard, u"Pricing page"_s, 400, true, QStringLiteral("PR merged"));
-        f->addEvent(f->board, u"Column width is remembered per board, also after a restart of the app"_s,
+        f->addEvent(f->board, QStringLiteral("Export a board as PDF"), 30);
+        f->addEvent(f->otherBoard, QStringLiteral("Pricing page"), 400, true, QStringLiteral("PR merged"));
+        f->addEvent(f->board,
+                    QStringLiteral("Column width is remembered per board, also after a restart of the app"),
                     5000, true, QStringLiteral("Changes requested on PR"));
-        f->addEvent(f->board, u"Keyboard shortcuts"_s, 90000, true, QStringLiteral("PR approved"));
+        f->addEvent(f->board, QStringLiteral("Keyboard shortcuts"), 90000, true,
+                    QStringLiteral("PR approved"));
         for (const bool dark : {false, true}) {
             const QPalette saved = QApplication::palette();
             if (dark)
                 QApplication::setPalette(darkPalette());
             NotificationFixture::setLastSeen(QDateTime::currentDateTimeUtc().addSecs(-1000));
             showLoadedBell();
-            store()->setScopeRaw(u"all"_s);
-            QVERIFY(bell->grab().save(folder + (dark ? u"/bell-dark.png"_s : u"/bell-light.png"_s)));
+            store()->setScopeRaw(QStringLiteral("all"));
+            QVERIFY(bell->grab().save(
+                folder + (dark ? QStringLiteral("/bell-dark.png") : QStringLiteral("/bell-light.png"))));
             clickBell();
             QTRY_COMPARE(rows()->model()->rowCount(), 4);
             drainEvents();
-            QVERIFY(popover()->grab().save(folder + (dark ? u"/list-dark.png"_s : u"/list-light.png"_s)));
+            QVERIFY(popover()->grab().save(
+                folder + (dark ? QStringLiteral("/list-dark.png") : QStringLiteral("/list-light.png"))));
             clickBell();
             QTRY_VERIFY(!isOpen());
             window.reset();

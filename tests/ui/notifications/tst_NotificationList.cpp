@@ -13,7 +13,6 @@
 #include <QListView>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -77,7 +76,7 @@ class TestNotificationList : public QObject {
     }
 
     QWidget* child(const char* name) const { return list->findChild<QWidget*>(QLatin1String(name)); }
-    QListView* rows() const { return list->findChild<QListView*>(u"notificationRows"_s); }
+    QListView* rows() const { return list->findChild<QListView*>(QStringLiteral("notificationRows")); }
     QAbstractItemModel* model() const { return rows()->model(); }
     QString emptyText() const { return child("notificationEmpty")->property("text").toString(); }
     QList<QAbstractButton*> segments() const
@@ -106,7 +105,7 @@ private slots:
 
     void showsProgressUntilTheFirstLoadEnds()
     {
-        f->addEvent(f->board, u"A task"_s, 60);
+        f->addEvent(f->board, QStringLiteral("A task"), 60);
         makeList(f->board);
         QCOMPARE(list->width(), 360);
         QVERIFY(child("notificationLoading")->isVisible());
@@ -124,12 +123,12 @@ private slots:
     {
         loadedList(std::nullopt);
         QVERIFY(!rows()->isVisible());
-        QCOMPARE(emptyText(), u"No task movements on this board yet."_s);
+        QCOMPARE(emptyText(), QStringLiteral("No task movements on this board yet."));
         segments().at(1)->click();
-        QCOMPARE(emptyText(), u"No task movements yet."_s);
+        QCOMPARE(emptyText(), QStringLiteral("No task movements yet."));
 
         // A failed first load ends in the empty state too.
-        f->server.route("GET", u"/api/brevant/activity"_s, ScriptedReply::json("{}", 500));
+        f->server.route("GET", QStringLiteral("/api/brevant/activity"), ScriptedReply::json("{}", 500));
         store = std::make_unique<BoardNotificationStore>(*f->api);
         loadedList(f->board);
         QVERIFY(child("notificationEmpty")->isVisible());
@@ -137,13 +136,13 @@ private slots:
 
     void scopeControlWritesAndShowsTheScope()
     {
-        f->addEvent(f->board, u"Here"_s, 60);
-        f->addEvent(f->otherBoard, u"There"_s, 30);
-        QSettings().setValue(Settings::notificationScopeKey, u"everything"_s); // names no scope
+        f->addEvent(f->board, QStringLiteral("Here"), 60);
+        f->addEvent(f->otherBoard, QStringLiteral("There"), 30);
+        QSettings().setValue(Settings::notificationScopeKey, QStringLiteral("everything")); // names no scope
         loadedList(f->board);
-        QCOMPARE(child("notificationScope")->accessibleName(), u"Show"_s);
-        QCOMPARE(segments().at(0)->text(), u"This board"_s);
-        QCOMPARE(segments().at(1)->text(), u"All boards"_s);
+        QCOMPARE(child("notificationScope")->accessibleName(), QStringLiteral("Show"));
+        QCOMPARE(segments().at(0)->text(), QStringLiteral("This board"));
+        QCOMPARE(segments().at(1)->text(), QStringLiteral("All boards"));
         QVERIFY(segments().at(0)->isChecked());
         // Heard as a pair of radio buttons in a group named "Show".
         QCOMPARE(QAccessible::queryAccessibleInterface(child("notificationScope"))->role(),
@@ -155,13 +154,14 @@ private slots:
         QVERIFY(!model()->index(0, 0).data(showsBoardRole).toBool());
 
         segments().at(1)->click();
-        QCOMPARE(QSettings().value(Settings::notificationScopeKey).toString(), u"all"_s);
+        QCOMPARE(QSettings().value(Settings::notificationScopeKey).toString(), QStringLiteral("all"));
         QCOMPARE(model()->rowCount(), 2);
         QVERIFY(model()->index(0, 0).data(showsBoardRole).toBool());
-        QVERIFY(model()->index(0, 0).data().toString().startsWith(u"Website, Ada Lovelace moved There"_s));
+        QVERIFY(model()->index(0, 0).data().toString().startsWith(
+            QStringLiteral("Website, Ada Lovelace moved There")));
 
         segments().at(0)->click();
-        QCOMPARE(store->scopeRaw(), u"board"_s);
+        QCOMPARE(store->scopeRaw(), QStringLiteral("board"));
         QCOMPARE(model()->rowCount(), 1);
     }
 
@@ -169,7 +169,7 @@ private slots:
     {
         const QDateTime ten(QDate(2026, 12, 1), QTime(10, 0), QTimeZone::utc());
         NotificationFixture::setLastSeen(ten);
-        f->server.route("GET", u"/api/brevant/activity"_s,
+        f->server.route("GET", QStringLiteral("/api/brevant/activity"),
                         ScriptedReply::json(QStringLiteral(R"({"events":[
             {"id":"later","type":"task.moved","boardId":"%1","taskTitle":"A","createdAt":"2026-12-01T10:00:01Z"},
             {"id":"same","type":"task.moved","boardId":"%1","taskTitle":"B","createdAt":"2026-12-01T10:00:00Z"},
@@ -198,7 +198,7 @@ private slots:
     // draw and what assistive tools read both follow.
     void elapsedTimesKeepCurrent()
     {
-        f->addEvent(f->board, u"Fix login"_s, 30);
+        f->addEvent(f->board, QStringLiteral("Fix login"), 30);
         awaitTask(store->load());
         QDateTime now = store->items().first().date().addSecs(30);
         list = std::make_unique<NotificationListView>(
@@ -234,7 +234,7 @@ private slots:
         QFETCH(QString, reason);
         FakeActivityEvent e;
         e.boardId = f->board;
-        e.taskTitle = u"Review fixes"_s;
+        e.taskTitle = QStringLiteral("Review fixes");
         e.fromColumn = from;
         e.toColumn = QStringLiteral("Done");
         if (!reason.isNull())
@@ -250,19 +250,21 @@ private slots:
 
     void longTitlesWrapAndTheBodyScrollsPastItsCap()
     {
-        f->addEvent(f->board, u"Short"_s, 60);
+        f->addEvent(f->board, QStringLiteral("Short"), 60);
         f->addEvent(
             f->board,
-            QString(u"A title long enough to need more than one line in a panel this narrow, "_s).repeated(3),
+            QString(QStringLiteral("A title long enough to need more than one line in a panel this narrow, "))
+                .repeated(3),
             50);
         loadedList(f->board);
         const int shortRow = rows()->sizeHintForRow(1);
         const int longRow = rows()->sizeHintForRow(0);
-        QVERIFY2(longRow > shortRow + 20, qPrintable(QString(u"%1 vs %2"_s).arg(longRow).arg(shortRow)));
+        QVERIFY2(longRow > shortRow + 20,
+                 qPrintable(QString(QStringLiteral("%1 vs %2")).arg(longRow).arg(shortRow)));
         QCOMPARE(rows()->height(), shortRow + longRow);
 
         for (int i = 0; i < 30; ++i)
-            f->addEvent(f->board, QString(u"Task %1"_s).arg(i), 40 - i);
+            f->addEvent(f->board, QString(QStringLiteral("Task %1")).arg(i), 40 - i);
         awaitTask(store->load());
         QCOMPARE(model()->rowCount(), 32);
         QCOMPARE(rows()->height(), 420);
@@ -281,7 +283,7 @@ private slots:
     // a screen reader hears of it is as short.
     void megabyteTitleIsCut()
     {
-        const QString words = u"lorem ipsum dolor sit amet "_s;
+        const QString words = QStringLiteral("lorem ipsum dolor sit amet ");
         f->addEvent(f->board, words.repeated(200), 60);
         f->addEvent(f->board, words.repeated(40'000), 50);
         loadedList(f->board);
@@ -291,8 +293,8 @@ private slots:
 
     void everyRowOpensOnClickOrKey()
     {
-        f->addEvent(f->board, u"Without task"_s, 60, false);
-        f->addEvent(f->board, u"With task"_s, 30);
+        f->addEvent(f->board, QStringLiteral("Without task"), 60, false);
+        f->addEvent(f->board, QStringLiteral("With task"), 30);
         loadedList(f->board);
         const QRect r = rows()->visualRect(model()->index(1, 0));
         // Anywhere in the row, not only on its text.

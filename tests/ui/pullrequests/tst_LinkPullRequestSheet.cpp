@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -108,11 +107,14 @@ private slots:
     {
         QFETCH(QString, search);
         QFETCH(QList<qint64>, found);
-        const QList<PullOption> pulls{
-            option(1, u"Offline banner"_s, u"a"_s, u"release"_s, std::nullopt),
-            option(10, u"Other"_s, u"feature/x"_s, u"release"_s, QStringLiteral("ada")),
-            option(12, u"Third"_s, u"b"_s, u"release"_s, QStringLiteral("sam")),
-            option(2, u"Fourth"_s, u"c"_s, u"release"_s, std::nullopt)};
+        const QList<PullOption> pulls{option(1, QStringLiteral("Offline banner"), QStringLiteral("a"),
+                                             QStringLiteral("release"), std::nullopt),
+                                      option(10, QStringLiteral("Other"), QStringLiteral("feature/x"),
+                                             QStringLiteral("release"), QStringLiteral("ada")),
+                                      option(12, QStringLiteral("Third"), QStringLiteral("b"),
+                                             QStringLiteral("release"), QStringLiteral("sam")),
+                                      option(2, QStringLiteral("Fourth"), QStringLiteral("c"),
+                                             QStringLiteral("release"), std::nullopt)};
         QList<qint64> got;
         for (const PullOption& o : LinkPullRequestSheet::filtered(pulls, search))
             got << o.number;
@@ -148,7 +150,8 @@ private slots:
         t.server.clearRequests();
         t.linkButton()->click();
         QTRY_VERIFY(!t.sheet);
-        QCOMPARE(t.patches(), (QList<QJsonObject>{{{u"id"_s, t.taskId}, {u"prUrl"_s, t.githubPull(1)}}}));
+        QCOMPARE(t.patches(), (QList<QJsonObject>{{{QStringLiteral("id"), t.taskId},
+                                                   {QStringLiteral("prUrl"), t.githubPull(1)}}}));
         QTRY_COMPARE(t.store->tasks().first().prUrl, t.githubPull(1)); // the board reloaded
     }
 
@@ -178,7 +181,8 @@ private slots:
         QVERIFY(t.patches().isEmpty());
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_VERIFY(!t.sheet);
-        QCOMPARE(t.patches(), (QList<QJsonObject>{{{u"id"_s, t.taskId}, {u"prUrl"_s, t.githubPull(1)}}}));
+        QCOMPARE(t.patches(), (QList<QJsonObject>{{{QStringLiteral("id"), t.taskId},
+                                                   {QStringLiteral("prUrl"), t.githubPull(1)}}}));
     }
 
     void withoutRepository()
@@ -273,7 +277,8 @@ private slots:
         } else {
             QTRY_VERIFY(!t.sheet);
             QCOMPARE(t.fake.state.task(t.taskId)->prUrl, t.githubPull(1));
-            QCOMPARE(t.patches(), (QList<QJsonObject>{{{u"id"_s, t.taskId}, {u"prUrl"_s, t.githubPull(1)}}}));
+            QCOMPARE(t.patches(), (QList<QJsonObject>{{{QStringLiteral("id"), t.taskId},
+                                                       {QStringLiteral("prUrl"), t.githubPull(1)}}}));
         }
         QTRY_VERIFY(!store);
     }

@@ -5,7 +5,6 @@
 
 #include <QLineEdit>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -49,7 +48,8 @@ private slots:
         QCOMPARE(t.text(t.sheet, "instruction"),
                  QStringLiteral("Enter the code we emailed you. It expires in 10 minutes."));
         QCOMPARE(t.bodies("POST", kPath),
-                 (QList<QJsonObject>{{{u"taskId"_s, t.taskId}, {u"taskTitle"_s, u"Banner"_s}}}));
+                 (QList<QJsonObject>{{{QStringLiteral("taskId"), t.taskId},
+                                      {QStringLiteral("taskTitle"), QStringLiteral("Banner")}}}));
 
         t.code()->setText(QStringLiteral(" \t "));
         QVERIFY(!t.verify()->isEnabled());
@@ -59,7 +59,8 @@ private slots:
         QTRY_COMPARE(t.verified, 1);
         QTRY_VERIFY(!t.sheet);
         QCOMPARE(t.bodies("PUT", kPath).last(),
-                 (QJsonObject{{u"code"_s, u" ABCD-1234 "_s}, {u"taskId"_s, t.taskId}}));
+                 (QJsonObject{{QStringLiteral("code"), QStringLiteral(" ABCD-1234 ")},
+                              {QStringLiteral("taskId"), t.taskId}}));
         QCOMPARE(t.count("DELETE"), 0);
     }
 

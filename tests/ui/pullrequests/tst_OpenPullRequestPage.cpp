@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -73,9 +72,11 @@ private slots:
         for (const RecordedRequest& r : t.server.requests())
             if (r.path.startsWith(u"/api/user/") || r.path.startsWith(u"/api/github/"))
                 order << r.path;
-        QCOMPARE(order, (QStringList{u"/api/user/github/status"_s, u"/api/user/github/repos"_s,
-                                     u"/api/user/gitlab/status"_s, u"/api/user/gitlab/repos"_s,
-                                     u"/api/user/gitlab/branches"_s}));
+        QCOMPARE(
+            order,
+            (QStringList{QStringLiteral("/api/user/github/status"), QStringLiteral("/api/user/github/repos"),
+                         QStringLiteral("/api/user/gitlab/status"), QStringLiteral("/api/user/gitlab/repos"),
+                         QStringLiteral("/api/user/gitlab/branches")}));
         QCOMPARE(t.sent("GET", QStringLiteral("/api/user/gitlab/branches"))
                      .first()
                      .queryValue(QStringLiteral("repo")),
@@ -156,12 +157,12 @@ private slots:
         // Busy while the link runs.
         QVERIFY(t.s().working());
         QCOMPARE(t.creations(QStringLiteral("/api/github/pr/create")),
-                 (QList<QJsonObject>{{{u"repo"_s, t.githubRepo},
-                                      {u"base"_s, u"main"_s},
-                                      {u"head"_s, u"feature"_s},
-                                      {u"title"_s, u" Banner "_s},
-                                      {u"body"_s, u"Banner details"_s},
-                                      {u"draft"_s, true}}}));
+                 (QList<QJsonObject>{{{QStringLiteral("repo"), t.githubRepo},
+                                      {QStringLiteral("base"), QStringLiteral("main")},
+                                      {QStringLiteral("head"), QStringLiteral("feature")},
+                                      {QStringLiteral("title"), QStringLiteral(" Banner ")},
+                                      {QStringLiteral("body"), QStringLiteral("Banner details")},
+                                      {QStringLiteral("draft"), true}}}));
         gate->open();
         QTRY_VERIFY(!t.s().working());
         QCOMPARE(t.fake.state.task(t.taskId)->prUrl, t.githubPull(3));
@@ -284,7 +285,8 @@ private slots:
         t.open();
         t.settle();
         QVERIFY(t.shown(t.page, "providerGitHub"));
-        QCOMPARE(t.items("repository"), (QStringList{u"Choose a repository"_s, u"octo/planner"_s}));
+        QCOMPARE(t.items("repository"),
+                 (QStringList{QStringLiteral("Choose a repository"), QStringLiteral("octo/planner")}));
 
         // A comparison for an earlier pair arrives after the newer one.
         t.pick("repository", t.githubRepo);
@@ -361,7 +363,8 @@ private slots:
         t.app.navigator().setPendingOpenPRTaskId(t.taskId);
         t.open();
         t.settle();
-        QCOMPARE(t.items("task"), (QStringList{u"No task"_s, u"Banner (not in the list)"_s}));
+        QCOMPARE(t.items("task"),
+                 (QStringList{QStringLiteral("No task"), QStringLiteral("Banner (not in the list)")}));
         QCOMPARE(t.combo("task")->currentIndex(), 1);
     }
 

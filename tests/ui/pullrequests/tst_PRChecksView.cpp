@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -89,31 +88,34 @@ private slots:
             << QByteArray("{'combined_status':{'state':'success'}}") << "Checks: success" << QStringList();
         QTest::newRow("conclusion wins over status")
             << QByteArray("{'check_runs':[{'name':'a','status':'completed','conclusion':'failure'}]}")
-            << u"Checks: unknown"_s << QStringList{u"a|xmark.circle.fill"_s};
+            << QStringLiteral("Checks: unknown") << QStringList{QStringLiteral("a|xmark.circle.fill")};
         QTest::newRow("status when no conclusion")
-            << QByteArray("{'check_runs':[{'name':'a','status':'completed'}]}") << u"Checks: unknown"_s
-            << QStringList{u"a|checkmark.circle.fill"_s};
+            << QByteArray("{'check_runs':[{'name':'a','status':'completed'}]}")
+            << QStringLiteral("Checks: unknown") << QStringList{QStringLiteral("a|checkmark.circle.fill")};
         QTest::newRow("neither is pending, unnamed is Check")
-            << QByteArray("{'check_runs':[{}]}") << u"Checks: unknown"_s << QStringList{u"Check|clock"_s};
+            << QByteArray("{'check_runs':[{}]}") << QStringLiteral("Checks: unknown")
+            << QStringList{QStringLiteral("Check|clock")};
         QTest::newRow("letter case counts")
             << QByteArray(
                    "{'check_runs':[{'name':'a','conclusion':'Success'},{'name':'b','conclusion':'FAILURE'}]}")
-            << u"Checks: unknown"_s << QStringList{u"a|clock"_s, u"b|clock"_s};
+            << QStringLiteral("Checks: unknown")
+            << QStringList{QStringLiteral("a|clock"), QStringLiteral("b|clock")};
         QTest::newRow("runs before statuses, in reply order")
             << QByteArray("{'combined_status':{'state':'pending','statuses':[{'state':'error'},{'context':'"
                           "lint & style'}]},"
                           "'check_runs':[{'name':'r1','conclusion':'cancelled'},{'name':'r2','conclusion':'"
                           "success'}]}")
-            << u"Checks: pending"_s
-            << QStringList{u"r1|xmark.circle.fill"_s, u"r2|checkmark.circle.fill"_s,
-                           u"Status|xmark.circle.fill"_s, u"lint & style|clock"_s};
+            << QStringLiteral("Checks: pending")
+            << QStringList{QStringLiteral("r1|xmark.circle.fill"), QStringLiteral("r2|checkmark.circle.fill"),
+                           QStringLiteral("Status|xmark.circle.fill"), QStringLiteral("lint & style|clock")};
         QTest::newRow("details only for web addresses")
             << QByteArray("{'combined_status':{'statuses':[{'context':'a','target_url':''},"
                           "{'context':'b','target_url':'https://ci.example.com/b'},"
                           "{'context':'c','target_url':'javascript:alert(1)'},{'context':'d','target_url':'/"
                           "rel'}]}}")
-            << u"Checks: unknown"_s
-            << QStringList{u"a|clock"_s, u"b|clock|details"_s, u"c|clock"_s, u"d|clock"_s};
+            << QStringLiteral("Checks: unknown")
+            << QStringList{QStringLiteral("a|clock"), QStringLiteral("b|clock|details"),
+                           QStringLiteral("c|clock"), QStringLiteral("d|clock")};
     }
     void rows()
     {

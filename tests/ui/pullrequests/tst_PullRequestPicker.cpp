@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QSignalSpy>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -74,16 +73,19 @@ private slots:
         QTRY_VERIFY(t.loaded());
         QCOMPARE(t.face()->title(), QStringLiteral("Select a pull request\u2026"));
         // "&" is shown as typed, never as a mnemonic.
-        QCOMPARE(t.entries(),
-                 (QStringList{u"#1 First"_s,
-                              u"#2 Second && more \u00B7 Draft \u00B7 already linked [disabled]"_s}));
+        QCOMPARE(
+            t.entries(),
+            (QStringList{QStringLiteral("#1 First"),
+                         QStringLiteral("#2 Second && more \u00B7 Draft \u00B7 already linked [disabled]")}));
 
         t.choose(QStringLiteral("#1"));
         QCOMPARE(t.changes, QStringList{t.githubPull(1)});
         QCOMPARE(t.face()->title(), QStringLiteral("#1 First"));
-        QCOMPARE(t.entries(),
-                 (QStringList{u"No pull request"_s, u"---"_s, u"#1 First [checked]"_s,
-                              u"#2 Second && more \u00B7 Draft \u00B7 already linked [disabled]"_s}));
+        QCOMPARE(
+            t.entries(),
+            (QStringList{QStringLiteral("No pull request"), QStringLiteral("---"),
+                         QStringLiteral("#1 First [checked]"),
+                         QStringLiteral("#2 Second && more \u00B7 Draft \u00B7 already linked [disabled]")}));
 
         // The linked option is selectable only as the selection itself.
         t.picker->setUrl(t.githubPull(2).toUpper());
@@ -137,8 +139,8 @@ private slots:
         t.make(t.gitlabPull(9));
         QCOMPARE(t.face()->title(), t.gitlabPull(9)); // shown as typed while loading
         QTRY_VERIFY(t.loaded());
-        QCOMPARE(t.entries(),
-                 (QStringList{u"No merge request"_s, u"---"_s, u"No open merge requests [disabled]"_s}));
+        QCOMPARE(t.entries(), (QStringList{QStringLiteral("No merge request"), QStringLiteral("---"),
+                                           QStringLiteral("No open merge requests [disabled]")}));
     }
 
     void plainFieldWithoutRepository()
@@ -194,7 +196,7 @@ private slots:
         QTRY_VERIFY(t.loaded());
         gate->open();
         sendMarker(*t.client); // the older reply has come back meanwhile
-        QCOMPARE(t.entries(), QStringList{u"#5 Mobile tweak"_s});
+        QCOMPARE(t.entries(), QStringList{QStringLiteral("#5 Mobile tweak")});
     }
 };
 

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QMenu>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -23,17 +22,22 @@ namespace {
 std::shared_ptr<ReplyGate> uploadFive(WholeAppFixture& w)
 {
     auto gate = std::make_shared<ReplyGate>();
-    w.f.server.routePrefix("POST", u"/api/brevant/tasks/"_s, [&w, gate](const RecordedRequest& r) {
-        ScriptedReply reply = w.f.service.handle(r);
-        reply.gate = gate;
-        return reply;
-    });
+    w.f.server.routePrefix("POST", QStringLiteral("/api/brevant/tasks/"),
+                           [&w, gate](const RecordedRequest& r) {
+                               ScriptedReply reply = w.f.service.handle(r);
+                               reply.gate = gate;
+                               return reply;
+                           });
     QList<PendingUpload> files;
     for (int i = 1; i <= 5; ++i)
-        files << PendingUpload::make(QStringLiteral("scan-%1.png").arg(i), u"image/png"_s, "png");
+        files << PendingUpload::make(QStringLiteral("scan-%1.png").arg(i), QStringLiteral("image/png"),
+                                     "png");
     w.state().attachmentUploads().add(w.board, w.state().activeStore(), w.firstTask, files);
     [&] {
-        QTRY_COMPARE(w.f.server.requestsTo(u"/api/brevant/tasks/"_s + w.firstTask + u"/attachments"_s).size(),
+        QTRY_COMPARE(w.f.server
+                         .requestsTo(QStringLiteral("/api/brevant/tasks/") + w.firstTask +
+                                     QStringLiteral("/attachments"))
+                         .size(),
                      3);
     }();
     return gate;
@@ -60,15 +64,16 @@ void answer(WholeAppFixture& w, const QString& dialog, const QString& button)
 void signOutBy(WholeAppFixture& w, const QString& way)
 {
     if (way == u"Zelvane menu") {
-        w.find<AppMenus>(u"menus"_s)->action(u"Sign Out"_s)->trigger();
+        w.find<AppMenus>(QStringLiteral("menus"))->action(QStringLiteral("Sign Out"))->trigger();
     } else if (way == u"account menu") {
-        auto* menu = w.find<QMenu>(u"accountMenu"_s);
+        auto* menu = w.find<QMenu>(QStringLiteral("accountMenu"));
         QVERIFY(menu);
         menu->actions().constLast()->trigger();
     } else {
         w.state().navigator().setBoardPane(BoardPane::security);
         QAbstractButton* button = nullptr;
-        QTRY_VERIFY((button = w.find<QAbstractButton>(u"signOutButton"_s)) && button->isVisible());
+        QTRY_VERIFY((button = w.find<QAbstractButton>(QStringLiteral("signOutButton"))) &&
+                    button->isVisible());
         button->click();
     }
 }
@@ -96,22 +101,23 @@ private slots:
 
         signOutBy(w, way);
         QWidget* box = nullptr;
-        QTRY_VERIFY((box = question(w, u"uploadsDialog"_s)));
-        QCOMPARE(box->findChild<QLabel*>(u"uploadsTitle"_s)->text(),
-                 u"Uploads are still sending. Sign out and cancel them?"_s);
-        QCOMPARE(box->findChild<QLabel*>(u"uploadsDetail"_s)->text(),
-                 u"2 files waiting to start will not be sent. 3 files already sending will finish."_s);
+        QTRY_VERIFY((box = question(w, QStringLiteral("uploadsDialog"))));
+        QCOMPARE(box->findChild<QLabel*>(QStringLiteral("uploadsTitle"))->text(),
+                 QStringLiteral("Uploads are still sending. Sign out and cancel them?"));
+        QCOMPARE(box->findChild<QLabel*>(QStringLiteral("uploadsDetail"))->text(),
+                 QStringLiteral(
+                     "2 files waiting to start will not be sent. 3 files already sending will finish."));
         // The keyboard is on the answer that keeps them.
-        QTRY_VERIFY(box->findChild<QWidget*>(u"keepUploading"_s)->hasFocus());
-        answer(w, u"uploadsDialog"_s, u"keepUploading"_s);
+        QTRY_VERIFY(box->findChild<QWidget*>(QStringLiteral("keepUploading"))->hasFocus());
+        answer(w, QStringLiteral("uploadsDialog"), QStringLiteral("keepUploading"));
         QCOMPARE(w.state().authState(), AppState::AuthState::signedIn);
         QCOMPARE(w.state().attachmentUploads().waiting(), 2);
 
         signOutBy(w, way);
-        answer(w, u"uploadsDialog"_s, u"signOutAnyway"_s);
+        answer(w, QStringLiteral("uploadsDialog"), QStringLiteral("signOutAnyway"));
         QTRY_COMPARE(w.state().authState(), AppState::AuthState::signedOut);
         QCOMPARE(w.state().globalBanner(),
-                 std::optional(u"2 uploads that had not started were cancelled."_s));
+                 std::optional(QStringLiteral("2 uploads that had not started were cancelled.")));
         gate->open();
         QTRY_COMPARE(w.state().attachmentUploads().pending(), 0);
         QCOMPARE(w.f.service.state.task(w.firstTask)->attachments.size(), 3);
@@ -126,19 +132,19 @@ private slots:
         const auto gate = uploadFive(w);
         w.state().navigator().sendBoardCommand(BoardCommand::newTask);
         QLineEdit* title = nullptr;
-        QTRY_VERIFY((title = w.find<QLineEdit>(u"titleField"_s)) && title->isVisible());
-        QTest::keyClicks(title, u"Half-written"_s);
+        QTRY_VERIFY((title = w.find<QLineEdit>(QStringLiteral("titleField"))) && title->isVisible());
+        QTest::keyClicks(title, QStringLiteral("Half-written"));
 
-        signOutBy(w, u"Zelvane menu"_s);
-        QVERIFY(!question(w, u"uploadsDialog"_s));
-        answer(w, u"discardDialog"_s, u"discardChanges"_s);
-        answer(w, u"uploadsDialog"_s, u"keepUploading"_s);
+        signOutBy(w, QStringLiteral("Zelvane menu"));
+        QVERIFY(!question(w, QStringLiteral("uploadsDialog")));
+        answer(w, QStringLiteral("discardDialog"), QStringLiteral("discardChanges"));
+        answer(w, QStringLiteral("uploadsDialog"), QStringLiteral("keepUploading"));
         QCOMPARE(w.state().authState(), AppState::AuthState::signedIn);
-        QCOMPARE(title->text(), u"Half-written"_s);
+        QCOMPARE(title->text(), QStringLiteral("Half-written"));
 
-        signOutBy(w, u"Zelvane menu"_s);
-        answer(w, u"discardDialog"_s, u"discardChanges"_s);
-        answer(w, u"uploadsDialog"_s, u"signOutAnyway"_s);
+        signOutBy(w, QStringLiteral("Zelvane menu"));
+        answer(w, QStringLiteral("discardDialog"), QStringLiteral("discardChanges"));
+        answer(w, QStringLiteral("uploadsDialog"), QStringLiteral("signOutAnyway"));
         QTRY_COMPARE(w.state().authState(), AppState::AuthState::signedOut);
         gate->open();
         QTRY_COMPARE(w.state().attachmentUploads().pending(), 0);

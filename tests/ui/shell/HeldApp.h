@@ -37,8 +37,6 @@
 
 namespace zelvane {
 
-using namespace Qt::Literals::StringLiterals;
-
 inline const QString typed = QStringLiteral("Half-written");
 
 // Every screen that holds typed input, by the name the tables use, with its
@@ -48,24 +46,28 @@ inline const QString typed = QStringLiteral("Half-written");
 inline const QList<std::pair<QString, QStringList>>& ownWays()
 {
     static const QList<std::pair<QString, QStringList>> ways{
-        {u"newTask"_s, {u"escape"_s, u"closeButton"_s, u"cancelButton"_s, u"outside"_s}},
-        {u"editTask"_s, {u"escape"_s, u"cancelButton"_s, u"outside"_s}},
-        {u"fullTask"_s, {u"escape"_s, u"closeButton"_s}},
-        {u"fullTaskEdit"_s, {u"escape"_s, u"cancelButton"_s}},
-        {u"createRequest"_s, {u"escape"_s, u"close"_s}},
-        {u"boardSettings"_s, {u"escape"_s, u"closeSettings"_s}},
-        {u"profile"_s, {u"escape"_s, u"closeSettings"_s}},
-        {u"members"_s, {u"escape"_s, u"closeSettings"_s}},
-        {u"labelManager"_s, {u"escape"_s, u"closeLabels"_s}},
-        {u"columnEditor"_s, {u"escape"_s, u"cancel"_s, u"outside"_s}},
-        {u"newBoard"_s, {u"escape"_s, u"cancel"_s}},
-        {u"join"_s, {u"escape"_s, u"cancelButton"_s}},
-        {u"folder"_s, {u"escape"_s, u"cancelButton"_s}},
-        {u"linkRequest"_s, {u"escape"_s, u"cancel"_s}},
-        {u"passkeys"_s, {u"escape"_s, u"closeSettings"_s}},
+        {QStringLiteral("newTask"),
+         {QStringLiteral("escape"), QStringLiteral("closeButton"), QStringLiteral("cancelButton"),
+          QStringLiteral("outside")}},
+        {QStringLiteral("editTask"),
+         {QStringLiteral("escape"), QStringLiteral("cancelButton"), QStringLiteral("outside")}},
+        {QStringLiteral("fullTask"), {QStringLiteral("escape"), QStringLiteral("closeButton")}},
+        {QStringLiteral("fullTaskEdit"), {QStringLiteral("escape"), QStringLiteral("cancelButton")}},
+        {QStringLiteral("createRequest"), {QStringLiteral("escape"), QStringLiteral("close")}},
+        {QStringLiteral("boardSettings"), {QStringLiteral("escape"), QStringLiteral("closeSettings")}},
+        {QStringLiteral("profile"), {QStringLiteral("escape"), QStringLiteral("closeSettings")}},
+        {QStringLiteral("members"), {QStringLiteral("escape"), QStringLiteral("closeSettings")}},
+        {QStringLiteral("labelManager"), {QStringLiteral("escape"), QStringLiteral("closeLabels")}},
+        {QStringLiteral("columnEditor"),
+         {QStringLiteral("escape"), QStringLiteral("cancel"), QStringLiteral("outside")}},
+        {QStringLiteral("newBoard"), {QStringLiteral("escape"), QStringLiteral("cancel")}},
+        {QStringLiteral("join"), {QStringLiteral("escape"), QStringLiteral("cancelButton")}},
+        {QStringLiteral("folder"), {QStringLiteral("escape"), QStringLiteral("cancelButton")}},
+        {QStringLiteral("linkRequest"), {QStringLiteral("escape"), QStringLiteral("cancel")}},
+        {QStringLiteral("passkeys"), {QStringLiteral("escape"), QStringLiteral("closeSettings")}},
         // Its "Cancel" gives the merge up at once, without asking: that
         // button is the way to say so.
-        {u"mergeVerify"_s, {u"escape"_s, u"outside"_s}},
+        {QStringLiteral("mergeVerify"), {QStringLiteral("escape"), QStringLiteral("outside")}},
     };
     return ways;
 }
@@ -74,21 +76,21 @@ inline const QList<std::pair<QString, QStringList>>& ownWays()
 inline const QHash<QString, QString>& hostScreens()
 {
     static const QHash<QString, QString> screens{
-        {u"newTask"_s, u"newTaskView"_s},
-        {u"editTask"_s, u"taskDetailView"_s},
-        {u"fullTask"_s, u"fullTaskView"_s},
-        {u"createRequest"_s, u"openPullRequestPage"_s},
-        {u"boardSettings"_s, u"boardSettingsPage"_s},
-        {u"profile"_s, u"profilePage"_s},
-        {u"members"_s, u"boardMembersPage"_s},
-        {u"labelManager"_s, u"labelManager"_s},
-        {u"columnEditor"_s, u"columnEditorSheet"_s},
-        {u"newBoard"_s, u"newBoardSheet"_s},
-        {u"join"_s, u"joinBoardSheet"_s},
-        {u"folder"_s, u"folderEditor"_s},
-        {u"linkRequest"_s, u"linkPullRequestSheet"_s},
-        {u"passkeys"_s, u"passkeysSection"_s},
-        {u"mergeVerify"_s, u"mergeVerificationSheet"_s},
+        {QStringLiteral("newTask"), QStringLiteral("newTaskView")},
+        {QStringLiteral("editTask"), QStringLiteral("taskDetailView")},
+        {QStringLiteral("fullTask"), QStringLiteral("fullTaskView")},
+        {QStringLiteral("createRequest"), QStringLiteral("openPullRequestPage")},
+        {QStringLiteral("boardSettings"), QStringLiteral("boardSettingsPage")},
+        {QStringLiteral("profile"), QStringLiteral("profilePage")},
+        {QStringLiteral("members"), QStringLiteral("boardMembersPage")},
+        {QStringLiteral("labelManager"), QStringLiteral("labelManager")},
+        {QStringLiteral("columnEditor"), QStringLiteral("columnEditorSheet")},
+        {QStringLiteral("newBoard"), QStringLiteral("newBoardSheet")},
+        {QStringLiteral("join"), QStringLiteral("joinBoardSheet")},
+        {QStringLiteral("folder"), QStringLiteral("folderEditor")},
+        {QStringLiteral("linkRequest"), QStringLiteral("linkPullRequestSheet")},
+        {QStringLiteral("passkeys"), QStringLiteral("passkeysSection")},
+        {QStringLiteral("mergeVerify"), QStringLiteral("mergeVerificationSheet")},
     };
     return screens;
 }
@@ -113,9 +115,10 @@ inline QSet<QString> tabledHosts()
 // Fields that filter what a screen lists: nothing typed there is work.
 inline const QSet<QString>& filterFields()
 {
-    static const QSet<QString> names{u"boardSearch"_s, u"repoFilter"_s,    u"settingsSearch"_s,
-                                     u"filterField"_s, u"prNumberField"_s, u"search"_s,
-                                     u"repoSearch"_s};
+    static const QSet<QString> names{QStringLiteral("boardSearch"),    QStringLiteral("repoFilter"),
+                                     QStringLiteral("settingsSearch"), QStringLiteral("filterField"),
+                                     QStringLiteral("prNumberField"),  QStringLiteral("search"),
+                                     QStringLiteral("repoSearch")};
     return names;
 }
 
@@ -284,26 +287,26 @@ struct HeldApp {
             // for the e-mailed code.
             FakeGitPull pull;
             pull.number = 7;
-            pull.title = u"Fix the sign-in"_s;
-            pull.url = u"https://github.com/acme/app/pull/7"_s;
+            pull.title = QStringLiteral("Fix the sign-in");
+            pull.url = QStringLiteral("https://github.com/acme/app/pull/7");
             FakeGitRepo repo;
-            repo.path = u"acme/app"_s;
+            repo.path = QStringLiteral("acme/app");
             repo.pulls.append(pull);
             f.service.state.git.repos.append(repo);
             f.service.state.board(alpha)->requireMergeVerification = true;
             f.service.state.task(alphaTask)->prUrl = pull.url;
             awaitTask(state().loadBoards());
             awaitTask(state().activeStore()->refresh());
-            openHost(u"fullTask"_s);
-            QTest::keyClicks(field, u"Merging"_s);
+            openHost(QStringLiteral("fullTask"));
+            QTest::keyClicks(field, QStringLiteral("Merging"));
             // The review tiles are built again once the request's details are in.
-            QTRY_VERIFY(shownIn(host, u"reviewChoice_merge"_s));
-            QTest::mouseClick(shownIn(host, u"reviewChoice_merge"_s), Qt::LeftButton);
-            auto* send = qobject_cast<QAbstractButton*>(shownIn(host, u"sendComment"_s));
-            QTRY_COMPARE(send->text(), u"Merge Pull Request"_s);
+            QTRY_VERIFY(shownIn(host, QStringLiteral("reviewChoice_merge")));
+            QTest::mouseClick(shownIn(host, QStringLiteral("reviewChoice_merge")), Qt::LeftButton);
+            auto* send = qobject_cast<QAbstractButton*>(shownIn(host, QStringLiteral("sendComment")));
+            QTRY_COMPARE(send->text(), QStringLiteral("Merge Pull Request"));
             QTest::mouseClick(send, Qt::LeftButton);
-            QTRY_VERIFY(host = find(u"mergeVerificationSheet"_s));
-            field = host->findChild<QLineEdit*>(u"code"_s);
+            QTRY_VERIFY(host = find(QStringLiteral("mergeVerificationSheet")));
+            field = host->findChild<QLineEdit*>(QStringLiteral("code"));
         } else if (name == u"passkeys") {
             state().navigator().setBoardPane(BoardPane::security);
             QTRY_VERIFY(host = find(QStringLiteral("passkeysSection")));
@@ -393,7 +396,7 @@ struct HeldApp {
         const Column column = store.columns().first();
         QList<std::pair<QString, QWidget*>> screens;
         const auto add = [&](const QString& name, QWidget* screen) { screens.append({name, screen}); };
-        add(u"boardView"_s, makers.boardView(state(), board));
+        add(QStringLiteral("boardView"), makers.boardView(state(), board));
         for (const BoardPane& pane : BoardPane::allCases()) {
             if (pane == BoardPane::workspace)
                 continue;
@@ -401,31 +404,32 @@ struct HeldApp {
             selection->setPane(pane);
             QWidget* panel = makers.settingsPanel(state(), *selection);
             selection->setParent(panel);
-            add(u"settingsPanel/"_s + pane.rawValue(), panel);
+            add(QStringLiteral("settingsPanel/") + pane.rawValue(), panel);
         }
-        add(u"openPullRequestPopup"_s, makers.openPullRequestPopup(state(), {}));
-        add(u"labelsPopup"_s, makers.labelsPopup(state(), {}));
-        add(u"taskDetail"_s, makers.taskDetail(state(), EditTaskRequest{&store, task}, {}));
-        add(u"fullTaskView"_s,
+        add(QStringLiteral("openPullRequestPopup"), makers.openPullRequestPopup(state(), {}));
+        add(QStringLiteral("labelsPopup"), makers.labelsPopup(state(), {}));
+        add(QStringLiteral("taskDetail"), makers.taskDetail(state(), EditTaskRequest{&store, task}, {}));
+        add(QStringLiteral("fullTaskView"),
             makers.fullTaskView(state(), FullTaskRequest{BoardStoreRef(store), task, board.name, {}}, {}));
-        add(u"gitHubPanel"_s, makers.gitHubPanel(state()));
-        add(u"joinBoardSheet"_s, makers.joinBoardSheet(state()));
-        add(u"shareBoardSheet"_s, makers.shareBoardSheet(state(), alpha));
-        add(u"newBoardSheet"_s, makers.newBoardSheet(state()));
-        add(u"gitConnectPage"_s, makers.gitConnectPage(state()));
-        add(u"boardMembersPage"_s, makers.boardMembersPage(state(), store, board));
-        add(u"boardSettingsPage"_s, makers.boardSettingsPage(state(), store, board));
-        add(u"openPullRequestPage"_s, makers.openPullRequestPage(state(), store, board, {}));
-        add(u"labelManagerSheet"_s, makers.labelManagerSheet(store));
-        add(u"newTaskPanel"_s, makers.newTaskPanel(state(), store, column.id, std::nullopt, {}));
-        add(u"taskPreviewPanel"_s, makers.taskPreviewPanel(state(), store, task, board.name, {}));
-        add(u"columnEditorSheet"_s, makers.columnEditorSheet(state(), store, std::nullopt));
-        add(u"columnEditorSheet/edit"_s, makers.columnEditorSheet(state(), store, column));
-        add(u"deleteColumnSheet"_s, makers.deleteColumnSheet(state(), store, column));
-        add(u"linkPullRequestSheet"_s, makers.linkPullRequestSheet(state(), store, board, task));
-        add(u"notificationBell"_s, makers.notificationBell(state()));
+        add(QStringLiteral("gitHubPanel"), makers.gitHubPanel(state()));
+        add(QStringLiteral("joinBoardSheet"), makers.joinBoardSheet(state()));
+        add(QStringLiteral("shareBoardSheet"), makers.shareBoardSheet(state(), alpha));
+        add(QStringLiteral("newBoardSheet"), makers.newBoardSheet(state()));
+        add(QStringLiteral("gitConnectPage"), makers.gitConnectPage(state()));
+        add(QStringLiteral("boardMembersPage"), makers.boardMembersPage(state(), store, board));
+        add(QStringLiteral("boardSettingsPage"), makers.boardSettingsPage(state(), store, board));
+        add(QStringLiteral("openPullRequestPage"), makers.openPullRequestPage(state(), store, board, {}));
+        add(QStringLiteral("labelManagerSheet"), makers.labelManagerSheet(store));
+        add(QStringLiteral("newTaskPanel"), makers.newTaskPanel(state(), store, column.id, std::nullopt, {}));
+        add(QStringLiteral("taskPreviewPanel"),
+            makers.taskPreviewPanel(state(), store, task, board.name, {}));
+        add(QStringLiteral("columnEditorSheet"), makers.columnEditorSheet(state(), store, std::nullopt));
+        add(QStringLiteral("columnEditorSheet/edit"), makers.columnEditorSheet(state(), store, column));
+        add(QStringLiteral("deleteColumnSheet"), makers.deleteColumnSheet(state(), store, column));
+        add(QStringLiteral("linkPullRequestSheet"), makers.linkPullRequestSheet(state(), store, board, task));
+        add(QStringLiteral("notificationBell"), makers.notificationBell(state()));
         // The card reviewer picker is a menu of members: it takes no text.
-        add(u"folderEditor"_s, new SidebarFolderEditor(std::nullopt, QString(), {}));
+        add(QStringLiteral("folderEditor"), new SidebarFolderEditor(std::nullopt, QString(), {}));
         for (const auto& [name, screen] : screens) {
             screen->resize(1000, 700);
             screen->show();
@@ -445,24 +449,25 @@ struct HeldApp {
                 if (!takesText(field) || !field->isVisibleTo(screen) ||
                     filterFields().contains(field->objectName()))
                     continue;
-                const QString where = name + u": "_s + QString::fromLatin1(field->metaObject()->className()) +
-                                      u" \""_s + field->objectName() + u"\""_s;
+                const QString where = name + QStringLiteral(": ") +
+                                      QString::fromLatin1(field->metaObject()->className()) +
+                                      QStringLiteral(" \"") + field->objectName() + QStringLiteral("\"");
                 QWidget* holder = field;
                 while (holder && !dynamic_cast<HeldInput*>(holder))
                     holder = holder == screen ? nullptr : holder->parentWidget();
                 if (!holder) {
-                    problems << where + u" lies in no screen that holds input"_s;
+                    problems << where + QStringLiteral(" lies in no screen that holds input");
                     continue;
                 }
                 if (!tabled.contains(holder->objectName()))
-                    problems << where + u" is held by \""_s + holder->objectName() +
-                                    u"\", which has no rows in the ways-out table"_s;
+                    problems << where + QStringLiteral(" is held by \"") + holder->objectName() +
+                                    QStringLiteral("\", which has no rows in the ways-out table");
                 // Each field on its own: the one before is empty again.
                 if (dynamic_cast<HeldInput*>(holder)->holdsInput())
-                    problems << where + u": held before anything is typed there"_s;
-                QTest::keyClicks(field, u"x"_s);
+                    problems << where + QStringLiteral(": held before anything is typed there");
+                QTest::keyClicks(field, QStringLiteral("x"));
                 if (!dynamic_cast<HeldInput*>(holder)->holdsInput())
-                    problems << where + u": typing there is held by nobody"_s;
+                    problems << where + QStringLiteral(": typing there is held by nobody");
                 QTest::keyClick(field, Qt::Key_Backspace);
             }
             delete screen;
@@ -479,11 +484,11 @@ struct HeldApp {
         QTRY_VERIFY(!host);
     }
     // The same user signs in again after an expired session.
-    void signInAgain() { signInAs(f.userId, u"ada@example.org"_s); }
+    void signInAgain() { signInAs(f.userId, QStringLiteral("ada@example.org")); }
     // The comment field of a full task view.
     static QPlainTextEdit* commentIn(const QWidget* fullTask)
     {
-        return fullTask->findChild<QWidget*>(u"commentEditor"_s)->findChild<QPlainTextEdit*>();
+        return fullTask->findChild<QWidget*>(QStringLiteral("commentEditor"))->findChild<QPlainTextEdit*>();
     }
     // Signs in through the browser's hand-off as `userId`, and waits for the
     // board list.
@@ -497,16 +502,16 @@ struct HeldApp {
     QStringList keptTexts() const
     {
         QStringList texts;
-        for (QWidget* sheet : window()->findChildren<QWidget*>(u"heldDraftSheet"_s)) {
-            for (auto* text : sheet->findChildren<QPlainTextEdit*>(u"draftText"_s))
+        for (QWidget* sheet : window()->findChildren<QWidget*>(QStringLiteral("heldDraftSheet"))) {
+            for (auto* text : sheet->findChildren<QPlainTextEdit*>(QStringLiteral("draftText")))
                 texts << text->toPlainText();
         }
         return texts;
     }
     QString keptReason() const
     {
-        auto* sheet = window()->findChild<QWidget*>(u"heldDraftSheet"_s);
-        auto* reason = sheet ? sheet->findChild<QLabel*>(u"draftReason"_s) : nullptr;
+        auto* sheet = window()->findChild<QWidget*>(QStringLiteral("heldDraftSheet"));
+        auto* reason = sheet ? sheet->findChild<QLabel*>(QStringLiteral("draftReason")) : nullptr;
         return reason && reason->isVisibleTo(sheet) ? reason->text() : QString();
     }
 

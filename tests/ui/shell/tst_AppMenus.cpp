@@ -20,7 +20,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -125,55 +124,58 @@ private slots:
         QTest::addColumn<int>("position");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("File") << 0
-                              << QStringList{u"New Task\tCtrl+N"_s,
-                                             u"New Column…\tCtrl+Alt+N"_s,
-                                             u"New Board…\tCtrl+Shift+N"_s,
-                                             u"Join a Board…"_s,
-                                             u"---"_s,
-                                             u"Open Pull Request…\tCtrl+Shift+P"_s,
-                                             u"---"_s,
-                                             u"Export as PNG…"_s,
-                                             u"Export as PDF…"_s,
-                                             u"---"_s,
-                                             u"Sign Out"_s,
-                                             u"---"_s,
-                                             u"Quit\tCtrl+Q"_s};
+                              << QStringList{QStringLiteral("New Task\tCtrl+N"),
+                                             QStringLiteral("New Column…\tCtrl+Alt+N"),
+                                             QStringLiteral("New Board…\tCtrl+Shift+N"),
+                                             QStringLiteral("Join a Board…"),
+                                             QStringLiteral("---"),
+                                             QStringLiteral("Open Pull Request…\tCtrl+Shift+P"),
+                                             QStringLiteral("---"),
+                                             QStringLiteral("Export as PNG…"),
+                                             QStringLiteral("Export as PDF…"),
+                                             QStringLiteral("---"),
+                                             QStringLiteral("Sign Out"),
+                                             QStringLiteral("---"),
+                                             QStringLiteral("Quit\tCtrl+Q")};
         // The editing items and Find take the platform's own keys.
         const auto standard = [](const QString& title, QKeySequence::StandardKey key) -> QString {
-            return title + u"\t"_s + QKeySequence(key).toString(QKeySequence::PortableText);
+            return title + QStringLiteral("\t") + QKeySequence(key).toString(QKeySequence::PortableText);
         };
         QTest::newRow("Edit") << 1
-                              << QStringList{standard(u"Undo"_s, QKeySequence::Undo),
-                                             standard(u"Redo"_s, QKeySequence::Redo),
-                                             u"---"_s,
-                                             standard(u"Cut"_s, QKeySequence::Cut),
-                                             standard(u"Copy"_s, QKeySequence::Copy),
-                                             standard(u"Paste"_s, QKeySequence::Paste),
-                                             u"---"_s,
-                                             standard(u"Select All"_s, QKeySequence::SelectAll),
-                                             u"---"_s,
-                                             standard(u"Find"_s, QKeySequence::Find),
-                                             u"---"_s,
-                                             u"Git Connect\tCtrl+4"_s,
-                                             u"Settings…\tCtrl+,"_s};
+                              << QStringList{standard(QStringLiteral("Undo"), QKeySequence::Undo),
+                                             standard(QStringLiteral("Redo"), QKeySequence::Redo),
+                                             QStringLiteral("---"),
+                                             standard(QStringLiteral("Cut"), QKeySequence::Cut),
+                                             standard(QStringLiteral("Copy"), QKeySequence::Copy),
+                                             standard(QStringLiteral("Paste"), QKeySequence::Paste),
+                                             QStringLiteral("---"),
+                                             standard(QStringLiteral("Select All"), QKeySequence::SelectAll),
+                                             QStringLiteral("---"),
+                                             standard(QStringLiteral("Find"), QKeySequence::Find),
+                                             QStringLiteral("---"),
+                                             QStringLiteral("Git Connect\tCtrl+4"),
+                                             QStringLiteral("Settings…\tCtrl+,")};
         QTest::newRow("View") << 2
-                              << QStringList{u"Workspace\tCtrl+1"_s, u"Show Filters\tCtrl+Alt+F"_s, u"---"_s,
-                                             u"Show Sidebar\tCtrl+Alt+S"_s};
+                              << QStringList{QStringLiteral("Workspace\tCtrl+1"),
+                                             QStringLiteral("Show Filters\tCtrl+Alt+F"),
+                                             QStringLiteral("---"),
+                                             QStringLiteral("Show Sidebar\tCtrl+Alt+S")};
         QTest::newRow("Board") << 3
-                               << QStringList{u"Members\tCtrl+2"_s,
-                                              u"Board Settings\tCtrl+3"_s,
-                                              u"Manage Labels…"_s,
-                                              u"---"_s,
-                                              u"Reload Boards\tCtrl+Shift+R"_s,
-                                              u"Open Current Board on Website"_s};
-        QTest::newRow("Help") << 4 << QStringList{u"Replay Tutorial"_s,
-                                                  u"Zelvane Help"_s,
-                                                  u"Zelvane Support"_s,
-                                                  u"---"_s,
-                                                  u"Terms and Conditions"_s,
-                                                  u"Privacy Policy"_s,
-                                                  u"---"_s,
-                                                  u"About Zelvane"_s};
+                               << QStringList{QStringLiteral("Members\tCtrl+2"),
+                                              QStringLiteral("Board Settings\tCtrl+3"),
+                                              QStringLiteral("Manage Labels…"),
+                                              QStringLiteral("---"),
+                                              QStringLiteral("Reload Boards\tCtrl+Shift+R"),
+                                              QStringLiteral("Open Current Board on Website")};
+        QTest::newRow("Help") << 4
+                              << QStringList{QStringLiteral("Replay Tutorial"),
+                                             QStringLiteral("Zelvane Help"),
+                                             QStringLiteral("Zelvane Support"),
+                                             QStringLiteral("---"),
+                                             QStringLiteral("Terms and Conditions"),
+                                             QStringLiteral("Privacy Policy"),
+                                             QStringLiteral("---"),
+                                             QStringLiteral("About Zelvane")};
     }
     void menuLayout()
     {
@@ -184,11 +186,12 @@ private slots:
         QStringList titles;
         for (QAction* a : bar)
             titles << a->text().remove(QLatin1Char('&'));
-        QCOMPARE(titles, (QStringList{u"File"_s, u"Edit"_s, u"View"_s, u"Board"_s, u"Help"_s}));
+        QCOMPARE(titles, (QStringList{QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("View"),
+                                      QStringLiteral("Board"), QStringLiteral("Help")}));
         QStringList shown;
         for (QAction* a : bar[position]->menu()->actions()) {
             if (a->isSeparator()) {
-                shown << u"---"_s;
+                shown << QStringLiteral("---");
                 continue;
             }
             QString row = a->text().remove(QLatin1Char('&'));
@@ -207,10 +210,11 @@ private slots:
         auto checkMnemonics = [](const QStringList& texts, const QString& where) {
             QSet<QChar> keys;
             for (const QString& text : texts) {
-                QVERIFY2(text.count(QLatin1Char('&')) == 1, qPrintable(where + u": "_s + text));
+                QVERIFY2(text.count(QLatin1Char('&')) == 1, qPrintable(where + QStringLiteral(": ") + text));
                 const QChar key = text.at(text.indexOf(QLatin1Char('&')) + 1).toLower();
-                QVERIFY2(key.isLetterOrNumber(), qPrintable(where + u": "_s + text));
-                QVERIFY2(!keys.contains(key), qPrintable(where + u": "_s + text + u" repeats a mnemonic"_s));
+                QVERIFY2(key.isLetterOrNumber(), qPrintable(where + QStringLiteral(": ") + text));
+                QVERIFY2(!keys.contains(key), qPrintable(where + QStringLiteral(": ") + text +
+                                                         QStringLiteral(" repeats a mnemonic")));
                 keys.insert(key);
             }
         };
@@ -295,11 +299,11 @@ private slots:
         QFETCH(QString, kind);
         Window w;
         QWidget* text = nullptr;
-        if (kind == u"line edit"_s) {
+        if (kind == QStringLiteral("line edit")) {
             text = w.add(new QLineEdit);
-        } else if (kind == u"plain text edit"_s) {
+        } else if (kind == QStringLiteral("plain text edit")) {
             text = w.add(new QPlainTextEdit);
-        } else if (kind == u"text edit"_s) {
+        } else if (kind == QStringLiteral("text edit")) {
             auto* rich = w.add(new QTextEdit);
             rich->setAcceptRichText(false);
             text = rich;

@@ -32,7 +32,6 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 using OptText = std::optional<QString>;
@@ -135,12 +134,13 @@ private slots:
 
     void panelPriority()
     {
-        f->app->navigator().setEditTask(EditTaskRequest{nullptr, task(u"t1"_s, u"Write docs"_s)});
+        f->app->navigator().setEditTask(
+            EditTaskRequest{nullptr, task(QStringLiteral("t1"), QStringLiteral("Write docs"))});
         QCOMPARE(f->shownPanel(), Panel::editTask);
         bool deleted = false;
         f->app->navigator().setFullTask(FullTaskRequest{BoardStore::create(QStringLiteral("b1"), *f->api),
-                                                        task(u"t2"_s, u"Ship"_s), u"Alpha"_s,
-                                                        [&] { deleted = true; }});
+                                                        task(QStringLiteral("t2"), QStringLiteral("Ship")),
+                                                        QStringLiteral("Alpha"), [&] { deleted = true; }});
         f->app->navigator().setBoardPane(BoardPane::profile);
         f->app->navigator().setBoardPane(BoardPane::labels);
         // Only the first requested panel shows; each one below waits its turn.
@@ -175,12 +175,13 @@ private slots:
     {
         GlobalBanner* banner = f->window->findChild<GlobalBanner*>(QStringLiteral("banner"));
         QVERIFY(!banner->isVisible());
-        f->app->setGlobalBanner(QString(u"Offline: cannot reach the service."_s));
+        f->app->setGlobalBanner(QString(QStringLiteral("Offline: cannot reach the service.")));
         QVERIFY(banner->isVisible());
-        QCOMPARE(banner->text(), QString(u"Offline: cannot reach the service."_s));
+        QCOMPARE(banner->text(), QString(QStringLiteral("Offline: cannot reach the service.")));
         QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(banner);
         QCOMPARE(heard->role(), QAccessible::AlertMessage);
-        QCOMPARE(heard->text(QAccessible::Name), QString(u"Offline: cannot reach the service."_s));
+        QCOMPARE(heard->text(QAccessible::Name),
+                 QString(QStringLiteral("Offline: cannot reach the service.")));
         // Over the top edge, 20 in from each side and 4 down.
         const QRect area(f->view->mapTo(banner->parentWidget(), QPoint()), f->view->size());
         QCOMPARE(banner->geometry().topLeft(), area.topLeft() + QPoint(20, 4));
@@ -209,9 +210,9 @@ private slots:
         QVERIFY(isOrInside(banner->parentWidget()->childAt(middle), banner));
 
         // A new text replaces the old in place; the close button clears it.
-        f->app->setGlobalBanner(QString(u"Invite link for Alpha copied."_s));
+        f->app->setGlobalBanner(QString(QStringLiteral("Invite link for Alpha copied.")));
         QCOMPARE(f->window->findChild<GlobalBanner*>(QStringLiteral("banner")), banner);
-        QCOMPARE(banner->text(), QString(u"Invite link for Alpha copied."_s));
+        QCOMPARE(banner->text(), QString(QStringLiteral("Invite link for Alpha copied.")));
         QVERIFY(isOrInside(banner->parentWidget()->childAt(middle), banner));
         QTest::mouseClick(banner->findChild<QToolButton*>(QStringLiteral("closeButton")), Qt::LeftButton);
         QCOMPARE(f->app->globalBanner(), std::nullopt);
@@ -323,7 +324,8 @@ private slots:
     {
         // In the real window the root view keeps the flag by the content's width.
         f->window.reset();
-        const FakeService::Account ada = f->service.addSignedInUser(u"Ada"_s, u"ada@example.test"_s);
+        const FakeService::Account ada =
+            f->service.addSignedInUser(QStringLiteral("Ada"), QStringLiteral("ada@example.test"));
         f->tokens.save(ada.token, f->app->keychainAccount());
         const ScreenMakers makers = standInMakers();
         MainWindow window(*f->app, makers, [&makers](AppState& app, QWidget* parent) {
@@ -358,27 +360,27 @@ private slots:
                        : QString();
         };
         QCOMPARE(detailBoardID(f->view), std::nullopt);
-        QCOMPARE(emptyState(), QString(u"Select a board"_s));
+        QCOMPARE(emptyState(), QString(QStringLiteral("Select a board")));
 
-        f->app->selectBoard(QString(u"b1"_s));
-        QCOMPARE(detailBoardID(f->view), OptText(u"b1"_s));
+        f->app->selectBoard(QString(QStringLiteral("b1")));
+        QCOMPARE(detailBoardID(f->view), OptText(QStringLiteral("b1")));
         QPointer<QWidget> first =
             f->view->findChild<QStackedWidget*>(QStringLiteral("detail"))->currentWidget();
-        QCOMPARE(emptyState(), QString(u"Alpha"_s));
+        QCOMPARE(emptyState(), QString(QStringLiteral("Alpha")));
 
         // An update of the same board keeps its screen; another board replaces it.
         QList<Board> boards = f->app->boards();
-        boards[0].name = u"Alpha renamed"_s;
+        boards[0].name = QStringLiteral("Alpha renamed");
         f->app->setBoards(boards);
         QCOMPARE(f->view->findChild<QStackedWidget*>(QStringLiteral("detail"))->currentWidget(),
                  first.data());
-        f->app->selectBoard(QString(u"b2"_s));
+        f->app->selectBoard(QString(QStringLiteral("b2")));
         QVERIFY(f->view->findChild<QStackedWidget*>(QStringLiteral("detail"))->currentWidget() != first);
         QTRY_VERIFY(first.isNull());
 
         // A selection the list does not hold shows the empty state.
-        f->app->setSelectedBoardID(QString(u"gone"_s));
-        QCOMPARE(emptyState(), QString(u"Select a board"_s));
+        f->app->setSelectedBoardID(QString(QStringLiteral("gone")));
+        QCOMPARE(emptyState(), QString(QStringLiteral("Select a board")));
     }
 
     void sidebarPlaceholder_data()
@@ -405,22 +407,23 @@ private slots:
         if (!listed)
             f->app->setBoards({});
         f->app->setIsLoadingBoards(loading);
-        f->app->setBoardsError(failed ? OptText(u"Network error: Connection refused"_s) : std::nullopt);
+        f->app->setBoardsError(failed ? OptText(QStringLiteral("Network error: Connection refused"))
+                                      : std::nullopt);
         QCOMPARE(f->view->findChild<Spinner*>(QStringLiteral("loadingSpinner"))->isVisible(), spinner);
         QCOMPARE(f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))->isVisible(),
                  error);
         if (error) {
             QCOMPARE(f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))->title(),
-                     QString(u"Couldn't load boards"_s));
+                     QString(QStringLiteral("Couldn't load boards")));
             QCOMPARE(f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))->description(),
-                     QString(u"Network error: Connection refused"_s));
+                     QString(QStringLiteral("Network error: Connection refused")));
         }
     }
 
     void loadErrorLeavesTheFoldersReachable()
     {
         f->app->setBoards({});
-        f->app->setBoardsError(QString(u"Network error: Connection refused"_s));
+        f->app->setBoardsError(QString(QStringLiteral("Network error: Connection refused")));
         auto* error = f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"));
         auto* newFolder = f->view->findChild<QWidget*>(QStringLiteral("newFolderButton"));
         QVERIFY(error->isVisible() && newFolder->isVisible());
@@ -441,19 +444,21 @@ private slots:
             return w->mapTo(f->view, QPoint()).x();
         };
         const int edge = leftOf("newFolderButton");
-        QVERIFY2(qAbs(filterText - edge) <= 2,
-                 qPrintable(QString(u"filter text at %1, edge at %2"_s).arg(filterText).arg(edge)));
+        QVERIFY2(
+            qAbs(filterText - edge) <= 2,
+            qPrintable(QString(QStringLiteral("filter text at %1, edge at %2")).arg(filterText).arg(edge)));
         QCOMPARE(leftOf("githubButton"), edge);
         QCOMPARE(leftOf("nameLabel"), edge);
     }
 
     void retryLoadsTheBoards()
     {
-        const FakeService::Account ada = f->service.addSignedInUser(u"Ada"_s, u"ada@example.test"_s);
-        f->service.addBoard(u"From the service"_s, ada.userId);
+        const FakeService::Account ada =
+            f->service.addSignedInUser(QStringLiteral("Ada"), QStringLiteral("ada@example.test"));
+        f->service.addBoard(QStringLiteral("From the service"), ada.userId);
         f->api->setSessionToken(ada.token);
         f->app->setBoards({});
-        f->app->setBoardsError(QString(u"Network error: Connection refused"_s));
+        f->app->setBoardsError(QString(QStringLiteral("Network error: Connection refused")));
         QVERIFY(f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))->isVisible());
         f->view->findChild<UnavailableContentView*>(QStringLiteral("loadError"))
             ->findChild<Button*>(QStringLiteral("actionButton"))
@@ -470,14 +475,14 @@ private slots:
     {
         // New Board from the sidebar's "+"; dismissing clears the request.
         QCOMPARE(f->view->findChild<QToolButton*>(QStringLiteral("newBoardButton"))->toolTip(),
-                 QString(u"New Board"_s));
+                 QString(QStringLiteral("New Board")));
         QTest::mouseClick(f->view->findChild<QToolButton*>(QStringLiteral("newBoardButton")), Qt::LeftButton);
         QVERIFY(f->app->navigator().showNewBoardSheet());
         QVERIFY(f->host->topContent());
         pressClose(f->host->topContent());
         QVERIFY(!f->app->navigator().showNewBoardSheet());
 
-        f->app->navigator().setShareBoard(ShareBoardRequest{u"b1"_s});
+        f->app->navigator().setShareBoard(ShareBoardRequest{QStringLiteral("b1")});
         QVERIFY(f->host->topContent());
         pressClose(f->host->topContent());
         QCOMPARE(f->app->navigator().shareBoard(), std::nullopt);
@@ -503,8 +508,8 @@ private slots:
         QTest::addColumn<OptText>("username");
         QTest::addColumn<QString>("text");
         QTest::newRow("not known yet") << false << false << OptText{} << "Connect GitHub";
-        QTest::newRow("not connected") << true << false << OptText(u"ada"_s) << "Connect GitHub";
-        QTest::newRow("connected") << true << true << OptText(u"ada"_s) << "GitHub: ada";
+        QTest::newRow("not connected") << true << false << OptText(QStringLiteral("ada")) << "Connect GitHub";
+        QTest::newRow("connected") << true << true << OptText(QStringLiteral("ada")) << "GitHub: ada";
         QTest::newRow("connected, no user name") << true << true << OptText{} << "GitHub: connected";
     }
     void footerGitHubRow()
@@ -530,7 +535,7 @@ private slots:
         QVERIFY(!f->view->property("showGitHub").toBool());
         QCOMPARE(f->host->count(), 0);
         // With a board selected: the Git Connect page of the settings panel.
-        f->app->selectBoard(QString(u"b2"_s));
+        f->app->selectBoard(QString(QStringLiteral("b2")));
         row->click();
         QCOMPARE(f->settingsPane(), std::optional<BoardPane>(BoardPane::gitConnect));
         QVERIFY(!f->view->property("showGitHub").toBool());
@@ -542,9 +547,11 @@ private slots:
         QTest::addColumn<OptText>("email");
         QTest::addColumn<QString>("first");
         QTest::addColumn<bool>("second");
-        QTest::newRow("both") << OptText(u"Ada"_s) << OptText(u"ada@x.test"_s) << "Ada" << true;
-        QTest::newRow("email only") << OptText{} << OptText(u"ada@x.test"_s) << "ada@x.test" << false;
-        QTest::newRow("name only") << OptText(u"Ada"_s) << OptText{} << "Ada" << false;
+        QTest::newRow("both") << OptText(QStringLiteral("Ada")) << OptText(QStringLiteral("ada@x.test"))
+                              << "Ada" << true;
+        QTest::newRow("email only") << OptText{} << OptText(QStringLiteral("ada@x.test")) << "ada@x.test"
+                                    << false;
+        QTest::newRow("name only") << OptText(QStringLiteral("Ada")) << OptText{} << "Ada" << false;
         QTest::newRow("neither") << OptText{} << OptText{} << "" << false;
     }
     void footerUser()
@@ -574,12 +581,16 @@ private slots:
     {
         QMenu* menu = f->view->findChild<SidebarFooter*>(QStringLiteral("footer"))
                           ->findChild<QMenu*>(QStringLiteral("accountMenu"));
-        QCOMPARE(menuTitles(menu),
-                 (QStringList{u"Settings…"_s, u"Join a Board…"_s, u"Replay Tutorial"_s, u"Help and Docs"_s,
-                              u"Support"_s, u"Legal and Privacy"_s, u"-"_s, SidebarFooter::websiteItemTitle(),
-                              u"Passkeys and Security (Website)"_s, u"-"_s, u"Sign Out"_s}));
-        QVERIFY(SidebarFooter::websiteItemTitle().startsWith(u"Open "_s));
-        QVERIFY(!SidebarFooter::websiteItemTitle().contains(u"127.0.0.1"_s)); // fixed words, not the override
+        QCOMPARE(
+            menuTitles(menu),
+            (QStringList{QStringLiteral("Settings…"), QStringLiteral("Join a Board…"),
+                         QStringLiteral("Replay Tutorial"), QStringLiteral("Help and Docs"),
+                         QStringLiteral("Support"), QStringLiteral("Legal and Privacy"), QStringLiteral("-"),
+                         SidebarFooter::websiteItemTitle(), QStringLiteral("Passkeys and Security (Website)"),
+                         QStringLiteral("-"), QStringLiteral("Sign Out")}));
+        QVERIFY(SidebarFooter::websiteItemTitle().startsWith(QStringLiteral("Open ")));
+        QVERIFY(!SidebarFooter::websiteItemTitle().contains(
+            QStringLiteral("127.0.0.1"))); // fixed words, not the override
         const auto trigger = [&](int index) { menu->actions().at(index)->trigger(); };
         trigger(0);
         QCOMPARE(f->settingsPane(), std::optional<BoardPane>(BoardPane::profile));
@@ -591,9 +602,9 @@ private slots:
         trigger(4);
         trigger(7);
         trigger(8);
-        QCOMPARE(f->opened,
-                 (QList<QUrl>{AppLinks::docs(), AppLinks::support(), f->app->websiteURL(u"/brevant"_s),
-                              f->app->websiteURL(u"/settings"_s)}));
+        QCOMPARE(f->opened, (QList<QUrl>{AppLinks::docs(), AppLinks::support(),
+                                         f->app->websiteURL(QStringLiteral("/brevant")),
+                                         f->app->websiteURL(QStringLiteral("/settings"))}));
         QVERIFY(f->opened[2].toString().startsWith(f->server.baseUrl().toString()));
         trigger(2);
         QVERIFY(f->app->navigator().showTour());

@@ -22,8 +22,8 @@ private slots:
         HeldApp a;
         // A checklist item, so the edit panel shows its field too.
         FakeChecklistItem item;
-        item.id = u"c1"_s;
-        item.content = u"Step"_s;
+        item.id = QStringLiteral("c1");
+        item.content = QStringLiteral("Step");
         a.f.service.state.task(a.alphaTask)->checklist.append(item);
         awaitTask(a.state().activeStore()->refresh());
         const QList<std::pair<QString, QWidget*>> screens = a.everyScreen();
@@ -43,11 +43,11 @@ private slots:
                         continue;
                     ++checked;
                     if (field->palette().color(QPalette::Text) != text)
-                        stale << name + u": "_s + field->objectName();
+                        stale << name + QStringLiteral(": ") + field->objectName();
                 }
             }
             QVERIFY(checked > 0);
-            QVERIFY2(stale.isEmpty(), qPrintable(stale.join(u"; "_s)));
+            QVERIFY2(stale.isEmpty(), qPrintable(stale.join(QStringLiteral("; "))));
         }
     }
 };

@@ -26,14 +26,17 @@ using Maker = std::function<QWidget*(HeldApp&)>;
 
 // A description that uses every block drawn in a colour of its own: a quote,
 // a callout's title, a rule, a picture that cannot load.
-const QString richMarkdown = u"Intro with `code`.\n\n> quoted words\n\n> [!WARNING]\n> Careful.\n\n---\n\n"
-                             u"![missing picture](/uploads/missing.png)\n\n- [x] done\n- [ ] open"_s;
+const QString richMarkdown =
+    QStringLiteral("Intro with `code`.\n\n> quoted words\n\n> [!WARNING]\n> Careful.\n\n---\n\n"
+                   "![missing picture](/uploads/missing.png)\n\n- [x] done\n- [ ] open");
 
 QWidget* fullTaskView(HeldApp& a)
 {
     return a.makers.fullTaskView(
         a.state(),
-        FullTaskRequest{BoardStoreRef(*a.state().activeStore()), a.liveAlphaTask(), u"Alpha"_s, {}}, {});
+        FullTaskRequest{
+            BoardStoreRef(*a.state().activeStore()), a.liveAlphaTask(), QStringLiteral("Alpha"), {}},
+        {});
 }
 
 QWidget* markdown(HeldApp& a)
@@ -43,7 +46,7 @@ QWidget* markdown(HeldApp& a)
     auto* layout = new QVBoxLayout(frame);
     layout->addWidget(new MarkdownView(richMarkdown, frame, a.state().api()));
     auto* editor = new MarkdownEditor({}, frame, a.state().api());
-    editor->setObjectName(u"editor"_s);
+    editor->setObjectName(QStringLiteral("editor"));
     layout->addWidget(editor);
     return frame;
 }
@@ -96,7 +99,7 @@ void open(HeldApp& a, const Maker& make, std::unique_ptr<QWidget>& screen)
     sendMarker(a.state().api());
     drainEvents();
     if (QPlainTextEdit* text = textIn(screen.get())) {
-        QTest::keyClicks(text, u"Half-written"_s);
+        QTest::keyClicks(text, QStringLiteral("Half-written"));
         // No text cursor in the pictures: it blinks.
         text->setCursorWidth(0);
     }
@@ -150,17 +153,17 @@ private slots:
         // description, a comment with a review badge.
         FakeTask* task = a.f.service.state.task(a.alphaTask);
         task->description = richMarkdown;
-        task->status = u"in_progress"_s;
-        task->labels << a.f.service.addLabel(a.alpha, u"Security"_s, u"#8e44ad"_s);
+        task->status = QStringLiteral("in_progress");
+        task->labels << a.f.service.addLabel(a.alpha, QStringLiteral("Security"), QStringLiteral("#8e44ad"));
         FakeChecklistItem item;
-        item.id = u"c1"_s;
-        item.content = u"Step"_s;
+        item.id = QStringLiteral("c1");
+        item.content = QStringLiteral("Step");
         item.completed = true;
         task->checklist.append(item);
         FakeComment comment;
         comment.taskId = a.alphaTask;
-        comment.author = u"Grace Hopper"_s;
-        comment.content = u"> Looks good.\n\nApproved."_s;
+        comment.author = QStringLiteral("Grace Hopper");
+        comment.content = QStringLiteral("> Looks good.\n\nApproved.");
         comment.prApproved = true;
         a.f.service.addComment(comment);
         awaitTask(a.state().activeStore()->refresh());
@@ -184,9 +187,9 @@ private slots:
         // Nothing was built again: every widget is the one from before, the
         // words, the scroll and the focus are where the user left them.
         for (const auto& [w, what] : std::as_const(built))
-            QVERIFY2(w, qPrintable(what + u" was built again"_s));
+            QVERIFY2(w, qPrintable(what + QStringLiteral(" was built again")));
         if (text) {
-            QCOMPARE(text->toPlainText(), u"Half-written"_s);
+            QCOMPARE(text->toPlainText(), QStringLiteral("Half-written"));
             QVERIFY(text->hasFocus());
         }
         if (bar)
@@ -201,14 +204,15 @@ private slots:
         const QImage builtDark = picture(fresh.get());
         const int different = differentPixels(afterSwitch, builtDark);
         if (different != 0) {
-            const QString dir = QDir::temp().filePath(u"palette-switch"_s);
+            const QString dir = QDir::temp().filePath(QStringLiteral("palette-switch"));
             QDir().mkpath(dir);
             const QString name = QString::fromLatin1(QTest::currentDataTag());
-            afterSwitch.save(dir + u"/"_s + name + u"-switched.png"_s);
-            builtDark.save(dir + u"/"_s + name + u"-dark.png"_s);
+            afterSwitch.save(dir + QStringLiteral("/") + name + QStringLiteral("-switched.png"));
+            builtDark.save(dir + QStringLiteral("/") + name + QStringLiteral("-dark.png"));
         }
-        QVERIFY2(different == 0,
-                 qPrintable(u"%1 pixels differ from the screen opened in the dark"_s.arg(different)));
+        QVERIFY2(
+            different == 0,
+            qPrintable(QStringLiteral("%1 pixels differ from the screen opened in the dark").arg(different)));
     }
 };
 

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QUrlQuery>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 // The sign-in screen on a real app state: both card states with their texts,
@@ -51,10 +50,10 @@ class TestSignInView : public QObject {
                     return w;
             return nullptr;
         }
-        QLabel* errorLabel() const { return view->findChild<QLabel*>(u"signInError"_s); }
+        QLabel* errorLabel() const { return view->findChild<QLabel*>(QStringLiteral("signInError")); }
         int cardHeight() const
         {
-            auto* card = view->findChild<Card*>(u"signInCard"_s);
+            auto* card = view->findChild<Card*>(QStringLiteral("signInCard"));
             return card->sizeHint().height();
         }
     };
@@ -69,35 +68,39 @@ private slots:
         const QString host = SignInView::serviceHost();
         QCOMPARE(host, QUrl(APIClient::builtInBaseURL()).host());
         const QStringList common = {
-            u"Zelvane"_s,
-            u"Plan the work. Review the PR."_s,
-            u"Kanban boards synced to your GitHub pull requests"_s,
-            u"Your session is stored in the system keyring. Nothing is sent from this app except the sign-in "_s
-            u"request."_s,
-            u"Terms and Conditions"_s,
-            u"Privacy Policy"_s,
+            QStringLiteral("Zelvane"),
+            QStringLiteral("Plan the work. Review the PR."),
+            QStringLiteral("Kanban boards synced to your GitHub pull requests"),
+            QStringLiteral("Your session is stored in the system keyring. Nothing is sent from this app "
+                           "except the sign-in "
+                           "request."),
+            QStringLiteral("Terms and Conditions"),
+            QStringLiteral("Privacy Policy"),
         };
         QStringList signIn = common;
-        signIn
-            << u"Sign in with your existing Zelvane account"_s
-            << u"This opens "_s + host +
-                   u" in your browser. After you sign in, your browser returns you to the app with the same "_s
-                   u"session as the website."_s
-            << u"Continue with GitHub or browser sign-in"_s
-            << u"Create an account on "_s + host + QChar(0x2026) << u"Support"_s;
+        signIn << QStringLiteral("Sign in with your existing Zelvane account")
+               << QStringLiteral("This opens ") + host +
+                      QStringLiteral(" in your browser. After you sign in, your browser returns you to the "
+                                     "app with the same "
+                                     "session as the website.")
+               << QStringLiteral("Continue with GitHub or browser sign-in")
+               << QStringLiteral("Create an account on ") + host + QChar(0x2026) << QStringLiteral("Support");
         QStringList shown = s.visibleTexts();
         shown.sort();
         signIn.sort();
         QCOMPARE(shown, signIn);
         QCOMPARE(s.view->minimumSize(), QSize(560, 520));
 
-        QTest::mouseClick(s.visible<Button>(u"Continue with GitHub or browser sign-in"_s), Qt::LeftButton);
+        QTest::mouseClick(s.visible<Button>(QStringLiteral("Continue with GitHub or browser sign-in")),
+                          Qt::LeftButton);
         QVERIFY(s.f.state->waitingForBrowserSignIn());
         QStringList waiting = common;
-        waiting << u"Finish signing in in your browser"_s
-                << u"Complete GitHub or email sign-in on "_s + host +
-                       u", then click Open Zelvane if you are asked. This window will update automatically."_s
-                << u"Open sign-in page again"_s << u"Cancel"_s;
+        waiting
+            << QStringLiteral("Finish signing in in your browser")
+            << QStringLiteral("Complete GitHub or email sign-in on ") + host +
+                   QStringLiteral(
+                       ", then click Open Zelvane if you are asked. This window will update automatically.")
+            << QStringLiteral("Open sign-in page again") << QStringLiteral("Cancel");
         shown = s.visibleTexts();
         shown.sort();
         waiting.sort();
@@ -108,22 +111,23 @@ private slots:
     {
         Screen s;
         QVERIFY(QTest::qWaitForWindowExposed(s.view.get()));
-        QTest::mouseClick(s.visible<Button>(u"Continue with GitHub or browser sign-in"_s), Qt::LeftButton);
+        QTest::mouseClick(s.visible<Button>(QStringLiteral("Continue with GitHub or browser sign-in")),
+                          Qt::LeftButton);
         QCOMPARE(s.f.opened.size(), 1);
         const QUrl first = s.f.opened[0];
         QCOMPARE(first.path(), QStringLiteral("/api/auth/desktop/handoff"));
-        QCOMPARE(QUrlQuery(first).queryItemValue(u"redirect"_s, QUrl::FullyDecoded),
+        QCOMPARE(QUrlQuery(first).queryItemValue(QStringLiteral("redirect"), QUrl::FullyDecoded),
                  QStringLiteral("zelvane://auth"));
 
         // Each start draws a new state value.
-        QTest::mouseClick(s.visible<Button>(u"Open sign-in page again"_s), Qt::LeftButton);
+        QTest::mouseClick(s.visible<Button>(QStringLiteral("Open sign-in page again")), Qt::LeftButton);
         QCOMPARE(s.f.opened.size(), 2);
-        QVERIFY(QUrlQuery(s.f.opened[1]).queryItemValue(u"state"_s) !=
-                QUrlQuery(first).queryItemValue(u"state"_s));
+        QVERIFY(QUrlQuery(s.f.opened[1]).queryItemValue(QStringLiteral("state")) !=
+                QUrlQuery(first).queryItemValue(QStringLiteral("state")));
 
-        QTest::mouseClick(s.visible<LinkButton>(u"Cancel"_s), Qt::LeftButton);
+        QTest::mouseClick(s.visible<LinkButton>(QStringLiteral("Cancel")), Qt::LeftButton);
         QVERIFY(!s.f.state->waitingForBrowserSignIn());
-        QVERIFY(s.visible<Button>(u"Continue with GitHub or browser sign-in"_s));
+        QVERIFY(s.visible<Button>(QStringLiteral("Continue with GitHub or browser sign-in")));
     }
 
     void errorLineShowsTheBannerAndTakesNoSpaceWithout()
@@ -150,10 +154,10 @@ private slots:
         QCOMPARE(s.view->errorLine(), QString());
 
         // A refused callback reaches the screen as the banner, back in the sign-in state.
-        s.f.state->handleDeepLink(QUrl(u"zelvane://auth?code=abc&state=stale"_s));
+        s.f.state->handleDeepLink(QUrl(QStringLiteral("zelvane://auth?code=abc&state=stale")));
         QTRY_VERIFY(!s.f.state->waitingForBrowserSignIn());
         QVERIFY(s.errorLabel()->isVisible());
-        QVERIFY(s.visible<Button>(u"Continue with GitHub or browser sign-in"_s));
+        QVERIFY(s.visible<Button>(QStringLiteral("Continue with GitHub or browser sign-in")));
     }
 
     void pagesOpenInTheBrowser()
@@ -161,37 +165,38 @@ private slots:
         Screen s;
         QVERIFY(QTest::qWaitForWindowExposed(s.view.get()));
         const QString host = SignInView::serviceHost();
-        QTest::mouseClick(s.visible<LinkButton>(u"Create an account on "_s + host + QChar(0x2026)),
-                          Qt::LeftButton);
-        QTest::mouseClick(s.visible<LinkButton>(u"Support"_s), Qt::LeftButton);
-        QTest::mouseClick(s.visible<LinkButton>(u"Terms and Conditions"_s), Qt::LeftButton);
-        QTest::mouseClick(s.visible<LinkButton>(u"Privacy Policy"_s), Qt::LeftButton);
+        QTest::mouseClick(
+            s.visible<LinkButton>(QStringLiteral("Create an account on ") + host + QChar(0x2026)),
+            Qt::LeftButton);
+        QTest::mouseClick(s.visible<LinkButton>(QStringLiteral("Support")), Qt::LeftButton);
+        QTest::mouseClick(s.visible<LinkButton>(QStringLiteral("Terms and Conditions")), Qt::LeftButton);
+        QTest::mouseClick(s.visible<LinkButton>(QStringLiteral("Privacy Policy")), Qt::LeftButton);
         QCOMPARE(s.f.opened.size(), 4);
         // The account page follows the address in use, not the built-in one.
-        QCOMPARE(s.f.opened[0], QUrl(s.f.server.baseUrl().toString() + u"/signup"_s));
+        QCOMPARE(s.f.opened[0], QUrl(s.f.server.baseUrl().toString() + QStringLiteral("/signup")));
         QCOMPARE(s.f.opened[1], AppLinks::support());
         QCOMPARE(s.f.opened[2], AppLinks::terms());
         QCOMPARE(s.f.opened[3], AppLinks::privacy());
 
         // Screen readers hear the four as links, named by their words, and
         // can follow them; Cancel, which acts in the app, stays a button.
-        for (const QString& text :
-             {QString(u"Create an account on "_s + host + QChar(0x2026)), QStringLiteral("Support"),
-              QStringLiteral("Terms and Conditions"), QStringLiteral("Privacy Policy")}) {
+        for (const QString& text : {QString(QStringLiteral("Create an account on ") + host + QChar(0x2026)),
+                                    QStringLiteral("Support"), QStringLiteral("Terms and Conditions"),
+                                    QStringLiteral("Privacy Policy")}) {
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(s.visible<LinkButton>(text));
             QCOMPARE(face->role(), QAccessible::Link);
             QCOMPARE(face->text(QAccessible::Name), text);
             QVERIFY(
                 face->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         }
-        QAccessible::queryAccessibleInterface(s.visible<LinkButton>(u"Support"_s))
+        QAccessible::queryAccessibleInterface(s.visible<LinkButton>(QStringLiteral("Support")))
             ->actionInterface()
             ->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(s.f.opened.size(), 5);
         QCOMPARE(s.f.opened[4], AppLinks::support());
         s.view->startBrowserSignIn();
         QAccessibleInterface* cancel =
-            QAccessible::queryAccessibleInterface(s.visible<LinkButton>(u"Cancel"_s));
+            QAccessible::queryAccessibleInterface(s.visible<LinkButton>(QStringLiteral("Cancel")));
         QCOMPARE(cancel->role(), QAccessible::Button);
         QCOMPARE(cancel->text(QAccessible::Name), QStringLiteral("Cancel"));
     }

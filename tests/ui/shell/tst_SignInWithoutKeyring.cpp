@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestSignInWithoutKeyring : public QObject {
@@ -28,7 +27,8 @@ private slots:
     void initTestCase()
     {
         // Before anything in the process opens the session bus.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_folder.filePath(u"no-bus"_s).toUtf8());
+        qputenv("DBUS_SESSION_BUS_ADDRESS",
+                "unix:path=" + m_folder.filePath(QStringLiteral("no-bus")).toUtf8());
         Settings::useFolder(m_folder.path());
     }
 

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QSettings>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 // The guided tour: its six steps and buttons, the seen flag written by Skip,
@@ -66,23 +65,23 @@ private slots:
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(tour->step(), i);
             const QString counter = QStringLiteral("%1 of 6").arg(i + 1);
-            QCOMPARE(tour->findChild<QLabel*>(u"tourCounter"_s)->text(), counter);
-            QVERIFY(button(tour, u"Skip"_s));
-            QCOMPARE(button(tour, u"Back"_s) != nullptr, i > 0);
-            QVERIFY(button(tour, i == 5 ? u"Done"_s : u"Next"_s));
-            QVERIFY(!button(tour, i == 5 ? u"Next"_s : u"Done"_s));
+            QCOMPARE(tour->findChild<QLabel*>(QStringLiteral("tourCounter"))->text(), counter);
+            QVERIFY(button(tour, QStringLiteral("Skip")));
+            QCOMPARE(button(tour, QStringLiteral("Back")) != nullptr, i > 0);
+            QVERIFY(button(tour, i == 5 ? QStringLiteral("Done") : QStringLiteral("Next")));
+            QVERIFY(!button(tour, i == 5 ? QStringLiteral("Next") : QStringLiteral("Done")));
             if (i < 5)
-                QTest::mouseClick(button(tour, u"Next"_s), Qt::LeftButton);
+                QTest::mouseClick(button(tour, QStringLiteral("Next")), Qt::LeftButton);
         }
         QCOMPARE(GuidedTour::steps().first().title, QStringLiteral("Your board"));
         QCOMPARE(GuidedTour::steps().last().title, QStringLiteral("Reviews"));
 
         // Back from the second step returns to the first and hides Back again.
         while (tour->step() > 1)
-            QTest::mouseClick(button(tour, u"Back"_s), Qt::LeftButton);
-        QTest::mouseClick(button(tour, u"Back"_s), Qt::LeftButton);
+            QTest::mouseClick(button(tour, QStringLiteral("Back")), Qt::LeftButton);
+        QTest::mouseClick(button(tour, QStringLiteral("Back")), Qt::LeftButton);
         QCOMPARE(tour->step(), 0);
-        QVERIFY(!button(tour, u"Back"_s));
+        QVERIFY(!button(tour, QStringLiteral("Back")));
         QVERIFY(!flagStored());
         QCOMPARE(p.closed, 0);
     }
@@ -100,11 +99,11 @@ private slots:
         GuidedTour* tour = p.tour;
         const auto step = [](int index) -> QString {
             const GuidedTour::Step& s = GuidedTour::steps().at(index);
-            return s.title + u". "_s + s.text + u" %1 of 6"_s.arg(index + 1);
+            return s.title + QStringLiteral(". ") + s.text + QStringLiteral(" %1 of 6").arg(index + 1);
         };
         AnnouncementLog log;
 
-        Button* next = button(tour, u"Next"_s);
+        Button* next = button(tour, QStringLiteral("Next"));
         next->setFocus(Qt::TabFocusReason);
         QTest::keyClick(next, Qt::Key_Space);
         QCOMPARE(tour->step(), 1);
@@ -113,7 +112,7 @@ private slots:
         QCOMPARE(log.announced(), (QStringList{step(1), step(2)}));
 
         log.clear();
-        Button* back = button(tour, u"Back"_s);
+        Button* back = button(tour, QStringLiteral("Back"));
         back->setFocus(Qt::BacktabFocusReason);
         QTest::keyClick(back, Qt::Key_Space);
         QCOMPARE(tour->step(), 1);
@@ -166,19 +165,19 @@ private slots:
         Presented p;
         QVERIFY(QTest::qWaitForWindowExposed(&p.window));
         QPointer<GuidedTour> tour = p.tour;
-        if (action == u"skip"_s) {
-            QTest::mouseClick(button(tour, u"Skip"_s), Qt::LeftButton);
-        } else if (action == u"escape"_s) {
+        if (action == QStringLiteral("skip")) {
+            QTest::mouseClick(button(tour, QStringLiteral("Skip")), Qt::LeftButton);
+        } else if (action == QStringLiteral("escape")) {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : tour.data(),
                             Qt::Key_Escape);
-        } else if (action == u"done"_s) {
+        } else if (action == QStringLiteral("done")) {
             for (int i = 0; i < 5; ++i)
                 tour->forward();
-            QTest::mouseClick(button(tour, u"Done"_s), Qt::LeftButton);
-        } else if (action == u"return"_s) {
+            QTest::mouseClick(button(tour, QStringLiteral("Done")), Qt::LeftButton);
+        } else if (action == QStringLiteral("return")) {
             for (int i = 0; i < 6; ++i)
                 QTest::keyClick(tour, Qt::Key_Return);
-        } else if (action == u"nextback"_s) {
+        } else if (action == QStringLiteral("nextback")) {
             tour->forward();
             tour->back();
         } else {
@@ -201,13 +200,16 @@ private slots:
         QTRY_COMPARE(f.state->authState(), AppState::AuthState::signedIn);
         OverlayHost* host = app.window()->findChild<OverlayHost*>(QStringLiteral("overlayHost"));
         QTRY_VERIFY(qobject_cast<GuidedTour*>(host->topContent()));
-        QTest::mouseClick(button(host->topContent(), u"Skip"_s), Qt::LeftButton);
+        QTest::mouseClick(button(host->topContent(), QStringLiteral("Skip")), Qt::LeftButton);
         QVERIFY(flagStored());
         QTRY_COMPARE(host->count(), 0);
         QVERIFY(!f.state->navigator().showTour());
 
         // "Replay Tutorial" shows a new tour from the first step.
-        app.window()->findChild<AppMenus*>(QStringLiteral("menus"))->action(u"Replay Tutorial"_s)->trigger();
+        app.window()
+            ->findChild<AppMenus*>(QStringLiteral("menus"))
+            ->action(QStringLiteral("Replay Tutorial"))
+            ->trigger();
         auto* replay = qobject_cast<GuidedTour*>(host->topContent());
         QVERIFY(replay);
         QCOMPARE(replay->step(), 0);

@@ -13,7 +13,6 @@
 #include <QSettings>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestWindowPlacement : public QObject {

@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QToolButton>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -26,13 +25,13 @@ QRect inWindow(const QWidget* widget)
 // Opens the preview of the board's first card from the keyboard.
 void openPreview(WholeAppFixture& w)
 {
-    QWidget* cards = w.find(u"columnCards"_s);
+    QWidget* cards = w.find(QStringLiteral("columnCards"));
     QVERIFY(cards);
     cards->setFocus(Qt::TabFocusReason);
     QTest::keyClick(cards, Qt::Key_Down);
     QTest::keyClick(cards, Qt::Key_Space);
     QWidget* preview = nullptr;
-    QTRY_VERIFY((preview = w.find(u"taskPreview"_s)) && preview->isVisible());
+    QTRY_VERIFY((preview = w.find(QStringLiteral("taskPreview"))) && preview->isVisible());
 }
 
 } // namespace
@@ -58,17 +57,18 @@ private slots:
         WholeAppFixture w;
         w.showBoard({width, 700});
         openPreview(w);
-        QWidget* preview = w.find(u"taskPreview"_s);
-        QWidget* close = w.find(u"closePreview"_s);
+        QWidget* preview = w.find(QStringLiteral("taskPreview"));
+        QWidget* close = w.find(QStringLiteral("closePreview"));
         const QRect window = w.window()->rect();
-        QTRY_VERIFY2(
-            window.contains(inWindow(preview)),
-            qPrintable(
-                u"preview at %1, window %2 wide"_s.arg(inWindow(preview).right()).arg(window.width())));
+        QTRY_VERIFY2(window.contains(inWindow(preview)),
+                     qPrintable(QStringLiteral("preview at %1, window %2 wide")
+                                    .arg(inWindow(preview).right())
+                                    .arg(window.width())));
         QVERIFY(window.contains(inWindow(close)));
         QVERIFY(close->isVisible());
         QTest::mouseClick(close, Qt::LeftButton);
-        QTRY_VERIFY(!w.find(u"taskPreview"_s) || !w.find(u"taskPreview"_s)->isVisible());
+        QTRY_VERIFY(!w.find(QStringLiteral("taskPreview")) ||
+                    !w.find(QStringLiteral("taskPreview"))->isVisible());
     }
 
     // With the preview open, the filter bar (Ctrl+F's neighbour "Show
@@ -86,12 +86,12 @@ private slots:
         WholeAppFixture w;
         w.showBoard({width, 700});
         openPreview(w);
-        QWidget* preview = w.find(u"taskPreview"_s);
+        QWidget* preview = w.find(QStringLiteral("taskPreview"));
         drainEvents();
         const QRect before = inWindow(preview);
         w.state().navigator().sendBoardCommand(BoardCommand::toggleFilters);
         QWidget* bar = nullptr;
-        QTRY_VERIFY((bar = w.find(u"boardFilterBar"_s)) && bar->isVisible());
+        QTRY_VERIFY((bar = w.find(QStringLiteral("boardFilterBar"))) && bar->isVisible());
         drainEvents();
         QCOMPARE(inWindow(preview), before);
         // At the narrowest the board keeps only what the panel leaves it:
@@ -115,17 +115,17 @@ private slots:
     {
         WholeAppFixture w;
         w.showBoard();
-        auto* hide = w.find<QToolButton>(u"sidebarToggle"_s);
-        auto* show = w.find<QToolButton>(u"detailSidebarToggle"_s);
+        auto* hide = w.find<QToolButton>(QStringLiteral("sidebarToggle"));
+        auto* show = w.find<QToolButton>(QStringLiteral("detailSidebarToggle"));
         QTest::mouseClick(hide, Qt::LeftButton);
         QTRY_VERIFY(show->isVisible());
         const QImage hideGlyph = hide->icon().pixmap(18).toImage();
         QVERIFY(show->icon().pixmap(18).toImage() != hideGlyph);
-        auto* title = w.find<QLabel>(u"boardTitle"_s);
-        QTRY_VERIFY2(
-            inWindow(title).left() > inWindow(show).right(),
-            qPrintable(
-                u"title from %1, button to %2"_s.arg(inWindow(title).left()).arg(inWindow(show).right())));
+        auto* title = w.find<QLabel>(QStringLiteral("boardTitle"));
+        QTRY_VERIFY2(inWindow(title).left() > inWindow(show).right(),
+                     qPrintable(QStringLiteral("title from %1, button to %2")
+                                    .arg(inWindow(title).left())
+                                    .arg(inWindow(show).right())));
         QTest::mouseClick(show, Qt::LeftButton);
         QTRY_VERIFY(hide->isVisible());
         // With the sidebar back, the title takes its usual place again.
@@ -140,12 +140,13 @@ private slots:
         WholeAppFixture w;
         w.showBoard({560, 600});
         QTRY_VERIFY(w.state().windowIsNarrow());
-        const QString other = w.f.service.addBoard(u"Budget"_s, w.f.userId);
+        const QString other = w.f.service.addBoard(QStringLiteral("Budget"), w.f.userId);
         awaitTask(w.state().loadBoards());
         QTRY_COMPARE(w.state().boards().size(), 2);
-        QWidget* sidebar = w.find(u"sidebar"_s);
+        QWidget* sidebar = w.find(QStringLiteral("sidebar"));
         QVERIFY(!sidebar->isVisible());
-        QAction* item = w.window()->findChild<AppMenus*>(u"menus"_s)->action(u"Show Sidebar"_s);
+        QAction* item =
+            w.window()->findChild<AppMenus*>(QStringLiteral("menus"))->action(QStringLiteral("Show Sidebar"));
         QVERIFY(item && item->isEnabled());
         QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
         QTest::keyClick(w.window(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);

@@ -40,7 +40,6 @@
 #include <QTimer>
 #include <QWindow>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -113,9 +112,9 @@ private slots:
         QVERIFY(view);
         OrganizedBoardList* list = view->findChild<OrganizedBoardList*>(QStringLiteral("boardList"));
         const QList<Board> boards = app.boards();
-        const auto clients = list->arrangement().createFolder(u"Clients"_s);
-        list->arrangement().createFolder(u"Archive"_s);
-        list->arrangement().createFolder(u"Side projects"_s);
+        const auto clients = list->arrangement().createFolder(QStringLiteral("Clients"));
+        list->arrangement().createFolder(QStringLiteral("Archive"));
+        list->arrangement().createFolder(QStringLiteral("Side projects"));
         list->move(boards[1].id, clients, std::nullopt);
         if (boards.size() > 3)
             list->move(boards[3].id, clients, std::nullopt);
@@ -124,33 +123,33 @@ private slots:
 
         const auto shoot = [&](const QString& name) {
             drainEvents();
-            QVERIFY(window.grab().save(QDir(out).filePath(name + u".png"_s)));
+            QVERIFY(window.grab().save(QDir(out).filePath(name + QStringLiteral(".png"))));
         };
-        shoot(u"sidebar-light"_s);
-        view->findChild<TextField*>(QStringLiteral("filterField"))->setText(u"a"_s);
-        shoot(u"sidebar-search-light"_s);
+        shoot(QStringLiteral("sidebar-light"));
+        view->findChild<TextField*>(QStringLiteral("filterField"))->setText(QStringLiteral("a"));
+        shoot(QStringLiteral("sidebar-search-light"));
         view->findChild<TextField*>(QStringLiteral("filterField"))->clear();
-        app.setGlobalBanner(QString(u"Invite link for %1 copied."_s).arg(boards[0].name));
+        app.setGlobalBanner(QString(QStringLiteral("Invite link for %1 copied.")).arg(boards[0].name));
         app.navigator().setBoardPane(BoardPane::labels);
-        shoot(u"panel-banner-light"_s);
+        shoot(QStringLiteral("panel-banner-light"));
         app.setGlobalBanner(std::nullopt);
 
         QApplication::setPalette(darkWindowPalette());
         drainEvents();
-        shoot(u"panel-dark"_s);
+        shoot(QStringLiteral("panel-dark"));
         if (auto* close = window.findChild<OverlayHost*>(QStringLiteral("overlayHost"))
                               ->topContent()
                               ->findChild<QAbstractButton*>())
             close->click();
-        shoot(u"sidebar-dark"_s);
+        shoot(QStringLiteral("sidebar-dark"));
         app.setBoards({});
-        app.setBoardsError(QString(u"Network error: Connection refused"_s));
-        shoot(u"load-error-dark"_s);
+        app.setBoardsError(QString(QStringLiteral("Network error: Connection refused")));
+        shoot(QStringLiteral("load-error-dark"));
         QApplication::setPalette(light);
         app.setBoards(boards);
         window.resize(700, 600);
         QTRY_VERIFY(app.windowIsNarrow());
-        shoot(u"narrow-light"_s);
+        shoot(QStringLiteral("narrow-light"));
         qunsetenv("ZELVANE_BASE_URL");
     }
 
@@ -158,7 +157,7 @@ private slots:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server: tst_SidebarPointerDrags runs this under Xvfb");
-        if (QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QFAIL("xdotool is missing (scripts/deps.sh installs it)");
         const QString out = pictureFolder();
         QSettings().clear(); // start from no arrangement
@@ -186,8 +185,8 @@ private slots:
         auto* view = window.findChild<ContentView*>();
         OrganizedBoardList* list = view->findChild<OrganizedBoardList*>(QStringLiteral("boardList"));
         const QList<Board> boards = app.boards();
-        const QString clients = *list->arrangement().createFolder(u"Clients"_s);
-        const QString empty = *list->arrangement().createFolder(u"Empty"_s);
+        const QString clients = *list->arrangement().createFolder(QStringLiteral("Clients"));
+        const QString empty = *list->arrangement().createFolder(QStringLiteral("Empty"));
         list->move(boards[1].id, clients, std::nullopt);
         // The moved row is shown in its folder, and the X server has placed
         // the window where the points below are worked out.
@@ -201,20 +200,20 @@ private slots:
 
         // A row dropped on a row of another folder lands there, just above it.
         QVERIFY(pointerDrag(centre(list->row(boards[2].id)), centre(list->row(boards[1].id)),
-                            grabInto(window, QDir(out).filePath(u"drag-over-row.png"_s))));
+                            grabInto(window, QDir(out).filePath(QStringLiteral("drag-over-row.png")))));
         QTRY_COMPARE(list->boards(clients).size(), 2);
         QCOMPARE(list->boards(clients)[0].id, boards[2].id);
 
         // A row dropped on the end area of an empty folder becomes its only board.
         QVERIFY(pointerDrag(centre(list->row(boards[0].id)), centre(sectionDropArea(*list, empty)),
-                            grabInto(window, QDir(out).filePath(u"drag-over-area.png"_s))));
+                            grabInto(window, QDir(out).filePath(QStringLiteral("drag-over-area.png")))));
         QTRY_COMPARE(list->boards(empty).size(), 1);
         QCOMPARE(list->boards(empty)[0].id, boards[0].id);
 
         // Dropped on the filter field, a row inserts nothing.
         QVERIFY(pointerDrag(centre(list->row(boards[1].id)),
                             centre(view->findChild<TextField*>(QStringLiteral("filterField"))),
-                            grabInto(window, QDir(out).filePath(u"drag-over-field.png"_s))));
+                            grabInto(window, QDir(out).filePath(QStringLiteral("drag-over-field.png")))));
         QCOMPARE(view->findChild<TextField*>(QStringLiteral("filterField"))->text(), QString());
         QCOMPARE(list->boards(clients).size(), 2);
         qunsetenv("ZELVANE_BASE_URL");

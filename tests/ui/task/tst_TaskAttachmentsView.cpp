@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -68,21 +67,27 @@ void TestTaskAttachmentsView::listsFilesAndOpensOnlyWebAddresses()
     QList<QUrl> opened;
     const auto previous = Browser::setOpener([&](const QUrl& url) { opened << url; });
     Task task = f.task();
-    task.attachments =
-        QList<TaskAttachment>{attachment(u"a1"_s, u"plan.pdf"_s, u"/uploads/plan.pdf"_s, 1'500'000),
-                              attachment(u"a2"_s, u"notes.txt"_s, u""_s, std::nullopt),
-                              attachment(u"a3"_s, u"evil"_s, u"file:///etc/passwd"_s, 3)};
+    task.attachments = QList<TaskAttachment>{
+        attachment(QStringLiteral("a1"), QStringLiteral("plan.pdf"), QStringLiteral("/uploads/plan.pdf"),
+                   1'500'000),
+        attachment(QStringLiteral("a2"), QStringLiteral("notes.txt"), QStringLiteral(""), std::nullopt),
+        attachment(QStringLiteral("a3"), QStringLiteral("evil"), QStringLiteral("file:///etc/passwd"), 3)};
     TaskAttachmentsView view(task, *f.store, false, f.app->attachmentUploads());
     view.show();
     QCOMPARE(view.findChildren<QWidget*>(QStringLiteral("removeAttachment")).size(), 0);
     QVERIFY(!view.findChild<QWidget*>(QStringLiteral("addFilesButton"))->isVisible());
     QVERIFY(!view.findChild<QWidget*>(QStringLiteral("noAttachments"))->isVisible());
-    QCOMPARE(child<QLabel>(child<QWidget>(&view, u"attachment:a1"_s), u"attachmentSize"_s)->text(),
+    QCOMPARE(child<QLabel>(child<QWidget>(&view, QStringLiteral("attachment:a1")),
+                           QStringLiteral("attachmentSize"))
+                 ->text(),
              QLocale().formattedDataSize(1'500'000, 1, QLocale::DataSizeSIFormat));
-    QVERIFY(!child<QWidget>(&view, u"attachment:a2"_s)->findChild<QLabel*>(QStringLiteral("attachmentSize")));
+    QVERIFY(!child<QWidget>(&view, QStringLiteral("attachment:a2"))
+                 ->findChild<QLabel*>(QStringLiteral("attachmentSize")));
     for (const char* id : {"attachment:a1", "attachment:a2", "attachment:a3"})
-        child<QAbstractButton>(child<QWidget>(&view, QString::fromLatin1(id)), u"attachmentName"_s)->click();
-    QCOMPARE(opened, (QList<QUrl>{f.server.baseUrl().resolved(QUrl(u"/uploads/plan.pdf"_s))}));
+        child<QAbstractButton>(child<QWidget>(&view, QString::fromLatin1(id)),
+                               QStringLiteral("attachmentName"))
+            ->click();
+    QCOMPARE(opened, (QList<QUrl>{f.server.baseUrl().resolved(QUrl(QStringLiteral("/uploads/plan.pdf")))}));
     Browser::setOpener(previous);
 
     task.attachments.reset();
@@ -110,17 +115,18 @@ void TestTaskAttachmentsView::uploadsAtMostThreeAtOnceEachReloading()
     const int reloadsBefore = f.bootstraps();
     for (const char* name : {"1.txt", "2.txt", "3.txt", "4.txt"})
         files.file(QString::fromLatin1(name));
-    files.pick(&view, child<QAbstractButton>(&view, u"addFilesButton"_s),
-               {u"1.txt"_s, u"2.txt"_s, u"3.txt"_s, u"4.txt"_s});
+    files.pick(
+        &view, child<QAbstractButton>(&view, QStringLiteral("addFilesButton")),
+        {QStringLiteral("1.txt"), QStringLiteral("2.txt"), QStringLiteral("3.txt"), QStringLiteral("4.txt")});
     QTRY_COMPARE(pending(f), 4);
     QVERIFY(TaskPanelFixture::waitFor([&] { return received == 3; }));
     sendMarker(*f.client);
     QCOMPARE(received, 3);
-    QVERIFY(child<QWidget>(&view, u"uploadSpinner"_s)->isVisible());
+    QVERIFY(child<QWidget>(&view, QStringLiteral("uploadSpinner"))->isVisible());
     gate->open();
     QVERIFY(TaskPanelFixture::waitFor([&] { return pending(f) == 0; }));
     QCOMPARE(received, 4);
-    QVERIFY(!child<QWidget>(&view, u"uploadSpinner"_s)->isVisible());
+    QVERIFY(!child<QWidget>(&view, QStringLiteral("uploadSpinner"))->isVisible());
     QCOMPARE(f.bootstraps() - reloadsBefore, 4);
     QCOMPARE(f.fake.state.task(f.taskId)->attachments.size(), 4);
 }
@@ -136,9 +142,11 @@ void TestTaskAttachmentsView::failuresNameTheFile()
     });
     TaskAttachmentsView view(f.task(), *f.store, true, f.app->attachmentUploads());
     view.show();
-    view.upload(FileImport::loadAllBlocking({files.file(u"ok.txt"_s), files.file(u"bad.txt"_s)}).files);
+    view.upload(FileImport::loadAllBlocking(
+                    {files.file(QStringLiteral("ok.txt")), files.file(QStringLiteral("bad.txt"))})
+                    .files);
     QVERIFY(TaskPanelFixture::waitFor([&] { return pending(f) == 0; }));
-    auto* error = child<QLabel>(&view, u"attachmentError"_s);
+    auto* error = child<QLabel>(&view, QStringLiteral("attachmentError"));
     QVERIFY(showsErrorLine(error, &view));
     QCOMPARE(error->text(), QStringLiteral("bad.txt: Type not allowed"));
     QCOMPARE(f.fake.state.task(f.taskId)->attachments.size(), 1);
@@ -158,11 +166,13 @@ void TestTaskAttachmentsView::removesWithoutAsking()
     f.load();
     TaskAttachmentsView view(f.task(), *f.store, true, f.app->attachmentUploads());
     view.show();
-    child<QAbstractButton>(child<QWidget>(&view, u"attachment:att-1"_s), u"removeAttachment"_s)->click();
+    child<QAbstractButton>(child<QWidget>(&view, QStringLiteral("attachment:att-1")),
+                           QStringLiteral("removeAttachment"))
+        ->click();
     QVERIFY(TaskPanelFixture::waitFor(
         [&] { return f.task().attachments.value_or(QList<TaskAttachment>{}).isEmpty(); }));
     const auto deletes =
-        f.sent("DELETE", QStringLiteral("/api/brevant/tasks/") + f.taskId + u"/attachments"_s);
+        f.sent("DELETE", QStringLiteral("/api/brevant/tasks/") + f.taskId + QStringLiteral("/attachments"));
     QCOMPARE(deletes.size(), 1);
     QCOMPARE(deletes.first().queryValue(QStringLiteral("attachmentId")), QStringLiteral("att-1"));
 
@@ -170,8 +180,10 @@ void TestTaskAttachmentsView::removesWithoutAsking()
     f.server.routePrefix("DELETE", QStringLiteral("/api/brevant/tasks/"), [](const RecordedRequest&) {
         return ScriptedReply::json(R"({"message":"Only the uploader may remove it"})", 403);
     });
-    child<QAbstractButton>(child<QWidget>(&view, u"attachment:att-1"_s), u"removeAttachment"_s)->click();
-    auto* error = child<QLabel>(&view, u"attachmentError"_s);
+    child<QAbstractButton>(child<QWidget>(&view, QStringLiteral("attachment:att-1")),
+                           QStringLiteral("removeAttachment"))
+        ->click();
+    auto* error = child<QLabel>(&view, QStringLiteral("attachmentError"));
     QVERIFY(TaskPanelFixture::waitFor([&] { return error->isVisible(); }));
     QCOMPARE(error->text(), QStringLiteral("Only the uploader may remove it"));
 }
@@ -182,15 +194,16 @@ void TestTaskAttachmentsView::dropsNeedEditRightsAndReadableFiles()
     PickedFiles files;
     TaskAttachmentsView view(f.task(), *f.store, false, f.app->attachmentUploads());
     view.show();
-    QVERIFY(!drop(&view, {files.file(u"a.txt"_s)}));
+    QVERIFY(!drop(&view, {files.file(QStringLiteral("a.txt"))}));
     QCOMPARE(pending(f), 0);
 
     view.setCanEdit(true);
     QVERIFY(QDir(files.dir.path()).mkdir(QStringLiteral("folder")));
     QVERIFY(!drop(&view, {QUrl::fromLocalFile(files.dir.filePath(QStringLiteral("folder")))}));
-    QTRY_COMPARE(child<QLabel>(&view, u"attachmentError"_s)->text(), QStringLiteral("folder: is a folder"));
-    QVERIFY(drop(
-        &view, {QUrl::fromLocalFile(files.dir.filePath(QStringLiteral("folder"))), files.file(u"b.txt"_s)}));
+    QTRY_COMPARE(child<QLabel>(&view, QStringLiteral("attachmentError"))->text(),
+                 QStringLiteral("folder: is a folder"));
+    QVERIFY(drop(&view, {QUrl::fromLocalFile(files.dir.filePath(QStringLiteral("folder"))),
+                         files.file(QStringLiteral("b.txt"))}));
     QVERIFY(TaskPanelFixture::waitFor([&] { return f.fake.state.task(f.taskId)->attachments.size() == 1; }));
     QVERIFY(TaskPanelFixture::waitFor([&] { return pending(f) == 0; }));
     QCOMPARE(f.fake.state.task(f.taskId)->attachments.first().originalFilename, QStringLiteral("b.txt"));
@@ -231,7 +244,7 @@ void TestTaskAttachmentsView::startedUploadsOutliveTheList()
     view->show();
     {
         ReadersHeld readers;
-        QVERIFY(drop(view.get(), {files.file(u"6.txt"_s)}));
+        QVERIFY(drop(view.get(), {files.file(QStringLiteral("6.txt"))}));
         view.reset();
     }
     QVERIFY(TaskPanelFixture::waitFor([&] { return f.fake.state.task(f.taskId)->attachments.size() == 6; }));
@@ -261,7 +274,7 @@ void TestTaskAttachmentsView::failureAfterTheListIsGone()
         return reply;
     });
     auto view = std::make_unique<TaskAttachmentsView>(f.task(), *f.store, true, f.app->attachmentUploads());
-    view->upload(FileImport::loadAllBlocking({files.file(u"bad.txt"_s)}).files);
+    view->upload(FileImport::loadAllBlocking({files.file(QStringLiteral("bad.txt"))}).files);
     QVERIFY(TaskPanelFixture::waitFor([&] { return f.server.requests().size() > 0; }));
     view.reset();
     std::unique_ptr<BoardStore> again;

@@ -17,7 +17,6 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -120,16 +119,25 @@ void TestTaskDetailView::sendsOnlyTheChangedKeys_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QJsonObject>("expected");
-    QTest::newRow("lock only") << u"lock"_s << QJsonObject{{u"isLocked"_s, true}};
-    QTest::newRow("title as typed") << u"title"_s << QJsonObject{{u"title"_s, u"Write the release notes "_s}};
-    QTest::newRow("start date cleared") << u"clearStart"_s << QJsonObject{{u"startDate"_s, QJsonValue::Null}};
-    QTest::newRow("end date set") << u"setEnd"_s
-                                  << QJsonObject{{u"endDate"_s, QDate::currentDate().toString(Qt::ISODate)}};
-    QTest::newRow("address emptied") << u"clearAddress"_s << QJsonObject{{u"prUrl"_s, u""_s}};
-    QTest::newRow("status") << u"status"_s << QJsonObject{{u"status"_s, u"changes_requested"_s}};
-    QTest::newRow("assignee added") << u"assignee"_s << QJsonObject{{u"assignees"_s, QJsonArray{}}};
-    QTest::newRow("label removed, another added") << u"labels"_s << QJsonObject{{u"labels"_s, QJsonArray{}}};
-    QTest::newRow("column") << u"column"_s << QJsonObject{{u"columnId"_s, QString()}};
+    QTest::newRow("lock only") << QStringLiteral("lock") << QJsonObject{{QStringLiteral("isLocked"), true}};
+    QTest::newRow("title as typed") << QStringLiteral("title")
+                                    << QJsonObject{{QStringLiteral("title"),
+                                                    QStringLiteral("Write the release notes ")}};
+    QTest::newRow("start date cleared")
+        << QStringLiteral("clearStart") << QJsonObject{{QStringLiteral("startDate"), QJsonValue::Null}};
+    QTest::newRow("end date set") << QStringLiteral("setEnd")
+                                  << QJsonObject{{QStringLiteral("endDate"),
+                                                  QDate::currentDate().toString(Qt::ISODate)}};
+    QTest::newRow("address emptied") << QStringLiteral("clearAddress")
+                                     << QJsonObject{{QStringLiteral("prUrl"), QStringLiteral("")}};
+    QTest::newRow("status") << QStringLiteral("status")
+                            << QJsonObject{{QStringLiteral("status"), QStringLiteral("changes_requested")}};
+    QTest::newRow("assignee added") << QStringLiteral("assignee")
+                                    << QJsonObject{{QStringLiteral("assignees"), QJsonArray{}}};
+    QTest::newRow("label removed, another added")
+        << QStringLiteral("labels") << QJsonObject{{QStringLiteral("labels"), QJsonArray{}}};
+    QTest::newRow("column") << QStringLiteral("column")
+                            << QJsonObject{{QStringLiteral("columnId"), QString()}};
 }
 
 void TestTaskDetailView::sendsOnlyTheChangedKeys()
@@ -219,7 +227,7 @@ void TestTaskDetailView::teammateChangeIsNeitherDirtyNorReverted()
     panel.setTitle(QStringLiteral("Mine"));
     QTest::keySequence(panel.title(), QKeySequence::Save);
     QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
-    QCOMPARE(panel.sent(), (QJsonObject{{u"title"_s, u"Mine"_s}}));
+    QCOMPARE(panel.sent(), (QJsonObject{{QStringLiteral("title"), QStringLiteral("Mine")}}));
     QCOMPARE(f.fake.state.task(f.taskId)->description, QStringLiteral("Teammate's words"));
     QVERIFY(f.fake.state.task(f.taskId)->isLocked);
 }
@@ -235,33 +243,35 @@ void TestTaskDetailView::choicesATeammateRemovesLeaveTheSave_data()
     QTest::addColumn<QString>("removed");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QJsonObject>("sent");
-    QTest::newRow("label ticked here")
-        << "labelsCard"
-        << "feature"
-        << "feature"
-        << "The label \"Feature\" was deleted by a teammate." << QJsonObject{{u"title"_s, u"Edited"_s}};
+    QTest::newRow("label ticked here") << "labelsCard"
+                                       << "feature"
+                                       << "feature"
+                                       << "The label \"Feature\" was deleted by a teammate."
+                                       << QJsonObject{{QStringLiteral("title"), QStringLiteral("Edited")}};
     QTest::newRow("label on the task, another ticked")
         << "labelsCard"
         << "feature"
         << "bug"
         << "The label \"Bug\" was deleted by a teammate."
-        << QJsonObject{{u"title"_s, u"Edited"_s}, {u"labels"_s, QJsonArray{u"feature"_s}}};
-    QTest::newRow("assignee ticked here")
-        << "assigneesCard"
-        << "carol"
-        << "carol"
-        << "\"Carol\" is no longer a member of this board." << QJsonObject{{u"title"_s, u"Edited"_s}};
+        << QJsonObject{{QStringLiteral("title"), QStringLiteral("Edited")},
+                       {QStringLiteral("labels"), QJsonArray{QStringLiteral("feature")}}};
+    QTest::newRow("assignee ticked here") << "assigneesCard"
+                                          << "carol"
+                                          << "carol"
+                                          << "\"Carol\" is no longer a member of this board."
+                                          << QJsonObject{{QStringLiteral("title"), QStringLiteral("Edited")}};
     QTest::newRow("assignee on the task, another ticked")
         << "assigneesCard"
         << "carol"
         << "bob"
         << "\"Bob\" is no longer a member of this board."
-        << QJsonObject{{u"title"_s, u"Edited"_s}, {u"assignees"_s, QJsonArray{u"carol"_s}}};
-    QTest::newRow("reviewer ticked here")
-        << "reviewersCard"
-        << "carol"
-        << "carol"
-        << "\"Carol\" is no longer a member of this board." << QJsonObject{{u"title"_s, u"Edited"_s}};
+        << QJsonObject{{QStringLiteral("title"), QStringLiteral("Edited")},
+                       {QStringLiteral("assignees"), QJsonArray{QStringLiteral("carol")}}};
+    QTest::newRow("reviewer ticked here") << "reviewersCard"
+                                          << "carol"
+                                          << "carol"
+                                          << "\"Carol\" is no longer a member of this board."
+                                          << QJsonObject{{QStringLiteral("title"), QStringLiteral("Edited")}};
 }
 
 void TestTaskDetailView::choicesATeammateRemovesLeaveTheSave()
@@ -272,8 +282,10 @@ void TestTaskDetailView::choicesATeammateRemovesLeaveTheSave()
     QFETCH(QString, line);
     QFETCH(QJsonObject, sent);
     TaskPanelFixture f;
-    const QHash<QString, QString> ids{
-        {u"bug"_s, f.bug}, {u"feature"_s, f.feature}, {u"bob"_s, f.bob}, {u"carol"_s, f.carol}};
+    const QHash<QString, QString> ids{{QStringLiteral("bug"), f.bug},
+                                      {QStringLiteral("feature"), f.feature},
+                                      {QStringLiteral("bob"), f.bob},
+                                      {QStringLiteral("carol"), f.carol}};
     // The expected body names the fixture's ids by their row names.
     for (auto it = sent.begin(); it != sent.end(); ++it)
         if (it->isArray())
@@ -308,12 +320,14 @@ void TestTaskDetailView::choicesATeammateRemovesLeaveTheSave()
     const bool told = note && note->isVisible();
     // The rows the board still has stay in their list, to be ticked.
     const QString other = ids.value(QHash<QString, QString>{
-        {u"bug"_s, u"feature"_s},
-        {u"feature"_s, u"bug"_s},
-        {u"bob"_s, u"carol"_s},
-        {u"carol"_s, u"bob"_s}}.value(removed));
+        {QStringLiteral("bug"), QStringLiteral("feature")},
+        {QStringLiteral("feature"), QStringLiteral("bug")},
+        {QStringLiteral("bob"), QStringLiteral("carol")},
+        {QStringLiteral("carol"),
+         QStringLiteral("bob")}}.value(removed));
     const bool labels = list == u"labelsCard";
-    auto* rows = child<ChoiceList>(panel.view.get(), labels ? u"labelList"_s : u"assigneeList"_s);
+    auto* rows = child<ChoiceList>(panel.view.get(),
+                                   labels ? QStringLiteral("labelList") : QStringLiteral("assigneeList"));
     QTRY_VERIFY(rows->rowOf(other) >= 0 && rows->isVisible() &&
                 rows->height() >= rows->rowHeight() - rows->rowGap());
 
@@ -349,7 +363,7 @@ void TestTaskDetailView::failedSaveKeepsEditsAndShowsTheError()
     panel.clickSave();
     QVERIFY(!error->isVisible());
     QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
-    QCOMPARE(panel.sent(), (QJsonObject{{u"title"_s, u"Edited"_s}}));
+    QCOMPARE(panel.sent(), (QJsonObject{{QStringLiteral("title"), QStringLiteral("Edited")}}));
 }
 
 // A save whose reply was lost after the service saved it: the error shows,
@@ -476,12 +490,14 @@ void TestTaskDetailView::columnChoicesKeepOnlyTheTasksManagedColumn()
     };
     {
         Panel panel(f);
-        QCOMPARE(names(panel.view->columnChoices()), (QStringList{u"To Do"_s, u"Doing"_s}));
+        QCOMPARE(names(panel.view->columnChoices()),
+                 (QStringList{QStringLiteral("To Do"), QStringLiteral("Doing")}));
     }
     f.fake.state.task(f.taskId)->columnId = f.merged;
     f.load();
     Panel panel(f);
-    QCOMPARE(names(panel.view->columnChoices()), (QStringList{u"To Do"_s, u"Doing"_s, u"Merged"_s}));
+    QCOMPARE(names(panel.view->columnChoices()),
+             (QStringList{QStringLiteral("To Do"), QStringLiteral("Doing"), QStringLiteral("Merged")}));
     QCOMPARE(child<QComboBox>(panel.view.get(), QStringLiteral("columnPicker"))->currentText(),
              QStringLiteral("Merged"));
 }

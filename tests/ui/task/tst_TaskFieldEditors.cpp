@@ -14,7 +14,6 @@
 #include <QTest>
 #include <QWheelEvent>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -140,7 +139,7 @@ void TestTaskFieldEditors::typingCommitsOnlyOnReturnOrLeaving()
 void TestTaskFieldEditors::toggleMoveAndDeleteEachCommit()
 {
     ChecklistEditorView view;
-    view.setItems({item(u"one"_s), item(u"two"_s), item(u"three"_s)});
+    view.setItems({item(QStringLiteral("one")), item(QStringLiteral("two")), item(QStringLiteral("three"))});
     view.show();
     QSignalSpy commits(&view, &ChecklistEditorView::committed);
     QVERIFY(!in<QAbstractButton>(rows(view)[0], "moveUp")->isEnabled());
@@ -151,15 +150,16 @@ void TestTaskFieldEditors::toggleMoveAndDeleteEachCommit()
     QCOMPARE(commits.count(), 1);
 
     in<QAbstractButton>(rows(view)[1], "moveUp")->click();
-    QCOMPARE(labels(view), (QStringList{u"two"_s, u"one"_s, u"three"_s}));
+    QCOMPARE(labels(view),
+             (QStringList{QStringLiteral("two"), QStringLiteral("one"), QStringLiteral("three")}));
     QCOMPARE(commits.count(), 2);
     QTRY_COMPARE(rows(view).size(), 3);
 
     in<QAbstractButton>(rows(view)[2], "deleteItem")->click();
-    QCOMPARE(labels(view), (QStringList{u"two"_s, u"one"_s}));
+    QCOMPARE(labels(view), (QStringList{QStringLiteral("two"), QStringLiteral("one")}));
     QCOMPARE(commits.count(), 3);
 
-    view.setItems({item(u"solo"_s)});
+    view.setItems({item(QStringLiteral("solo"))});
     QTRY_COMPARE(rows(view).size(), 1);
     QVERIFY(!in<QAbstractButton>(rows(view)[0], "moveUp")->isEnabled());
     QVERIFY(!in<QAbstractButton>(rows(view)[0], "moveDown")->isEnabled());
@@ -170,7 +170,7 @@ void TestTaskFieldEditors::toggleMoveAndDeleteEachCommit()
 void TestTaskFieldEditors::checklistReadsInRowOrderWithNames()
 {
     ChecklistEditorView view;
-    view.setItems({item(u"one"_s), item(u"two"_s)});
+    view.setItems({item(QStringLiteral("one")), item(QStringLiteral("two"))});
     view.resize(400, 300);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -184,10 +184,13 @@ void TestTaskFieldEditors::checklistReadsInRowOrderWithNames()
     const QList<TabStop> stops = walkTabStops(&view);
     QVERIFY2(tabWalkProblems(&view, stops).isEmpty(), qPrintable(tabWalkProblems(&view, stops).join(u'\n')));
     QCOMPARE(tabStopNames(stops),
-             (QStringList{u"Complete one!"_s, u"Checklist item 1 of 3"_s, u"Move down"_s, u"Delete item"_s,
-                          u"Complete two"_s, u"Checklist item 2 of 3"_s, u"Move up"_s, u"Move down"_s,
-                          u"Delete item"_s, u"Complete three"_s, u"Checklist item 3 of 3"_s, u"Move up"_s,
-                          u"Delete item"_s, u"Add an item"_s}));
+             (QStringList{QStringLiteral("Complete one!"), QStringLiteral("Checklist item 1 of 3"),
+                          QStringLiteral("Move down"), QStringLiteral("Delete item"),
+                          QStringLiteral("Complete two"), QStringLiteral("Checklist item 2 of 3"),
+                          QStringLiteral("Move up"), QStringLiteral("Move down"),
+                          QStringLiteral("Delete item"), QStringLiteral("Complete three"),
+                          QStringLiteral("Checklist item 3 of 3"), QStringLiteral("Move up"),
+                          QStringLiteral("Delete item"), QStringLiteral("Add an item")}));
     // The field's text is its value: typing changed that, not its name.
     QCOMPARE(QAccessible::queryAccessibleInterface(first)->text(QAccessible::Value), QStringLiteral("one!"));
 }
@@ -195,7 +198,7 @@ void TestTaskFieldEditors::checklistReadsInRowOrderWithNames()
 void TestTaskFieldEditors::disabledEditorLocksEveryControl()
 {
     ChecklistEditorView view;
-    view.setItems({item(u"one"_s)});
+    view.setItems({item(QStringLiteral("one"))});
     view.setEnabled(false);
     view.show();
     QSignalSpy commits(&view, &ChecklistEditorView::committed);

@@ -14,7 +14,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -108,7 +107,7 @@ void TestTaskPreviewView::newerCopyKeepsTheScrollPosition()
     task.title = QStringLiteral("Renamed by a teammate");
     preview.view->setTask(task);
     QTRY_COMPARE(preview.view->findChild<QScrollArea*>()->verticalScrollBar()->value(), 200);
-    QCOMPARE(child<QLabel>(preview.view.get(), u"previewTitle"_s)->text(),
+    QCOMPARE(child<QLabel>(preview.view.get(), QStringLiteral("previewTitle"))->text(),
              QStringLiteral("Renamed by a teammate"));
 
     task.id = QStringLiteral("another");
@@ -162,14 +161,16 @@ void TestTaskPreviewView::sectionsFollowTheTask()
     QVERIFY(!preview.section("overviewSection"));
     QCOMPARE(preview.tile("assigneesTile")->value(), QStringLiteral("1"));
     QCOMPARE(preview.tile("prTile")->value(), QStringLiteral("No"));
-    QCOMPARE(child<QLabel>(preview.view.get(), u"datesText"_s)->text(),
+    QCOMPARE(child<QLabel>(preview.view.get(), QStringLiteral("datesText"))->text(),
              QStringLiteral("No start to 2026-12-24"));
-    QCOMPARE(child<QLabel>(preview.view.get(), u"statusChip"_s)->text(), QStringLiteral("Changes Requested"));
-    QCOMPARE(child<QLabel>(preview.view.get(), u"columnChip"_s)->text(), QStringLiteral("To Do"));
+    QCOMPARE(child<QLabel>(preview.view.get(), QStringLiteral("statusChip"))->text(),
+             QStringLiteral("Changes Requested"));
+    QCOMPARE(child<QLabel>(preview.view.get(), QStringLiteral("columnChip"))->text(),
+             QStringLiteral("To Do"));
     const auto activity = [&](const char* row) {
         return child<QLabel>(
                    child<QWidget>(preview.view.get(), QStringLiteral("activity:") + QLatin1String(row)),
-                   u"activityValue"_s)
+                   QStringLiteral("activityValue"))
             ->text();
     };
     QVERIFY(activity("Created").contains(QStringLiteral("2026")));
@@ -209,7 +210,8 @@ void TestTaskPreviewView::linkedRequestOpensOnlyWebAddresses()
     Preview preview(f, task);
     QCOMPARE(preview.tile("prTile")->value(), QStringLiteral("Yes"));
     // (Shown with invisible places to break in its long runs.)
-    QCOMPARE(child<QLabel>(preview.view.get(), u"prAddress"_s)->text().remove(QChar(0x200B)), address);
+    QCOMPARE(child<QLabel>(preview.view.get(), QStringLiteral("prAddress"))->text().remove(QChar(0x200B)),
+             address);
     auto* open = preview.view->findChild<QAbstractButton*>(QStringLiteral("openPullRequest"));
     QCOMPARE(bool(open), opens);
     if (open) {
@@ -223,16 +225,16 @@ void TestTaskPreviewView::buttonsRequestThePanels()
 {
     TaskPanelFixture f;
     Preview preview(f, f.task());
-    child<QAbstractButton>(preview.view.get(), u"editTask"_s)->click();
+    child<QAbstractButton>(preview.view.get(), QStringLiteral("editTask"))->click();
     QVERIFY(f.app->navigator().editTask());
     QCOMPARE(f.app->navigator().editTask()->task.id, f.taskId);
     QCOMPARE(f.app->navigator().editTask()->store.data(), f.store.get());
-    child<QAbstractButton>(preview.view.get(), u"openFullTask"_s)->click();
+    child<QAbstractButton>(preview.view.get(), QStringLiteral("openFullTask"))->click();
     QVERIFY(f.app->navigator().fullTask());
     QCOMPARE(f.app->navigator().fullTask()->boardName, QStringLiteral("Roadmap"));
     f.app->navigator().fullTask()->onDeleted();
     QCOMPARE(preview.closes, 1);
-    child<QAbstractButton>(preview.view.get(), u"closePreview"_s)->click();
+    child<QAbstractButton>(preview.view.get(), QStringLiteral("closePreview"))->click();
     QCOMPARE(preview.closes, 2);
 }
 
@@ -278,7 +280,8 @@ void TestTaskPreviewView::previewSavesEachClickAndShowsTheRefusal()
     QVERIFY(preview.popover()->isVisible());
     clickRow(preview.popover(), f.carol);
     QVERIFY(TaskPanelFixture::waitFor([&] { return preview.tile("reviewersTile")->value() == u"1"; }));
-    QCOMPARE(f.patches().last(), (QJsonObject{{u"id"_s, f.taskId}, {u"reviewers"_s, QJsonArray{f.carol}}}));
+    QCOMPARE(f.patches().last(), (QJsonObject{{QStringLiteral("id"), f.taskId},
+                                              {QStringLiteral("reviewers"), QJsonArray{f.carol}}}));
     QVERIFY(preview.popover()->isVisible());
 
     // A service that answers without the reviewers refuses the save.

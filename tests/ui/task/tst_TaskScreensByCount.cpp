@@ -33,7 +33,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -66,7 +65,7 @@ struct Shown {
         window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window.get());
         if (which == u"preview")
-            screen = new TaskPreviewView(*b.app, *b.store, task, u"Roadmap"_s);
+            screen = new TaskPreviewView(*b.app, *b.store, task, QStringLiteral("Roadmap"));
         else if (which == u"edit panel")
             screen = new TaskDetailView(*b.app, *b.store, task, [] {});
         else if (which == u"new task")
@@ -75,7 +74,8 @@ struct Shown {
             screen = new FilterBar(*b.store, BoardFilters());
         else
             screen = new FullTaskView(
-                *b.app, makers, FullTaskRequest{BoardStoreRef(*b.store), task, u"Roadmap"_s, {}}, [] {});
+                *b.app, makers, FullTaskRequest{BoardStoreRef(*b.store), task, QStringLiteral("Roadmap"), {}},
+                [] {});
         layout->addWidget(screen);
         new OverlayHost(window.get());
         window->resize(1200, 900);
@@ -141,7 +141,7 @@ private slots:
         const qsizetype ordinary = Shown(*ordinaryBoard, screen, ordinaryBoard->task()).widgets();
         const Shown crowded(*board, screen, board->task(labels ? board->manyLabels : board->manyPeople));
         QVERIFY2(crowded.widgets() <= ordinary + 40,
-                 qPrintable(u"%1 widgets beside %2"_s.arg(crowded.widgets()).arg(ordinary)));
+                 qPrintable(QStringLiteral("%1 widgets beside %2").arg(crowded.widgets()).arg(ordinary)));
     }
 
     // What fits, and the rest counted: the preview's row of labels, the
@@ -149,18 +149,19 @@ private slots:
     void theRestIsCounted()
     {
         {
-            const Shown preview(*board, u"preview"_s, board->task(board->manyLabels));
-            auto* flow = child<LabelFlow>(preview.screen, u"flowLabels"_s);
+            const Shown preview(*board, QStringLiteral("preview"), board->task(board->manyLabels));
+            auto* flow = child<LabelFlow>(preview.screen, QStringLiteral("flowLabels"));
             QVERIFY(flow->shownCount() > 0);
-            QCOMPARE(flow->moreText(), u"+"_s + QString::number(many - flow->shownCount()));
+            QCOMPARE(flow->moreText(), QStringLiteral("+") + QString::number(many - flow->shownCount()));
         }
         {
-            const Shown full(*board, u"full task view"_s, board->task(board->manyLabels));
-            QCOMPARE(child<LabelFlow>(full.screen, u"summaryLabels"_s)->moreText(),
-                     u"+"_s + QString::number(many - 12));
+            const Shown full(*board, QStringLiteral("full task view"), board->task(board->manyLabels));
+            QCOMPARE(child<LabelFlow>(full.screen, QStringLiteral("summaryLabels"))->moreText(),
+                     QStringLiteral("+") + QString::number(many - 12));
         }
-        const Shown full(*board, u"full task view"_s, board->task(board->manyPeople));
-        QCOMPARE(child<QLabel>(full.screen, u"moreAssignees"_s)->text(), u"+"_s + QString::number(many - 12));
+        const Shown full(*board, QStringLiteral("full task view"), board->task(board->manyPeople));
+        QCOMPARE(child<QLabel>(full.screen, QStringLiteral("moreAssignees"))->text(),
+                 QStringLiteral("+") + QString::number(many - 12));
     }
 
     // The new-task panel's chips of a crowded board stand in eight rows and
@@ -168,8 +169,8 @@ private slots:
     // more than a layout can hold) drew blank. End reaches the last chip.
     void chipsScrollWithinEightRows()
     {
-        const Shown panel(*board, u"new task"_s, board->task());
-        auto* labels = child<FlexibleChipRow>(panel.screen, u"labelChips"_s);
+        const Shown panel(*board, QStringLiteral("new task"), board->task());
+        auto* labels = child<FlexibleChipRow>(panel.screen, QStringLiteral("labelChips"));
         const int pitch = labels->chipRect(0).height() + FlexibleChipRow::spacing;
         QCOMPARE(labels->height(), FlexibleChipRow::maximumRows * pitch - FlexibleChipRow::spacing);
         labels->setFocus(Qt::TabFocusReason);
@@ -185,8 +186,8 @@ private slots:
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("label");
-        QTest::newRow("preview") << u"preview"_s << u"previewTitle"_s;
-        QTest::newRow("full task view") << u"full task view"_s << u"taskTitle"_s;
+        QTest::newRow("preview") << QStringLiteral("preview") << QStringLiteral("previewTitle");
+        QTest::newRow("full task view") << QStringLiteral("full task view") << QStringLiteral("taskTitle");
     }
     void titleBehindOverridesShowsItsWords()
     {
@@ -194,7 +195,7 @@ private slots:
         QFETCH(QString, label);
         const Shown shown(*board, screen, board->task(board->overridden));
         const QString text = child<QLabel>(shown.screen, label)->text();
-        QVERIFY(text.contains(u"The words after ten thousand direction overrides"_s));
+        QVERIFY(text.contains(QStringLiteral("The words after ten thousand direction overrides")));
         QVERIFY(!text.endsWith(QChar(u'…')));
     }
 
@@ -203,13 +204,14 @@ private slots:
     void longAddressIsCut()
     {
         const Task task = board->task(board->longAddress);
-        const Shown preview(*board, u"preview"_s, task);
-        const QString shown = child<QLabel>(preview.screen, u"prAddress"_s)->text().remove(QChar(0x200B));
-        QVERIFY(shown.startsWith(u"https://github.com/acme/widgets/pull/7?from=abcdefghij"_s));
+        const Shown preview(*board, QStringLiteral("preview"), task);
+        const QString shown =
+            child<QLabel>(preview.screen, QStringLiteral("prAddress"))->text().remove(QChar(0x200B));
+        QVERIFY(shown.startsWith(QStringLiteral("https://github.com/acme/widgets/pull/7?from=abcdefghij")));
         QVERIFY2(shown.size() < 1'000, qPrintable(QString::number(shown.size())));
 
-        const Shown edit(*board, u"edit panel"_s, task);
-        QCOMPARE(child<QLineEdit>(edit.screen, u"pullRequestUrl"_s)->text().size(), 2048);
+        const Shown edit(*board, QStringLiteral("edit panel"), task);
+        QCOMPARE(child<QLineEdit>(edit.screen, QStringLiteral("pullRequestUrl"))->text().size(), 2048);
         // Untouched, the address is no change.
         QVERIFY(!static_cast<TaskDetailView*>(edit.screen)->isDirty());
 

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QTest>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestWalkBoard : public QObject {
@@ -24,15 +23,17 @@ class TestWalkBoard : public QObject {
     // The toolbar, then the control bar.
     static QStringList header()
     {
-        return {u"Refresh"_s,      u"Share Board"_s, u"Open on Website"_s,
-                u"Search tasks"_s, u"Filter"_s,      u"Group"_s,
-                u"View"_s,         u"Labels"_s,      u"PNG"_s,
-                u"PDF"_s,          u"Add Column"_s,  u"Add Task"_s,
-                u"Help"_s};
+        return {
+            QStringLiteral("Refresh"),      QStringLiteral("Share Board"), QStringLiteral("Open on Website"),
+            QStringLiteral("Search tasks"), QStringLiteral("Filter"),      QStringLiteral("Group"),
+            QStringLiteral("View"),         QStringLiteral("Labels"),      QStringLiteral("PNG"),
+            QStringLiteral("PDF"),          QStringLiteral("Add Column"),  QStringLiteral("Add Task"),
+            QStringLiteral("Help")};
     }
     static QStringList zoom()
     {
-        return {u"Zoom out"_s, u"Zoom 100 percent. Reset to 100 percent"_s, u"Zoom in"_s};
+        return {QStringLiteral("Zoom out"), QStringLiteral("Zoom 100 percent. Reset to 100 percent"),
+                QStringLiteral("Zoom in")};
     }
 
 private slots:
@@ -49,9 +50,11 @@ private slots:
         // reads the card the keyboard lands on; an empty column has no
         // list stop. The zoom control floats over the board's end.
         const QStringList expected =
-            header() + QStringList{u"New task in To Do"_s, u"Column options, To Do"_s, u"Write the plan"_s,
-                                   u"New task in Doing"_s, u"Column options, Doing"_s, u"Ship it"_s,
-                                   u"New task in Done"_s,  u"Column options, Done"_s} +
+            header() +
+            QStringList{QStringLiteral("New task in To Do"),     QStringLiteral("Column options, To Do"),
+                        QStringLiteral("Write the plan"),        QStringLiteral("New task in Doing"),
+                        QStringLiteral("Column options, Doing"), QStringLiteral("Ship it"),
+                        QStringLiteral("New task in Done"),      QStringLiteral("Column options, Done")} +
             zoom();
         QCOMPARE(tabStopNames(stops), expected);
         QCOMPARE(stops[header().size() + 2].role, QAccessible::ListItem);
@@ -68,7 +71,8 @@ private slots:
         const QList<TabStop> stops = walkFrom(f, QStringLiteral("boardRefresh"));
         QCOMPARE(tabWalkProblems(f.window.get(), stops), QStringList());
         // The column picker (a combo box reads its choice), then the cards.
-        const QStringList expected = header() + QStringList{u"View Column"_s, u"Write the plan"_s} + zoom();
+        const QStringList expected =
+            header() + QStringList{QStringLiteral("View Column"), QStringLiteral("Write the plan")} + zoom();
         QCOMPARE(tabStopNames(stops), expected);
     }
 };

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -59,7 +58,8 @@ private slots:
         t.columnId = f.service.addColumn(board, QStringLiteral("In Review"));
         t.title = QStringLiteral("Passkey sign-in");
         t.createdBy = f.userId;
-        t.checklist = {FakeChecklistItem{u"c1"_s, u"Register a key"_s, true, {}, {}}};
+        t.checklist = {
+            FakeChecklistItem{QStringLiteral("c1"), QStringLiteral("Register a key"), true, {}, {}}};
         t.prUrl = QStringLiteral("https://github.com/acme/app/pull/42");
         const QString taskId = f.service.addTask(t);
         FakeComment c;

@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 class TestWalkNotifications : public QObject {
@@ -40,12 +39,14 @@ private slots:
         QCOMPARE(tabWalkProblems(popover, stops), QStringList());
         // The scope choice (one stop for its pair), then the events' list on
         // its first event.
-        QCOMPARE(tabStopNames(stops),
-                 QStringList(
-                     {u"This board"_s,
-                      u"Ada Lovelace moved Write the plan, Task moved to Done column, 1 min ago, unread"_s}));
+        QCOMPARE(
+            tabStopNames(stops),
+            QStringList(
+                {QStringLiteral("This board"),
+                 QStringLiteral(
+                     "Ada Lovelace moved Write the plan, Task moved to Done column, 1 min ago, unread")}));
         QCOMPARE(QAccessible::queryAccessibleInterface(popover)->text(QAccessible::Name),
-                 QString(u"Notifications"_s));
+                 QString(QStringLiteral("Notifications")));
         // Escape closes it and the keyboard is back on the bell.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!bell->findChild<QWidget*>(QStringLiteral("notificationPopover")));

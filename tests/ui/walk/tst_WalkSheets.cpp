@@ -28,7 +28,6 @@
 #include <QApplication>
 #include <QDir>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -126,32 +125,46 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("stops");
-        QTest::newRow("new board") << u"new board"_s << u"Plans"_s << u"New Board"_s
-                                   << QStringList{u"Board name"_s, u"Description"_s, u"View"_s,
-                                                  u"Visibility"_s, u"Cancel"_s,      u"Create"_s};
-        QTest::newRow("share board") << u"share board"_s << u""_s << u"Share Board"_s
-                                     << QStringList{u"Copy"_s, u"Share via Email"_s, u"Reset Link"_s,
-                                                    u"Done"_s};
+        QTest::newRow("new board") << QStringLiteral("new board") << QStringLiteral("Plans")
+                                   << QStringLiteral("New Board")
+                                   << QStringList{QStringLiteral("Board name"), QStringLiteral("Description"),
+                                                  QStringLiteral("View"),       QStringLiteral("Visibility"),
+                                                  QStringLiteral("Cancel"),     QStringLiteral("Create")};
+        QTest::newRow("share board") << QStringLiteral("share board") << QStringLiteral("")
+                                     << QStringLiteral("Share Board")
+                                     << QStringList{QStringLiteral("Copy"), QStringLiteral("Share via Email"),
+                                                    QStringLiteral("Reset Link"), QStringLiteral("Done")};
         // The colours are one stop, on the chosen colour.
         QTest::newRow("column editor")
-            << u"column editor"_s << u""_s << u"Edit Column"_s
-            << QStringList{u"Column name"_s, u"slate colour"_s, u"Column type"_s, u"Cancel"_s, u"Update"_s};
-        QTest::newRow("delete column") << u"delete column"_s << u""_s << u"Delete To Do?"_s
-                                       << QStringList{u"Move tasks to"_s, u"Cancel"_s};
+            << QStringLiteral("column editor") << QStringLiteral("") << QStringLiteral("Edit Column")
+            << QStringList{QStringLiteral("Column name"), QStringLiteral("slate colour"),
+                           QStringLiteral("Column type"), QStringLiteral("Cancel"), QStringLiteral("Update")};
+        QTest::newRow("delete column")
+            << QStringLiteral("delete column") << QStringLiteral("") << QStringLiteral("Delete To Do?")
+            << QStringList{QStringLiteral("Move tasks to"), QStringLiteral("Cancel")};
         QTest::newRow("label manager")
-            << u"label manager"_s << u"Ops"_s << u"Labels"_s
-            << QStringList{u"Label name"_s, u"Create"_s, u"Colour #ef4444"_s, u"Edit Bug"_s, u"Delete Bug"_s};
-        QTest::newRow("join board") << u"join board"_s << u""_s << u"Join a Board"_s
-                                    << QStringList{u"Paste an invite link"_s, u"Cancel"_s};
-        QTest::newRow("GitHub") << u"GitHub"_s << u""_s << u"GitHub Connection"_s
-                                << QStringList{u"Done"_s, u"Filter repositories"_s, u"Open octo/planner"_s};
-        QTest::newRow("link request") << u"link request"_s << u"7"_s << u"Link a Pull Request"_s
-                                      << QStringList{u"URL or number in octo/planner"_s,
-                                                     u"Search open PRs by title, number or branch"_s,
-                                                     u"#1 First"_s, u"Cancel"_s, u"Link"_s};
+            << QStringLiteral("label manager") << QStringLiteral("Ops") << QStringLiteral("Labels")
+            << QStringList{QStringLiteral("Label name"), QStringLiteral("Create"),
+                           QStringLiteral("Colour #ef4444"), QStringLiteral("Edit Bug"),
+                           QStringLiteral("Delete Bug")};
+        QTest::newRow("join board") << QStringLiteral("join board") << QStringLiteral("")
+                                    << QStringLiteral("Join a Board")
+                                    << QStringList{QStringLiteral("Paste an invite link"),
+                                                   QStringLiteral("Cancel")};
+        QTest::newRow("GitHub") << QStringLiteral("GitHub") << QStringLiteral("")
+                                << QStringLiteral("GitHub Connection")
+                                << QStringList{QStringLiteral("Done"), QStringLiteral("Filter repositories"),
+                                               QStringLiteral("Open octo/planner")};
+        QTest::newRow("link request")
+            << QStringLiteral("link request") << QStringLiteral("7") << QStringLiteral("Link a Pull Request")
+            << QStringList{QStringLiteral("URL or number in octo/planner"),
+                           QStringLiteral("Search open PRs by title, number or branch"),
+                           QStringLiteral("#1 First"), QStringLiteral("Cancel"), QStringLiteral("Link")};
         QTest::newRow("merge verification")
-            << u"merge verification"_s << u"123456"_s << u"Confirm the merge"_s
-            << QStringList{u"Verification code"_s, u"Resend Code"_s, u"Cancel"_s, u"Verify and Merge"_s};
+            << QStringLiteral("merge verification") << QStringLiteral("123456")
+            << QStringLiteral("Confirm the merge")
+            << QStringList{QStringLiteral("Verification code"), QStringLiteral("Resend Code"),
+                           QStringLiteral("Cancel"), QStringLiteral("Verify and Merge")};
     }
     void walk()
     {
@@ -221,7 +234,8 @@ private slots:
         first->setFocus(Qt::TabFocusReason);
         const QList<TabStop> walked = walkTabStops(&t.window);
         QCOMPARE(tabWalkProblems(&t.window, walked), QStringList());
-        const QStringList form{u"Close"_s, u"Source branch"_s, u"main"_s, u"No task"_s, u"Title"_s};
+        const QStringList form{QStringLiteral("Close"), QStringLiteral("Source branch"),
+                               QStringLiteral("main"), QStringLiteral("No task"), QStringLiteral("Title")};
         QCOMPARE(tabStopNames(walked).mid(0, form.size()), form);
     }
 };

@@ -9,7 +9,6 @@
 #include <QAccessible>
 #include <QApplication>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -41,9 +40,11 @@ private slots:
         w.find(QStringLiteral("signInButton"))->setFocus(Qt::TabFocusReason);
         const QList<TabStop> stops = walkTabStops(w.window());
         QCOMPARE(tabWalkProblems(w.window(), stops), QStringList());
-        QCOMPARE(tabStopNames(stops), QStringList({u"Continue with GitHub or browser sign-in"_s,
-                                                   u"Create an account on app.zelvane.com…"_s, u"Support"_s,
-                                                   u"Terms and Conditions"_s, u"Privacy Policy"_s}));
+        QCOMPARE(
+            tabStopNames(stops),
+            QStringList({QStringLiteral("Continue with GitHub or browser sign-in"),
+                         QStringLiteral("Create an account on app.zelvane.com…"), QStringLiteral("Support"),
+                         QStringLiteral("Terms and Conditions"), QStringLiteral("Privacy Policy")}));
         // The web pages are links; the sign-in itself is a button.
         QList<QAccessible::Role> roles;
         for (const TabStop& stop : stops)
@@ -61,16 +62,24 @@ private slots:
         // The sidebar top to bottom (the board list is one stop, the open
         // board's row, followed by its share button), then the board's
         // header from its bell on; the board's own controls follow.
-        const QStringList shell{u"Hide Sidebar"_s,   u"New Board"_s,   u"Filter boards"_s,
-                                u"New Folder"_s,     u"Launch"_s,      u"Share board, Launch"_s,
-                                u"Connect GitHub"_s, u"Account"_s,     u"Board notifications"_s,
-                                u"Refresh"_s,        u"Share Board"_s, u"Open on Website"_s};
+        const QStringList shell{QStringLiteral("Hide Sidebar"),
+                                QStringLiteral("New Board"),
+                                QStringLiteral("Filter boards"),
+                                QStringLiteral("New Folder"),
+                                QStringLiteral("Launch"),
+                                QStringLiteral("Share board, Launch"),
+                                QStringLiteral("Connect GitHub"),
+                                QStringLiteral("Account"),
+                                QStringLiteral("Board notifications"),
+                                QStringLiteral("Refresh"),
+                                QStringLiteral("Share Board"),
+                                QStringLiteral("Open on Website")};
         QVERIFY(stops.size() > shell.size());
         const QList<TabStop> around = stops.first(shell.size());
         QCOMPARE(tabStopNames(around), shell);
         QCOMPARE(tabWalkProblems(w.window(), around), QStringList());
         QCOMPARE(around[4].role, QAccessible::ListItem);
-        QVERIFY(headings(w.find(QStringLiteral("sidebar"))).contains(u"Ungrouped"_s));
+        QVERIFY(headings(w.find(QStringLiteral("sidebar"))).contains(QStringLiteral("Ungrouped")));
     }
 
     // The shell's own sheets: the folder editor and the guided tour.
@@ -82,20 +91,21 @@ private slots:
         newFolder->setFocus(Qt::TabFocusReason);
         QTest::keyClick(newFolder, Qt::Key_Space);
         QTRY_VERIFY(QApplication::focusWidget() &&
-                    QApplication::focusWidget()->objectName() == u"nameField"_s);
+                    QApplication::focusWidget()->objectName() == QStringLiteral("nameField"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Clients"));
         QList<TabStop> stops = walkTabStops(w.window());
         QCOMPARE(tabWalkProblems(w.window(), stops), QStringList());
-        QCOMPARE(tabStopNames(stops), QStringList({u"Folder name"_s, u"Cancel"_s, u"Save"_s}));
-        QVERIFY(headings(w.window()).contains(u"New Folder"_s));
+        QCOMPARE(tabStopNames(stops), QStringList({QStringLiteral("Folder name"), QStringLiteral("Cancel"),
+                                                   QStringLiteral("Save")}));
+        QVERIFY(headings(w.window()).contains(QStringLiteral("New Folder")));
         // Escape asks about the typed name first; the keyboard lands on
         // "Keep Editing", and Tab and Space discard it.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(QApplication::focusWidget() &&
-                    QApplication::focusWidget()->objectName() == u"keepEditing"_s);
+                    QApplication::focusWidget()->objectName() == QStringLiteral("keepEditing"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTRY_VERIFY(QApplication::focusWidget() &&
-                    QApplication::focusWidget()->objectName() == u"discardChanges"_s);
+                    QApplication::focusWidget()->objectName() == QStringLiteral("discardChanges"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QTRY_COMPARE(QApplication::focusWidget(), newFolder);
 
@@ -103,9 +113,10 @@ private slots:
         QTRY_VERIFY(w.find(QStringLiteral("guidedTour")) && w.find(QStringLiteral("guidedTour"))->hasFocus());
         stops = walkTabStops(w.window());
         QCOMPARE(tabWalkProblems(w.window(), stops), QStringList());
-        QCOMPARE(tabStopNames(stops), QStringList({u"Your board"_s, u"Skip"_s, u"Next"_s}));
+        QCOMPARE(tabStopNames(stops),
+                 QStringList({QStringLiteral("Your board"), QStringLiteral("Skip"), QStringLiteral("Next")}));
         QCOMPARE(stops[0].role, QAccessible::Dialog);
-        QVERIFY(headings(w.window()).contains(u"Your board"_s));
+        QVERIFY(headings(w.window()).contains(QStringLiteral("Your board")));
 
         // Next keeps the keyboard and the step it brought is told; Back
         // joins the walk.
@@ -119,7 +130,8 @@ private slots:
         stops = walkTabStops(w.window());
         QCOMPARE(tabWalkProblems(w.window(), stops), QStringList());
         QCOMPARE(tabStopNames(stops),
-                 QStringList({u"Next"_s, u"Pull request columns"_s, u"Skip"_s, u"Back"_s}));
+                 QStringList({QStringLiteral("Next"), QStringLiteral("Pull request columns"),
+                              QStringLiteral("Skip"), QStringLiteral("Back")}));
     }
 };
 

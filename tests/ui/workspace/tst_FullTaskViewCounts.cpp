@@ -20,7 +20,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-using namespace Qt::Literals::StringLiterals;
 using namespace zelvane;
 
 namespace {
@@ -71,13 +70,13 @@ class TestFullTaskViewCounts : public QObject {
     }
     LazyRowList* rows() const
     {
-        static const QHash<List, QString> names{{List::comments, u"commentRows"_s},
-                                                {List::checklist, u"checklistRows"_s},
-                                                {List::attachments, u"attachmentRows"_s}};
+        static const QHash<List, QString> names{{List::comments, QStringLiteral("commentRows")},
+                                                {List::checklist, QStringLiteral("checklistRows")},
+                                                {List::attachments, QStringLiteral("attachmentRows")}};
         QFETCH(List, list);
         return view->findChild<LazyRowList*>(names.value(list));
     }
-    QScrollArea* scroll() const { return view->findChild<QScrollArea*>(u"cardScroll"_s); }
+    QScrollArea* scroll() const { return view->findChild<QScrollArea*>(QStringLiteral("cardScroll")); }
     void settle() const
     {
         QTRY_VERIFY(!rows()->property("building").toBool());
