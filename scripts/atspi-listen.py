@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # Prints what a screen reader is told by one application over AT-SPI: focus
-# moves, name and description changes, and the states a reader announces
-# (selected, checked, expanded), one line each, with the object's role, name,
-# description and value. Run it in the app's D-Bus session (with at-spi2's
+# moves, name and description changes, the states a reader announces
+# (selected, checked, expanded) and a text's caret and selection moves, one
+# line each, with the object's role, name, description and value. Run it in the app's D-Bus session (with at-spi2's
 # bus running) and start the app with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1:
 #
 #     /usr/bin/python3 scripts/atspi-listen.py [application name] > transcript
@@ -25,6 +25,8 @@ EVENTS = [
     "object:property-change:accessible-name",
     "object:property-change:accessible-description",
     "object:active-descendant-changed",
+    "object:text-caret-moved",
+    "object:text-selection-changed",
     "window:activate",
 ]
 
@@ -85,6 +87,8 @@ def heard(event):
     extra = ""
     if kind.startswith("object:property-change"):
         extra = f" -> '{short(str(event.any_data))}'"
+    if kind == "object:text-caret-moved":
+        extra = f" -> {event.detail1}"
     if kind == "object:active-descendant-changed" and event.any_data is not None:
         extra = " -> " + describe(event.any_data)
     print(f"{time.monotonic() - START:7.2f} {kind:48} {describe(event.source)}{extra}", flush=True)

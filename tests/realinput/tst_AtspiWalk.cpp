@@ -10,8 +10,10 @@
 #include "core/session/BoardCommand.h"
 #include "core/session/Navigator.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -123,6 +125,73 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         // A walk that reached no control proves nothing.
         QVERIFY2(walked >= 3, qPrintable(QString::number(walked)));
+    }
+
+    // A text field's focus is told before its caret moves: Orca takes a
+    // caret move in a focused field as the focus itself, quietly, and then
+    // hears nothing new when the focus is told, so the field went unheard.
+    void textFieldHeardBeforeItsCaret_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("with text") << QStringLiteral("12");
+    }
+    void textFieldHeardBeforeItsCaret()
+    {
+        QFETCH(QString, text);
+        WholeAppFixture w;
+        w.showBoard();
+        w.state().navigator().sendBoardCommand(BoardCommand::toggleFilters);
+        auto* field = w.find<QLineEdit>(QStringLiteral("prNumberField"));
+        QWidget* before = w.find(QStringLiteral("membersMenu"));
+        QWidget* other = w.find(QStringLiteral("labelsMenu"));
+        QTRY_VERIFY(field && field->isVisible() && before && other);
+        field->setText(text);
+        drainEvents();
+
+        QProcess listener;
+        listener.start(QStringLiteral("/usr/bin/python3"),
+                       {QStringLiteral(ZELVANE_SOURCE_DIR "/scripts/atspi-listen.py"),
+                        QCoreApplication::applicationName()});
+        QStringList lines;
+        const auto heard = [&] {
+            lines += QString::fromUtf8(listener.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            return lines;
+        };
+        const auto heardFocus = [&](const QString& name) {
+            return heard().filter(QStringLiteral("state-changed:focused")).filter(name).size();
+        };
+        // The listener is known to hear once it hears a focus move.
+        QTRY_VERIFY_WITH_TIMEOUT(heard().join(u' ').contains(QLatin1String("listening")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                other->setFocus(Qt::TabFocusReason);
+                before->setFocus(Qt::TabFocusReason);
+                return heardFocus(QAccessible::queryAccessibleInterface(before)->text(QAccessible::Name)) > 0;
+            }(),
+            20000);
+        const qsizetype start = heard().size();
+
+        field->setFocus(Qt::TabFocusReason);
+        const QString name = QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name);
+        QVERIFY(!name.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            heardFocus(name) > 0 && heard().mid(start).filter(QLatin1String("text-")).filter(name).size() > 0,
+            20000);
+        listener.terminate();
+        listener.waitForFinished();
+        const QStringList after = heard().mid(start);
+        // The first line of `kind` about the field; past the end when none.
+        const auto first = [&](const QString& kind) {
+            for (qsizetype i = 0; i < after.size(); ++i)
+                if (after[i].contains(kind) && after[i].contains(name))
+                    return i;
+            return after.size();
+        };
+        const qsizetype focused = first(QStringLiteral("state-changed:focused"));
+        const qsizetype caret =
+            qMin(first(QStringLiteral("text-caret-moved")), first(QStringLiteral("text-selection-changed")));
+        QVERIFY2(focused < after.size() && focused < caret, qPrintable(after.join(u'\n')));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "ui/kit/AppStyle.h"
 
+#include "ui/kit/FocusHeardFirst.h"
 #include "ui/kit/MnemonicCues.h"
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
@@ -264,6 +265,8 @@ public:
         // A name given after the field was first polished counts too.
         if (event->type() == QEvent::Show)
             quietRestatedPlaceholder(static_cast<QWidget*>(watched));
+        if (event->type() == QEvent::FocusIn && isTextField(watched))
+            holdTextEventsUntilFocusTold(static_cast<QWidget*>(watched));
         return QProxyStyle::eventFilter(watched, event);
     }
 

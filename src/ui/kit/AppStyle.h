@@ -17,7 +17,9 @@ namespace zelvane {
 //   is on;
 // - tooltips show in the theme's card and ink colours with an outline that
 //   stands out, and follow a switch between light and dark;
-// - mnemonics are underlined only when MnemonicCues shows them (Alt held).
+// - mnemonics are underlined only when MnemonicCues shows them (Alt held);
+// - a text field taking the focus is announced before its caret and
+//   selection (holdTextEventsUntilFocusTold).
 namespace AppStyle {
 
 // Installs the style over the application's current one. Needs a QApplication;
