@@ -6,6 +6,7 @@
 #include "ui/kit/ChoiceList.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/ThemedControls.h"
+#include "ui/kit/WrappingCheckBox.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -36,7 +37,7 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
     // where the board is narrow (a side panel open beside it).
     auto* row = new FlowLayout(this, 8, 6);
 
-    m_reviewers = new QCheckBox(Tr::tr("Show reviewers on cards"), this);
+    m_reviewers = new WrappingCheckBox(Tr::tr("Show reviewers on cards"), this);
 
     m_reviewers->setObjectName(QStringLiteral("reviewersToggle"));
     m_reviewers->setChecked(QSettings().value(Settings::showReviewersOnCardsKey, false).toBool());

@@ -43,7 +43,9 @@ QSize FlowLayout::minimumSize() const
     QSize size;
     for (const QLayoutItem* item : m_items)
         if (!item->isEmpty())
-            size = size.expandedTo(item->minimumSize().expandedTo(item->sizeHint()));
+            size =
+                size.expandedTo(item->hasHeightForWidth() ? item->minimumSize()
+                                                          : item->minimumSize().expandedTo(item->sizeHint()));
     const QMargins m = contentsMargins();
     return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
@@ -84,7 +86,13 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const
     for (QLayoutItem* item : m_items) {
         if (item->isEmpty())
             continue;
-        const QSize hint = item->sizeHint();
+        QSize hint = item->sizeHint();
+        // An item that can grow taller as it narrows (a label that wraps)
+        // takes the row's width where its one line would pass the edge.
+        if (hint.width() > area.width() && item->hasHeightForWidth()) {
+            const int width = qMax(area.width(), item->minimumSize().width());
+            hint = QSize(width, item->heightForWidth(width));
+        }
         if (x > area.x() && x + hint.width() > area.right() + 1) {
             endRow();
             x = area.x();

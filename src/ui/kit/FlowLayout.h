@@ -8,8 +8,10 @@ namespace zelvane {
 // Lays its items out in rows like words in a paragraph: each at its size
 // hint, left to right, going on to a new row when the next would pass the
 // right edge. A row of controls in it never cuts or elides one of them: a
-// narrow place gives it more rows, not smaller controls. Its minimum width
-// is its widest item's.
+// narrow place gives it more rows, not smaller controls, and an item wider
+// than a row that can grow taller as it narrows (a wrapping label) takes the
+// row's width and the height it asks for there. Its minimum width is its
+// widest item's (for such an item, its minimum).
 class FlowLayout : public QLayout {
 public:
     explicit FlowLayout(QWidget* parent = nullptr, int horizontalSpacing = 8, int verticalSpacing = 6);

@@ -6,7 +6,6 @@
 #include "WholeAppFixture.h"
 #include "ui/kit/Icons.h"
 #include "ui/shell/AppMenus.h"
-#include "ui/shell/ContentView.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -94,18 +93,28 @@ private slots:
         QTRY_VERIFY((bar = w.find(QStringLiteral("boardFilterBar"))) && bar->isVisible());
         drainEvents();
         QCOMPARE(inWindow(preview), before);
-        // At the narrowest the board keeps only what the panel leaves it:
-        // the preview is what must not move there.
-        if (width < ContentView::sidebarWidthLimit)
-            return;
+        // At the narrowest the board keeps only the 200 points the panel
+        // leaves it: the bar's controls still show whole in that strip.
+        QVERIFY(QRect(QPoint(), bar->parentWidget()->size()).contains(bar->geometry()));
         for (auto* control : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (control->isHidden())
                 continue;
-            QVERIFY2(control->width() >= qMin(control->sizeHint().width(), control->maximumWidth()),
-                     qPrintable(control->objectName()));
+            const QString name = control->objectName();
             QVERIFY2(QRect(QPoint(), bar->size()).contains(control->geometry()),
-                     qPrintable(control->objectName()));
-            QVERIFY2(!inWindow(control).intersects(before), qPrintable(control->objectName()));
+                     qPrintable(QStringLiteral("%1 at %2..%3 in a bar %4 wide")
+                                    .arg(name)
+                                    .arg(control->x())
+                                    .arg(control->geometry().right())
+                                    .arg(bar->width())));
+            QVERIFY2(!inWindow(control).intersects(before), qPrintable(name));
+            // Whole: at its one-line width, or narrower and as tall as its
+            // wrapped text needs.
+            const bool oneLine =
+                control->width() >= qMin(control->sizeHint().width(), control->maximumWidth());
+            const bool wrapped = control->hasHeightForWidth() &&
+                                 control->width() >= control->minimumSizeHint().width() &&
+                                 control->height() >= control->heightForWidth(control->width());
+            QVERIFY2(oneLine || wrapped, qPrintable(name));
         }
     }
 
