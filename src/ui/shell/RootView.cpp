@@ -1,5 +1,6 @@
 #include "ui/shell/RootView.h"
 
+#include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
 #include "ui/kit/BrandMark.h"
 #include "ui/kit/OverlayHost.h"
@@ -8,6 +9,7 @@
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/WorkspaceBackground.h"
+#include "ui/shell/BoardStartFocus.h"
 #include "ui/shell/MainScreen.h"
 #include "ui/shell/SignInView.h"
 #include "ui/sidebar/BoardSidebarRow.h"
@@ -61,6 +63,7 @@ RootView::RootView(AppState& app, const ScreenMakers& makers, MainScreenFactory 
     connect(&m_app, &AppState::boardsChanged, this, &RootView::focusSelectedBoard, Qt::QueuedConnection);
     connect(&m_app, &AppState::selectedBoardIDChanged, this, &RootView::focusSelectedBoard,
             Qt::QueuedConnection);
+    connect(&m_app, &AppState::activeStoreChanged, this, &RootView::followBoardLoad);
     showScreenForState();
 }
 
@@ -72,6 +75,10 @@ void RootView::showScreenForState()
     // on the window's first control.
     m_focusBoardPending =
         previous != AppState::AuthState::signedIn && m_shownState == AppState::AuthState::signedIn;
+    // A restored session opens straight onto the last board: the keyboard
+    // goes on to its first card once the board has loaded.
+    m_focusCardsPending = m_focusBoardPending && previous == AppState::AuthState::checking;
+    m_placedFocus = nullptr;
     if (m_screen) {
         // Let go of the keyboard quietly: hiding the focused control would
         // hand the focus (and a screen reader's announcement) to whatever
@@ -132,6 +139,41 @@ void RootView::focusSelectedBoard()
         return;
     m_focusBoardPending = false;
     row->setFocus(Qt::OtherFocusReason);
+    m_placedFocus = row;
+    focusBoardCards();
+}
+
+void RootView::followBoardLoad()
+{
+    disconnect(m_storeLoad);
+    BoardStore* store = m_app.activeStore();
+    if (!m_focusCardsPending || !store)
+        return;
+    // Queued: the board screen lays out the loaded cards on the same signal.
+    m_storeLoad =
+        connect(store, &BoardStore::isLoadingChanged, this, &RootView::focusBoardCards, Qt::QueuedConnection);
+    focusBoardCards();
+}
+
+void RootView::focusBoardCards()
+{
+    if (!m_focusCardsPending || !m_screen)
+        return;
+    // The user (or a sheet such as the tour) took the keyboard meanwhile:
+    // it stays where they put it.
+    if (QWidget* focus = QApplication::focusWidget();
+        focus && focus->window() == window() && focus != m_placedFocus) {
+        m_focusCardsPending = false;
+        return;
+    }
+    const BoardStore* store = m_app.activeStore();
+    if (!store || store->isLoading() || (!store->lastSyncedAt() && !store->error()))
+        return;
+    m_focusCardsPending = false;
+    disconnect(m_storeLoad);
+    // The columns take their places before the first card is looked for.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    focusBoardStart(m_screen);
 }
 
 void RootView::contentWidthChanged(qreal width)

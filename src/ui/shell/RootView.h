@@ -19,7 +19,9 @@ struct ScreenMakers;
 // screen it shows, keeps AppState's narrow-window flag while signed in, and
 // starts the session restore when it is first shown. The keyboard starts on
 // the sign-in button once signed out, and on the selected board's row in the
-// sidebar after a sign-in.
+// sidebar after a sign-in; after a restored session it goes on from that row
+// to the board's first card once the board has loaded, unless it was moved
+// meanwhile.
 class RootView : public QWidget {
     Q_OBJECT
 
@@ -52,6 +54,8 @@ protected:
 private:
     void showScreenForState();
     void focusSelectedBoard();
+    void followBoardLoad();
+    void focusBoardCards();
 
     AppState& m_app;
     MainScreenFactory m_mainScreen;
@@ -63,6 +67,11 @@ private:
     // Signed in from the sign-in screen: the keyboard is to start on the
     // selected board's row once the sidebar lists it.
     bool m_focusBoardPending = false;
+    // Restored: the keyboard is to go on to the board's first card once the
+    // board has loaded, while it is still where this view put it.
+    bool m_focusCardsPending = false;
+    QPointer<QWidget> m_placedFocus;
+    QMetaObject::Connection m_storeLoad;
 };
 
 } // namespace zelvane

@@ -16,6 +16,67 @@
 
 using namespace zelvane;
 
+namespace {
+
+// What has the keyboard, as the focus table tells it.
+QString landedOn(const WholeAppFixture& w, const QString& lands)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("nothing");
+    if (auto* column = qobject_cast<ColumnCardList*>(focus))
+        return column->keyboardCard() < 0
+                   ? QStringLiteral("card list")
+                   : QStringLiteral("card ") + column->tasks().tasks[column->keyboardCard()].title;
+    if (auto* row = qobject_cast<BoardSidebarRow*>(focus))
+        return QStringLiteral("row ") + row->board().name;
+    if (focus->objectName() == QLatin1String("toggle"))
+        return QStringLiteral("folder ") + focus->accessibleName().section(QLatin1Char(','), 0, 0);
+    // Somewhere in the settings that opened, only not there.
+    if (QWidget* panel = w.find(QStringLiteral("settingsPanel"));
+        lands.startsWith(QLatin1String("not ")) && panel && panel->isAncestorOf(focus))
+        return focus->objectName() == lands.mid(4) ? focus->objectName() : lands;
+    return focus->objectName();
+}
+
+// The app started with a stored session whose board, "Launch", loads only
+// once the board's first load is let through; until then the keyboard is on
+// the board's row. With `moveMeanwhile` the user moves it to the board
+// filter before the cards arrive.
+void restoreSession(WholeAppFixture& w, bool moveMeanwhile)
+{
+    w.f.storeSession();
+    const QString board = w.f.service.addBoard(QStringLiteral("Launch"), w.f.userId);
+    const QString column = w.f.service.addColumn(board, QStringLiteral("To Do"));
+    w.f.service.addTask(board, column, QStringLiteral("Write the plan"));
+    w.f.service.addTask(board, column, QStringLiteral("Book the room"));
+    w.state().navigator().setShowTour(false);
+    auto gate = std::make_shared<ReplyGate>();
+    w.f.server.route("GET", QStringLiteral("/api/brevant/boards/") + board + QStringLiteral("/bootstrap"),
+                     [&w, gate](const RecordedRequest& request) {
+                         ScriptedReply reply = w.f.service.handle(request);
+                         reply.gate = gate;
+                         return reply;
+                     });
+    w.app = std::make_unique<ZelvaneApp>(*w.f.state, w.makers);
+    w.window()->resize(1100, 700);
+    w.app->show();
+    w.activate();
+    QVERIFY(QTest::qWaitForWindowActive(w.window()));
+    QTRY_COMPARE(landedOn(w, QString()), QStringLiteral("row Launch"));
+    if (moveMeanwhile)
+        w.find(QStringLiteral("filterField"))->setFocus(Qt::TabFocusReason);
+    gate->open();
+    QTRY_VERIFY([&w] {
+        auto* cards = w.find<QAbstractScrollArea>(QStringLiteral("columnCards"));
+        return cards && cards->isVisible() &&
+               QAccessible::queryAccessibleInterface(cards->viewport())->childCount() == 2;
+    }());
+    drainEvents();
+}
+
+} // namespace
+
 class TestFocusReturn : public QObject {
     Q_OBJECT
 
@@ -66,12 +127,21 @@ private slots:
         QTest::newRow("folder renamed") << QStringLiteral("renameFolder") << QStringLiteral("folder Later");
         QTest::newRow("board created") << QStringLiteral("newBoard") << QStringLiteral("row Roadmap");
         QTest::newRow("tour ends") << QStringLiteral("tour") << QStringLiteral("card Write the plan");
+        QTest::newRow("session restored")
+            << QStringLiteral("restore") << QStringLiteral("card Write the plan");
+        QTest::newRow("session restored, keyboard moved before the board loaded")
+            << QStringLiteral("restoreMoved") << QStringLiteral("filterField");
     }
     void focusLandsOnTheWork()
     {
         QFETCH(QString, action);
         QFETCH(QString, lands);
         WholeAppFixture w;
+        if (action.startsWith(QLatin1String("restore"))) {
+            restoreSession(w, action == QLatin1String("restoreMoved"));
+            QTRY_COMPARE(landedOn(w, lands), lands);
+            return;
+        }
         w.showBoard();
         // GitHub connected: its card's first control is "Disconnect".
         FakeUser* user = w.f.service.state.user(w.f.userId);
@@ -121,25 +191,7 @@ private slots:
             QTRY_VERIFY(!w.state().navigator().showNewBoardSheet());
         }
 
-        const auto landed = [&]() -> QString {
-            QWidget* focus = QApplication::focusWidget();
-            if (!focus)
-                return QStringLiteral("nothing");
-            if (auto* column = qobject_cast<ColumnCardList*>(focus))
-                return column->keyboardCard() < 0
-                           ? QStringLiteral("card list")
-                           : QStringLiteral("card ") + column->tasks().tasks[column->keyboardCard()].title;
-            if (auto* row = qobject_cast<BoardSidebarRow*>(focus))
-                return QStringLiteral("row ") + row->board().name;
-            if (focus->objectName() == QLatin1String("toggle"))
-                return QStringLiteral("folder ") + focus->accessibleName().section(QLatin1Char(','), 0, 0);
-            // Somewhere in the settings that opened, only not there.
-            if (QWidget* panel = w.find(QStringLiteral("settingsPanel"));
-                lands.startsWith(QLatin1String("not ")) && panel && panel->isAncestorOf(focus))
-                return focus->objectName() == lands.mid(4) ? focus->objectName() : lands;
-            return focus->objectName();
-        };
-        QTRY_COMPARE(landed(), lands);
+        QTRY_COMPARE(landedOn(w, lands), lands);
     }
 
     // A sheet asked for from the sidebar's "New Board" button: Escape puts
