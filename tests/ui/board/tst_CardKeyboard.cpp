@@ -4,8 +4,10 @@
 #include "ui/board/GridBoardView.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -256,6 +258,149 @@ private slots:
                                        QStringLiteral("Narrower Alt+Shift+Left"),
                                        QStringLiteral("Wider Alt+Shift+Right"),
                                        QStringLiteral("Edit Column… "), QStringLiteral("Delete Column… ")}));
+    }
+
+    // A teammate deletes the moved card, its column or the whole board on
+    // the service. Heard of (the board has reloaded since), the keys and a
+    // menu left open move nothing and send nothing. Not heard of yet, the
+    // move goes out as it would, the service refuses it, and the board is
+    // put back, reloaded and the refusal told; what is gone then no longer
+    // shows, except on a deleted board, whose reload fails and keeps the
+    // board as it was last loaded. Never more than the one refused request.
+    void keyboardMovesWhileATeammateDeletes_data()
+    {
+        QTest::addColumn<QString>("route"); // card key, card menu, column key, column menu, width key
+        QTest::addColumn<QString>("gone");  // card ("First"), column ("To Do"), board
+        QTest::addColumn<bool>("heard");    // the board reloaded before the move
+        QTest::addColumn<QString>("error"); // the board's error afterwards
+        const QString taskGone = QStringLiteral("Task reorder failed: Task not found");
+        const QString columnGone = QStringLiteral("Column reorder failed: Column not found");
+        for (const QString& route : {QStringLiteral("card key"), QStringLiteral("card menu")}) {
+            QTest::addRow("%s, card deleted, heard", qPrintable(route))
+                << route << QStringLiteral("card") << true << QString();
+            QTest::addRow("%s, card deleted, not heard", qPrintable(route))
+                << route << QStringLiteral("card") << false << taskGone;
+            QTest::addRow("%s, board deleted", qPrintable(route))
+                << route << QStringLiteral("board") << false << taskGone;
+        }
+        // A menu of a column that went with the reload goes with it.
+        QTest::newRow("card menu, column deleted, heard")
+            << QStringLiteral("card menu") << QStringLiteral("column") << true << QString();
+        QTest::newRow("column menu, column deleted, heard")
+            << QStringLiteral("column menu") << QStringLiteral("column") << true << QString();
+        for (const QString& route : {QStringLiteral("column key"), QStringLiteral("column menu")}) {
+            QTest::addRow("%s, column deleted, not heard", qPrintable(route))
+                << route << QStringLiteral("column") << false << columnGone;
+            QTest::addRow("%s, board deleted", qPrintable(route))
+                << route << QStringLiteral("board") << false << columnGone;
+        }
+        // The refused width is told after the reload that follows it, so
+        // that reload does not wipe it at once.
+        const QString widthGone = QStringLiteral("Column width wasn't saved: Column not found");
+        QTest::newRow("width key, column deleted, not heard")
+            << QStringLiteral("width key") << QStringLiteral("column") << false << widthGone;
+        QTest::newRow("width key, board deleted")
+            << QStringLiteral("width key") << QStringLiteral("board") << false << widthGone;
+    }
+    void keyboardMovesWhileATeammateDeletes()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, gone);
+        QFETCH(bool, heard);
+        QFETCH(QString, error);
+        ColumnCardList* todo =
+            openWith({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")});
+        const QString first = todo->tasks().tasks.value(0).id;
+        todo->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(todo->hasFocus());
+        BoardStore& store = fx->view->store();
+
+        // A menu is opened before the teammate acts, and chosen after.
+        QPointer<QMenu> menu;
+        if (route == QLatin1String("card menu")) {
+            QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                           todo->mapToGlobal(QPoint(0, 0)));
+            QApplication::sendEvent(todo, &fromKeyboard);
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        } else if (route == QLatin1String("column menu")) {
+            menu = fx->find<QToolButton>(QStringLiteral("columnOptionsButton"))->menu();
+            menu->popup(todo->mapToGlobal(QPoint(0, 0)));
+        }
+        QVERIFY(!route.contains(QLatin1String("menu")) || menu);
+        const QString entry =
+            route == QLatin1String("card menu") ? QStringLiteral("Move down") : QStringLiteral("Move right");
+        QPointer<QAction> chosen;
+        if (menu)
+            for (QAction* a : menu->actions())
+                if (a->text() == entry)
+                    chosen = a;
+        QVERIFY(!menu || chosen);
+
+        FakeServiceState& service = fx->app.service.state;
+        if (gone == QLatin1String("card")) {
+            service.tasks.removeIf([&](const FakeTask& t) { return t.id == first; });
+        } else if (gone == QLatin1String("column")) {
+            service.tasks.removeIf([&](const FakeTask& t) { return t.columnId == fx->todo; });
+            service.columns.removeIf([&](const FakeColumn& c) { return c.id == fx->todo; });
+        } else {
+            service.tasks.removeIf([&](const FakeTask& t) { return t.boardId == fx->boardId; });
+            service.columns.removeIf([&](const FakeColumn& c) { return c.boardId == fx->boardId; });
+            service.boards.removeIf([&](const FakeBoard& b) { return b.id == fx->boardId; });
+        }
+        if (heard)
+            fx->reload();
+        fx->app.server.clearRequests();
+
+        if (route.endsWith(QLatin1String("menu"))) {
+            if (chosen)
+                chosen->trigger();
+            if (menu)
+                menu->close();
+        } else {
+            const Qt::Key key = route == QLatin1String("card key") ? Qt::Key_Down : Qt::Key_Right;
+            const Qt::KeyboardModifiers with =
+                (route == QLatin1String("width key") ? Qt::AltModifier : Qt::ControlModifier) |
+                Qt::ShiftModifier;
+            if (QWidget* focus = QApplication::focusWidget())
+                QTest::keyClick(focus, key, with);
+        }
+        const auto writes = [&](bool refusedOnly) {
+            qsizetype n = 0;
+            for (const RecordedRequest& r : fx->app.server.requests())
+                n += r.method != "GET" && r.path != QLatin1String("/api/brevant/tasks/check-merged") &&
+                     (!refusedOnly || gone == QLatin1String("board") || r.body.contains(first.toUtf8()) ||
+                      r.body.contains(fx->todo.toUtf8()));
+            return n;
+        };
+        if (!heard)
+            QTRY_VERIFY(writes(false) >= 1);
+        QTRY_COMPARE(store.pendingWrites(), 0);
+
+        // What is gone does not show once the board has reloaded; a board
+        // whose reload fails shows its last load, as it was before the move.
+        auto* columns = fx->find<QWidget>(QStringLiteral("boardColumns"));
+        const auto titles = [&] {
+            QStringList out;
+            for (auto* list : columns->findChildren<ColumnCardList*>(QStringLiteral("columnCards")))
+                for (const Task& task : list->tasks().tasks)
+                    out << task.title;
+            return out;
+        };
+        if (gone == QLatin1String("board")) {
+            QTRY_COMPARE(store.error().value_or(QString()), error);
+            QCOMPARE(titles().value(0), QStringLiteral("First"));
+        } else {
+            QTRY_VERIFY2(!titles().contains(QStringLiteral("First")),
+                         qPrintable(titles().join(QLatin1Char(','))));
+            QTRY_COMPARE(fx->find<QWidget>(QStringLiteral("column:") + fx->todo) == nullptr,
+                         gone == QLatin1String("column"));
+            QTRY_COMPARE(store.error().value_or(QString()), error);
+        }
+        drainEvents();
+        QCOMPARE(store.error().value_or(QString()), error);
+        // At most the one request the service refused, and none once the
+        // board has heard.
+        QVERIFY2(heard ? writes(false) == 0 : writes(true) == 1, qPrintable(QString::number(writes(true))));
     }
 
     // The grid: Left and Right by card, Up and Down by row (three cards to
