@@ -2,13 +2,19 @@
 // window's edge or sits on another control, and every board stays reachable.
 
 #include "AwaitTask.h"
+#include "DarkPalette.h"
 #include "QuietWaits.h"
+#include "Screenshots.h"
 #include "WholeAppFixture.h"
 #include "ui/kit/Icons.h"
 #include "ui/shell/AppMenus.h"
 
 #include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -172,6 +178,75 @@ private slots:
         QTRY_VERIFY(sidebar->isVisible());
         item->trigger();
         QTRY_VERIFY(!sidebar->isVisible());
+    }
+
+    // Not a check: with ZELVANE_SCREENSHOT_DIR set, pictures of the window
+    // at these widths, light and dark, for a person to look at.
+    void pictures_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("width");
+        const std::pair<const char*, int> screens[] = {
+            {"board", 560},    {"sidebar", 560}, {"preview", 560},   {"filters", 560},
+            {"filters", 1100}, {"newTask", 740}, {"cardMenu", 1100}, {"columnMenu", 1100},
+        };
+        for (const bool dark : {false, true})
+            for (const auto& [screen, width] : screens)
+                QTest::addRow("%s-%d-%s", screen, width, dark ? "dark" : "light")
+                    << dark << QString::fromLatin1(screen) << width;
+    }
+    void pictures()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, screen);
+        QFETCH(int, width);
+        const QString folder = screenshotFolder();
+        if (folder.isEmpty())
+            QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
+        const QPalette before = QApplication::palette();
+        if (dark)
+            QApplication::setPalette(darkPalette());
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+        WholeAppFixture w;
+        w.showBoard({width, 640});
+        QWidget* cards = w.find(QStringLiteral("columnCards"));
+        QMenu* menu = nullptr;
+        if (screen == QLatin1String("sidebar")) {
+            QTest::keyClick(w.window(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+            QTRY_VERIFY(w.find(QStringLiteral("sidebar"))->isVisible());
+        } else if (screen == QLatin1String("preview") || screen == QLatin1String("filters")) {
+            openPreview(w);
+            if (screen == QLatin1String("filters"))
+                w.state().navigator().sendBoardCommand(BoardCommand::toggleFilters);
+        } else if (screen == QLatin1String("newTask")) {
+            w.state().navigator().sendBoardCommand(BoardCommand::newTask);
+            QTRY_VERIFY(w.find(QStringLiteral("newTaskView")) &&
+                        w.find(QStringLiteral("newTaskView"))->isVisible());
+        } else if (screen == QLatin1String("cardMenu")) {
+            cards->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(cards, Qt::Key_Down);
+            QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                           cards->mapToGlobal(QPoint(24, 40)));
+            QApplication::sendEvent(cards, &fromKeyboard);
+            QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        } else if (screen == QLatin1String("columnMenu")) {
+            auto* options = w.find<QToolButton>(QStringLiteral("columnOptionsButton"));
+            menu = options->menu();
+            menu->popup(options->mapToGlobal(QPoint(0, options->height())));
+            QTRY_VERIFY(menu->isVisible());
+        }
+        drainEvents();
+        QImage picture = w.window()->grab().toImage();
+        if (menu) {
+            QPainter painter(&picture);
+            painter.drawPixmap(menu->pos() - w.window()->mapToGlobal(QPoint()), menu->grab());
+            painter.end();
+            menu->close();
+        }
+        QVERIFY(picture.save(QStringLiteral("%1/window-%2-%3-%4.png")
+                                 .arg(folder, screen, QString::number(width),
+                                      dark ? QStringLiteral("dark") : QStringLiteral("light"))));
     }
 };
 
