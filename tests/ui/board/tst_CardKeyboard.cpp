@@ -38,6 +38,15 @@ class TestCardKeyboard : public QObject {
         return cardsOf(fx->todo);
     }
 
+    // "First", "Second" and "Third" in "To Do", the keyboard on the first.
+    ColumnCardList* openThreeWithTheKeyboard()
+    {
+        ColumnCardList* todo =
+            openWith({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")});
+        todo->setFocus(Qt::TabFocusReason);
+        return QTest::qWaitFor([todo] { return todo->hasFocus(); }) ? todo : nullptr;
+    }
+
 private slots:
     void init() { fx = std::make_unique<BoardScreenFixture>(); }
     void cleanup() { fx.reset(); }
@@ -190,10 +199,8 @@ private slots:
         QFETCH(QStringList, columns);
         QFETCH(int, width);
         QFETCH(QStringList, heard);
-        ColumnCardList* todo =
-            openWith({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")});
-        todo->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(todo->hasFocus());
+        ColumnCardList* todo = openThreeWithTheKeyboard();
+        QVERIFY(todo);
         if (fromLast)
             QTest::keyClick(todo, Qt::Key_End);
         const auto writes = [&] {
@@ -308,11 +315,9 @@ private slots:
         QFETCH(QString, gone);
         QFETCH(bool, heard);
         QFETCH(QString, error);
-        ColumnCardList* todo =
-            openWith({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")});
+        ColumnCardList* todo = openThreeWithTheKeyboard();
+        QVERIFY(todo);
         const QString first = todo->tasks().tasks.value(0).id;
-        todo->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(todo->hasFocus());
         BoardStore& store = fx->view->store();
 
         // A menu is opened before the teammate acts, and chosen after.
