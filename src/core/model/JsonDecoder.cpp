@@ -80,6 +80,29 @@ bool isPlainAscii(const char* p, qsizetype n)
     return true;
 }
 
+bool sameAsciiText(const QString& text, const char* bytes, qsizetype size)
+{
+    if (text.size() != size)
+        return false;
+    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0; i < size; ++i) {
+        if (units[i] != char16_t(static_cast<unsigned char>(bytes[i])))
+            return false;
+    }
+    return true;
+}
+
+// A cheap filter for keys met twice: a bit per (length, first and last
+// byte); only a key whose bit is taken is compared with the ones before.
+quint64 keyBit(const char* key, qsizetype size)
+{
+    if (size == 0)
+        return 1;
+    return quint64(1) << ((unsigned(size) * 31 + static_cast<unsigned char>(key[0]) +
+                           7 * static_cast<unsigned char>(key[size - 1])) %
+                          64);
+}
+
 } // namespace
 
 // --- JsonRepeatedTexts ----------------------------------------------------
@@ -103,9 +126,11 @@ QString JsonRepeatedTexts::text(const JsonField& field)
         return field.toString();
     // Most repeated texts are ASCII: compared and kept without a conversion
     // unless they are new.
-    if (size <= jsonRepeatedTextLength && isPlainAscii(bytes, size)) {
+    // A text of a document read whole has its escapes read already.
+    if (size <= jsonRepeatedTextLength &&
+        (field.m_spot.whole ? isAsciiBytes(bytes, size_t(size)) : isPlainAscii(bytes, size))) {
         QString& slot = open->m_slots[jsonTextSlot(bytes, size)];
-        if (slot == QLatin1StringView(bytes, size))
+        if (sameAsciiText(slot, bytes, size))
             return slot;
         slot = QString::fromLatin1(bytes, size);
         return slot;
@@ -127,6 +152,8 @@ QString JsonField::toString() const
 {
     if (m_spot.type != QJsonValue::String)
         return QString();
+    if (m_spot.whole)
+        return QString::fromUtf8(m_spot.text, m_spot.size);
     return readJsonText(m_spot.text, m_spot.size);
 }
 
@@ -137,9 +164,7 @@ bool JsonField::toBool() const
 
 double JsonField::toDouble() const
 {
-    if (m_spot.type != QJsonValue::Double)
-        return 0;
-    const std::optional<JsonNumber> n = readJsonNumber(m_spot.text, m_spot.size);
+    const std::optional<JsonNumber> n = jsonNumberOf(m_spot);
     if (!n)
         return 0;
     return n->whole ? double(n->integer) : n->real;
@@ -147,9 +172,7 @@ double JsonField::toDouble() const
 
 std::optional<qint64> JsonField::toWholeNumber() const
 {
-    if (m_spot.type != QJsonValue::Double)
-        return std::nullopt;
-    const std::optional<JsonNumber> n = readJsonNumber(m_spot.text, m_spot.size);
+    const std::optional<JsonNumber> n = jsonNumberOf(m_spot);
     if (!n || !n->whole)
         return std::nullopt;
     return n->integer;
@@ -163,7 +186,7 @@ QJsonValue JsonField::value() const
     case QJsonValue::Bool:
         return QJsonValue(toBool());
     case QJsonValue::Double: {
-        const std::optional<JsonNumber> n = readJsonNumber(m_spot.text, m_spot.size);
+        const std::optional<JsonNumber> n = jsonNumberOf(m_spot);
         if (n && n->whole)
             return QJsonValue(n->integer);
         return QJsonValue(n ? n->real : 0.0);
@@ -190,6 +213,14 @@ QJsonValue JsonField::value() const
 
 void JsonField::walkElements(ElementUse use, void* context) const
 {
+    if (m_spot.whole) {
+        const sjdom::element list = jsonCursorOf<sjdom::element>(m_spot);
+        const sjdom::array array = list.get_array().value_unsafe();
+        qsizetype index = 0;
+        for (const sjdom::element element : array)
+            use(context, JsonField(jsonSpotOf(element), this, index++));
+        return;
+    }
     sj::array array = jsonCursorOf<sj::array>(m_spot);
     (void)array.reset();
     qsizetype index = 0;
@@ -201,6 +232,10 @@ void JsonField::walkElements(ElementUse use, void* context) const
 
 qsizetype JsonField::elementCount() const
 {
+    if (m_spot.whole) {
+        const sjdom::element list = jsonCursorOf<sjdom::element>(m_spot);
+        return qsizetype(list.get_array().value_unsafe().size());
+    }
     sj::array array = jsonCursorOf<sj::array>(m_spot);
     (void)array.reset();
     size_t count = 0;
@@ -264,10 +299,12 @@ JsonObjectReader::JsonObjectReader(const JsonField& field) : m_field(field)
 {
     if (field.type() != QJsonValue::Object)
         field.failExpected("an object");
+    if (field.m_spot.whole) {
+        readWhole();
+        return;
+    }
     sj::object object = jsonCursorOf<sj::object>(field.m_spot);
     (void)object.reset();
-    // A cheap filter for keys met twice: a bit per (length, first and last
-    // byte); only a key whose bit is taken is compared with the ones before.
     // QJsonDocument keeps the last of equal keys.
     quint64 seen = 0;
     bool anyEscaped = false;
@@ -289,11 +326,7 @@ JsonObjectReader::JsonObjectReader(const JsonField& field) : m_field(field)
         m.escaped = std::memchr(m.key, '\\', size_t(m.keySize)) != nullptr ||
                     (m.keySize >= 3 && std::memcmp(m.key, "\xEF\xBB\xBF", 3) == 0);
         m.value = jsonSpotOf(member.value());
-        const quint64 bit =
-            quint64(1) << (m.keySize == 0 ? 0
-                                          : (unsigned(m.keySize) * 31 + static_cast<unsigned char>(m.key[0]) +
-                                             7 * static_cast<unsigned char>(m.key[m.keySize - 1])) %
-                                                64);
+        const quint64 bit = keyBit(m.key, m.keySize);
         if (m.escaped || anyEscaped) {
             const QString key = memberKey(m);
             for (Member& earlier : m_members) {
@@ -313,8 +346,44 @@ JsonObjectReader::JsonObjectReader(const JsonField& field) : m_field(field)
     }
 }
 
+// The members of an object of a document read whole: keys with their
+// escapes read already, compared as bytes unless they go beyond ASCII.
+void JsonObjectReader::readWhole()
+{
+    const sjdom::element element = jsonCursorOf<sjdom::element>(m_field.m_spot);
+    const sjdom::object object = element.get_object().value_unsafe();
+    bool anyText = false;
+    quint64 seen = 0;
+    for (const sjdom::key_value_pair pair : object) {
+        if (!wholeTextReadsAlike(pair.key))
+            throw JsonReadAgain();
+        Member m;
+        m.key = pair.key.data();
+        m.keySize = qsizetype(pair.key.size());
+        m.escaped = !isAsciiBytes(m.key, size_t(m.keySize));
+        m.value = jsonSpotOf(pair.value);
+        const quint64 bit = keyBit(m.key, m.keySize);
+        const bool asText = m.escaped || anyText;
+        if (asText || (seen & bit)) {
+            for (Member& earlier : m_members) {
+                if (earlier.shadowed)
+                    continue;
+                if (asText ? memberKey(earlier) == memberKey(m)
+                           : earlier.keySize == m.keySize &&
+                                 std::memcmp(earlier.key, m.key, size_t(m.keySize)) == 0)
+                    earlier.shadowed = true;
+            }
+        }
+        seen |= bit;
+        anyText = anyText || m.escaped;
+        m_members.append(m);
+    }
+}
+
 QString JsonObjectReader::memberKey(const Member& member)
 {
+    if (member.value.whole)
+        return QString::fromUtf8(member.key, member.keySize);
     return readJsonText(member.key, member.keySize);
 }
 

@@ -53,6 +53,10 @@ struct JsonValueSpot {
     static constexpr std::size_t cursorSize = 24;
 
     QJsonValue::Type type = QJsonValue::Undefined;
+    // Taken from a document read whole: a string's text is its UTF-8 with
+    // the escapes already read, a number is read (into `cursor`), and a list
+    // or object is an element of that document.
+    bool whole = false;
     // A scalar's text; a string's without its quotes.
     const char* text = nullptr;
     qsizetype size = 0;
@@ -282,6 +286,7 @@ private:
     };
 
     qsizetype find(QStringView key) const;
+    void readWhole();
     static QString memberKey(const Member& member);
 
     const JsonField& m_field;
@@ -291,12 +296,28 @@ private:
     mutable qsizetype m_next = 0;
 };
 
+// Thrown while a reply read whole is decoded, at a value that the whole
+// reading cannot tell apart as QJsonDocument does (a byte-order mark in a
+// text, a lone surrogate, an underflowing number): the reply is then read
+// again step by step. Never escapes decodeJson().
+struct JsonReadAgain {};
+
 // A reply's bytes checked as JSON and ready to be read: one value of any kind
 // at the top, a bare `null`, text or number included. Throws DecodingError
 // for an empty or malformed body. The body must outlive the reply.
 class JsonReply {
 public:
     explicit JsonReply(const QByteArray& body);
+
+    // Reading a plain standard JSON body as a whole document, in one sweep
+    // over its bytes, is several times quicker than walking it step by step
+    // as records ask. It is no reading for a body QJsonDocument reads in its
+    // own looser way (or refuses): such a body leaves the reply unread
+    // (isRead() false), to be read step by step by the constructor above.
+    // Decoding from it may throw JsonReadAgain.
+    struct Whole {};
+    JsonReply(const QByteArray& body, Whole);
+    bool isRead() const;
     ~JsonReply();
     JsonReply(const JsonReply&) = delete;
     JsonReply& operator=(const JsonReply&) = delete;
@@ -317,6 +338,17 @@ private:
 // Parses and decodes a whole reply body as T.
 template <typename T> T decodeJson(const QByteArray& body)
 {
+    {
+        const JsonReply whole(body, JsonReply::Whole{});
+        if (whole.isRead()) {
+            try {
+                const JsonRepeatedTexts repeated;
+                return JsonDecode<T>::decode(whole.root());
+            } catch (const JsonReadAgain&) {
+                // Read again below.
+            }
+        }
+    }
     const JsonReply reply(body);
     const JsonRepeatedTexts repeated;
     return JsonDecode<T>::decode(reply.root());

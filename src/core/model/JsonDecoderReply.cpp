@@ -263,6 +263,16 @@ struct ThreadParser {
 thread_local ThreadParser threadParser;
 constexpr size_t keptParserCapacity = 256 * 1024;
 
+// The same for documents read whole. Their nesting is held well below
+// QJsonDocument's limit, so that no body deeper than it reads whole; deeper
+// bodies are read step by step.
+struct ThreadDocumentParser {
+    sjdom::parser parser;
+    bool busy = false;
+};
+thread_local ThreadDocumentParser threadDocumentParser;
+constexpr size_t wholeDepth = 256;
+
 } // namespace
 
 // --- JsonReply --------------------------------------------------------------
@@ -270,6 +280,11 @@ constexpr size_t keptParserCapacity = 256 * 1024;
 struct JsonReply::State {
     ~State()
     {
+        if (wholeParser) {
+            threadDocumentParser.busy = false;
+            if (wholeParser->capacity() > keptParserCapacity)
+                threadDocumentParser.parser = sjdom::parser();
+        }
         document = sj::document();
         if (parser == &threadParser.parser) {
             threadParser.busy = false;
@@ -287,6 +302,7 @@ struct JsonReply::State {
     std::optional<sj::parser> ownParser;
     sj::parser* parser = nullptr;
     sj::document document;
+    sjdom::parser* wholeParser = nullptr;
     JsonValueSpot rootSpot;
     std::optional<JsonField> root;
 };
@@ -367,6 +383,39 @@ JsonReply::JsonReply(const QByteArray& body) : m_state(std::make_unique<State>()
     }
     s.rootSpot = jsonSpotOf(s.document.get_value().value_unsafe());
     s.root.emplace(s.rootSpot, nullptr, QStringView());
+}
+
+JsonReply::JsonReply(const QByteArray& body, Whole) : m_state(std::make_unique<State>())
+{
+    State& s = *m_state;
+    const QByteArrayView text = trimmedJsonSpace(withoutByteOrderMark(body));
+    // A scalar at the top, or a thread already reading one: step by step.
+    if (text.isEmpty() || (text.front() != '{' && text.front() != '[') || threadDocumentParser.busy)
+        return;
+    sjdom::parser& parser = threadDocumentParser.parser;
+    if (parser.max_depth() != wholeDepth || parser.capacity() < size_t(text.size())) {
+        if (parser.allocate(std::max(parser.capacity(), size_t(text.size())), wholeDepth) !=
+            simdjson::SUCCESS)
+            return;
+    }
+    threadDocumentParser.busy = true;
+    s.wholeParser = &parser;
+    const qsizetype room = body.capacity() - (text.data() - body.constData()) - text.size();
+    sjdom::element root;
+    try {
+        if (parser.parse(text.data(), size_t(text.size()), room < qsizetype(simdjson::SIMDJSON_PADDING))
+                .get(root) != simdjson::SUCCESS)
+            return;
+        s.rootSpot = jsonSpotOf(root);
+    } catch (const JsonReadAgain&) {
+        return;
+    }
+    s.root.emplace(s.rootSpot, nullptr, QStringView());
+}
+
+bool JsonReply::isRead() const
+{
+    return m_state->root.has_value();
 }
 
 JsonReply::~JsonReply() = default;

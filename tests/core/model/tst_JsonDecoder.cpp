@@ -296,6 +296,96 @@ private slots:
         QCOMPARE(outcome(roomy), outcome(exact));
     }
 
+    // Inside a list or an object a plain body is read as one document, and
+    // a value that reading cannot tell apart as QJsonDocument does sends the
+    // whole reply to be read again step by step: either way each value reads
+    // as QJsonDocument reads it.
+    void valuesReadAsQJsonDocumentReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        const QByteArray mark("\xEF\xBB\xBF");
+        const char* values[] = {
+            "0",
+            "-0",
+            "0.0",
+            "-0.0",
+            "1e3",
+            "2.5",
+            "1e-400",
+            "5e-324",
+            "2.2250738585072014e-308",
+            "9223372036854775807",
+            "-9223372036854775808",
+            "9223372036854775808",
+            "18446744073709551615",
+            "18446744073709551616",
+            "123456789012345678901234567890",
+            "1e308",
+            "1.",
+            "-.5",
+            R"("plain")",
+            R"("a\\b")",
+            R"("\u0000")",
+            R"("\u00e4\u20ac")",
+            R"("\ud83d\ude00")",
+            R"("\ud800")",
+            R"("\udc00x")",
+            R"("\q")",
+            R"("\uFEFFa")",
+            "\"tab\there\"",
+            "true",
+            "null",
+            R"({"a":1,"a":2})",
+            R"({"\u0061":1,"a":2})",
+            R"({"a":1,"\u0061":2})",
+            R"({"a\\b":1})",
+            R"({"\u00e4":1,"\u00e4":2,"b":[]})",
+        };
+        for (const char* value : values)
+            QTest::addRow("%s", value) << QByteArray(value);
+        QTest::newRow("mark in a text") << QByteArray("\"" + mark + "ab\"");
+        QTest::newRow("mark in a key") << QByteArray("{\"" + mark + "k\":1}");
+    }
+    void valuesReadAsQJsonDocumentReadsThem()
+    {
+        QFETCH(QByteArray, value);
+        const QByteArray inList = "[" + value + "]";
+        const QByteArray inObject = "{\"k\":[1," + value + "],\"n\":" + value + "}";
+        for (const QByteArray& body : {inList, inObject}) {
+            QJsonParseError error;
+            const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+            QString theirs;
+            if (error.error == QJsonParseError::NoError) {
+                const QJsonValue read =
+                    document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+                theirs = QStringLiteral("value ") +
+                         QString::fromUtf8(QJsonDocument(QJsonArray{read}).toJson(QJsonDocument::Compact));
+            } else {
+                theirs = QStringLiteral("error the reply is not valid JSON (%1 at offset %2)")
+                             .arg(error.errorString())
+                             .arg(error.offset);
+            }
+            QCOMPARE(outcome(body), theirs);
+        }
+    }
+
+    // A record half decoded from the document read whole when a value sends
+    // the reply to be read again comes out whole and right.
+    void readAgainPartWayThrough()
+    {
+        const QByteArray body =
+            "{\"count\":2,\"items\":[{\"name\":\"a\",\"done\":true},{\"name\":\"\xEF\xBB\xBF"
+            "b\"},{\"name\":\"\\uFEFFc\"}]}";
+        const Holder h = decodeJson<Holder>(body);
+        QCOMPARE(h.items.size(), 3);
+        QCOMPARE(h.items[0].done, std::optional<bool>(true));
+        QCOMPARE(h.items[1].name, QStringLiteral("b"));
+        QCOMPARE(h.items[2].name, QStringLiteral(u"\uFEFFc"));
+        // The thread's readers are free again: a reply decoded next reads whole.
+        QCOMPARE(decodeJson<Holder>(R"({"count":1,"items":[{"name":"d"}]})").items[0].name,
+                 QStringLiteral("d"));
+    }
+
     void malformedNeverCrashes()
     {
         for (const QByteArray& body : {QByteArray("{"), QByteArray("[1,"), QByteArray("nul"),
