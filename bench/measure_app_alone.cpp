@@ -7,6 +7,10 @@
 //   loops stopped: CPU time, wake-ups (context switches of all threads),
 //   requests sent, and every timer that fired, by the object it fired on.
 // Only the loops' own requests should tell the two idle phases apart.
+// With --use, a minute of use comes first instead (search typing, zoom,
+// eight reloads, a preview, a full task view), with the memory before and
+// after it and the time each step took: bench/compare-allocators.sh runs it
+// once per allocator.
 //
 //     ZELVANE_BASE_URL=http://127.0.0.1:47321 measure_app_alone [--seconds 60] [--board "Large Board"]
 
@@ -17,15 +21,21 @@
 #include "core/notifications/BoardNotificationStore.h"
 #include "core/platform/Settings.h"
 #include "core/session/AppState.h"
+#include "core/session/Navigator.h"
 #include "core/session/TokenStore.h"
+#include "ui/board/BoardView.h"
 #include "ui/screens/ScreenMakers.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/shell/ZelvaneApp.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoroTask>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -89,7 +99,12 @@ qint64 contextSwitches()
     return qint64(usage.ru_nvcsw) + qint64(usage.ru_nivcsw);
 }
 
-void printMemory()
+struct Memory {
+    double residentMb = 0;
+    double anonymousMb = 0;
+};
+
+Memory printMemory()
 {
     // Resident memory by mapping: the heap, anonymous memory, and each file.
     QFile smaps(QStringLiteral("/proc/self/smaps"));
@@ -144,6 +159,80 @@ void printMemory()
     for (qsizetype i = 0; i < std::min<qsizetype>(10, largest.size()); ++i)
         std::printf("%s %s %.1f MB", i ? "," : "", qPrintable(largest[i].second), largest[i].first / 1024.0);
     std::printf("\n");
+    return {total / 1024.0, anonymous / 1024.0};
+}
+
+// CPU and wall time of one step, the events it set off included.
+struct Step {
+    double cpu = 0;
+    double wall = 0;
+};
+
+template <typename Do> Step timed(Do&& work, qint64 settleMs = 30)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const double cpuBefore = cpuMilliseconds();
+    work();
+    runFor(settleMs);
+    return {cpuMilliseconds() - cpuBefore, double(clock.nsecsElapsed()) / 1e6};
+}
+
+void key(QWidget* to, int code, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(to, &release);
+}
+
+// A minute of use, as a user spends it on the board: searching, zooming,
+// reloads, a task's preview and its full view. Prints the median of each kind
+// of step.
+void use(AppState& state, ZelvaneApp& app, bool trimAfterReload)
+{
+    QWidget* window = app.window();
+    auto* search = window->findChild<QLineEdit*>(QStringLiteral("boardSearch"));
+    auto* zoomIn = window->findChild<QAbstractButton*>(QStringLiteral("zoomInButton"));
+    auto* zoomOut = window->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"));
+    auto* board = window->findChild<BoardView*>();
+    if (!search || !zoomIn || !zoomOut || !board)
+        qFatal("the board screen is not complete");
+    const auto median = [](QList<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.isEmpty() ? 0.0 : v[v.size() / 2];
+    };
+    QList<double> keys, zooms, reloads;
+    for (int round = 0; round < 3; ++round) {
+        search->setFocus();
+        for (const QChar c : QStringLiteral("task 1%1").arg(round + 2))
+            keys.append(
+                timed([&] { key(search, c == u' ' ? Qt::Key_Space : Qt::Key_A, QString(c)); }, 60).cpu);
+        while (!search->text().isEmpty())
+            keys.append(timed([&] { key(search, Qt::Key_Backspace); }, 60).cpu);
+        for (int i = 0; i < 3; ++i)
+            zooms.append(timed([&] { zoomIn->click(); }, 60).cpu);
+        for (int i = 0; i < 3; ++i)
+            zooms.append(timed([&] { zoomOut->click(); }, 60).cpu);
+    }
+    for (int i = 0; i < 8; ++i) {
+        reloads.append(timed([&] {
+                           QCoro::waitFor(state.activeStore()->refresh());
+                           if (trimAfterReload)
+                               malloc_trim(0);
+                       }).wall);
+        runFor(1000);
+    }
+    const QList<Task> tasks = state.activeStore()->tasks();
+    const Step preview = timed([&] { board->selectTask(tasks.value(tasks.size() / 2)); }, 1500);
+    const Step full = timed([&] { board->openFullTask(tasks.value(tasks.size() / 3)); }, 3000);
+    state.navigator().setFullTask(std::nullopt);
+    board->closeSidePanel();
+    runFor(3000);
+    std::printf("Use: keystroke CPU %.1f ms (median of %lld), zoom step CPU %.1f ms, reload %.0f ms "
+                "(median of 8), preview %.0f ms, full task view %.0f ms\n",
+                median(keys), static_cast<long long>(keys.size()), median(zooms), median(reloads),
+                preview.wall, full.wall);
 }
 
 struct Phase {
@@ -190,8 +279,14 @@ int main(int argc, char** argv)
     const QCommandLineOption boardOption(
         QStringLiteral("board"), QStringLiteral("Name of the board to open (default \"Large Board\")."),
         QStringLiteral("name"), QStringLiteral("Large Board"));
+    const QCommandLineOption useOption(QStringLiteral("use"),
+                                       QStringLiteral("A minute of use before the idle phases."));
+    const QCommandLineOption trimOption(QStringLiteral("trim-after-reload"),
+                                        QStringLiteral("Give the heap's free pages back after each reload."));
     parser.addOption(secondsOption);
     parser.addOption(boardOption);
+    parser.addOption(useOption);
+    parser.addOption(trimOption);
     parser.process(application);
     if (qEnvironmentVariableIsEmpty("ZELVANE_BASE_URL"))
         qFatal("set ZELVANE_BASE_URL to the service's address");
@@ -205,14 +300,23 @@ int main(int argc, char** argv)
     int requests = 0;
     QObject::connect(&network, &QNetworkAccessManager::finished, &network, [&requests] { ++requests; });
     APIClient api(&network);
+    QElapsedTimer opening;
+    opening.start();
     bench::AppOnBoard opened(api, parser.value(boardOption));
+    std::printf("Signed in and opened in %lld ms\n", static_cast<long long>(opening.elapsed()));
     AppState& state = opened.state;
     ZelvaneApp& app = *opened.app;
     std::printf("Board \"%s\": %lld tasks\n", qPrintable(parser.value(boardOption)),
                 static_cast<long long>(state.activeStore()->tasks().size()));
     // Idle layout and the first paints settle.
     runFor(3000);
-    printMemory();
+    const Memory atOpen = printMemory();
+    if (parser.isSet(useOption)) {
+        use(state, app, parser.isSet(trimOption));
+        const Memory afterUse = printMemory();
+        std::printf("After use: resident %.2fx the opened figure, anonymous %.1f MB\n",
+                    afterUse.residentMb / atOpen.residentMb, afterUse.anonymousMb);
+    }
 
     TimerCount timers;
     application.installEventFilter(&timers);

@@ -8,6 +8,7 @@
 # that fired; the memory again after those reloads. Takes about two minutes;
 # not run in CI. JOBS limits the build's parallel jobs.
 #     scripts/measure-app-alone.sh [--seconds 60] [--board "Large Board"]
+# APP_ENV sets variables for the app alone (e.g. an allocator to preload).
 # With HEAPTRACK=1 the app runs under heaptrack (apt-get install heaptrack)
 # and the heap's largest allocators are printed after.
 set -euo pipefail
@@ -20,7 +21,7 @@ cmake --build build-bench -j "${JOBS:-$(nproc)}" --target measure_app_alone zelv
 
 # The service takes a free port and names it on its first line.
 LOG=$(mktemp)
-build-bench/bench/testsupport/zelvane-testservice --port "${ZELVANE_TEST_PORT:-0}" --large-board 2000 >"$LOG" &
+build-bench/bench/testsupport/zelvane-testservice --port "${ZELVANE_TEST_PORT:-0}" --large-board "${TASKS:-2000}" >"$LOG" &
 SERVICE=$!
 trap 'kill $SERVICE 2>/dev/null || true; rm -f "$LOG"' EXIT
 . scripts/wait-for-line.sh
@@ -36,5 +37,6 @@ if [ "${HEAPTRACK:-0}" = 1 ]; then
         | sed -n '/PEAK MEMORY CONSUMERS/,$p' | grep -v '^ *at \|^ *in /' | head -120
     rm -rf "$OUT"
 else
-    build-bench/bench/measure_app_alone "$@"
+    # shellcheck disable=SC2086
+    env ${APP_ENV:-} build-bench/bench/measure_app_alone "$@"
 fi
