@@ -1,5 +1,7 @@
 #include "ui/board/BoardControlBar.h"
 
+#include "ui/board/BoardStyle.h"
+
 #include "core/platform/Browser.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppLinks.h"
@@ -14,41 +16,62 @@
 
 namespace zelvane {
 
-namespace {
-
-constexpr int padX = 10;
-constexpr int padY = 7;
-constexpr int gap = 6;
-constexpr int minSpace = 8;
-
-} // namespace
-
 BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* parent)
     : QWidget(parent), m_app(app), m_board(board)
 {
     setObjectName(QStringLiteral("boardControlBar"));
-    auto button = [this](const QString& title, const QString& symbol, Density iconFrom) {
-        auto* b = new Button(title, this);
-        b->setSymbol(symbol);
-        b->setControlSize(ControlSize::mini);
-        b->setObjectName(QStringLiteral("bar:") + title);
-        b->setAccessibleName(title);
-        m_controls.append({b, title, iconFrom});
-        return b;
-    };
-    auto menu = [this](const QString& title, const QString& symbol, Density iconFrom) {
-        auto* m = new Menu(title, symbol, this);
-        m->setControlSize(ControlSize::mini);
-        m->setObjectName(QStringLiteral("bar:") + title);
-        m_controls.append({m, title, iconFrom});
-        return m;
-    };
-
-    m_filter = button(Tr::tr("Filter"), QString(), Density::compact);
+    // The controls stand in the order made: the leading group, then from
+    // `m_trailingFrom` the group at the trailing end.
+    m_filter = addButton(Tr::tr("Filter"), QString(), Density::compact);
     m_filter->setHeardAsToggle(true);
     connect(m_filter, &Button::clicked, this, [this] { emit filtersShownChanged(!m_filtersShown); });
+    buildGroupMenu();
+    buildViewMenu();
+    Button* labels = addButton(Tr::tr("Labels"), QStringLiteral("tag"), Density::compact);
+    connect(labels, &Button::clicked, this, [this] { m_app.navigator().setBoardPane(BoardPane::labels); });
+    Button* png = addButton(QStringLiteral("PNG"), QStringLiteral("photo"), Density::compact);
+    connect(png, &Button::clicked, this, [this] { emit exportRequested(BoardExportFormat::png); });
+    Button* pdf = addButton(QStringLiteral("PDF"), QStringLiteral("doc.richtext"), Density::compact);
+    connect(pdf, &Button::clicked, this, [this] { emit exportRequested(BoardExportFormat::pdf); });
 
-    m_group = menu(Tr::tr("Group"), QStringLiteral("rectangle.3.group"), Density::icons);
+    m_trailingFrom = int(m_controls.size());
+    Button* addColumn =
+        addButton(Tr::tr("Add Column"), QStringLiteral("rectangle.badge.plus"), Density::icons);
+    connect(addColumn, &Button::clicked, this, &BoardControlBar::addColumnRequested);
+    m_addTask = addButton(Tr::tr("Add Task"), QStringLiteral("plus"), Density::minimal);
+    m_addTask->setEmphasis(ControlEmphasis::primary);
+    connect(m_addTask, &Button::clicked, this, &BoardControlBar::addTaskRequested);
+    buildHelpMenu();
+
+    setGrouping(TaskGrouping::none);
+    setBoard(board);
+    refreshFilter();
+    applyDensity(Density::full);
+}
+
+Button* BoardControlBar::addButton(const QString& title, const QString& symbol, Density iconFrom)
+{
+    auto* b = new Button(title, this);
+    b->setSymbol(symbol);
+    b->setControlSize(ControlSize::mini);
+    b->setObjectName(QStringLiteral("bar:") + title);
+    b->setAccessibleName(title);
+    m_controls.append({b, title, iconFrom});
+    return b;
+}
+
+Menu* BoardControlBar::addMenu(const QString& title, const QString& symbol, Density iconFrom)
+{
+    auto* m = new Menu(title, symbol, this);
+    m->setControlSize(ControlSize::mini);
+    m->setObjectName(QStringLiteral("bar:") + title);
+    m_controls.append({m, title, iconFrom});
+    return m;
+}
+
+void BoardControlBar::buildGroupMenu()
+{
+    m_group = addMenu(Tr::tr("Group"), QStringLiteral("rectangle.3.group"), Density::icons);
     m_group->menu()->addSection(Tr::tr("Group"));
     m_groupOptions = new QActionGroup(this);
     for (const TaskGrouping& grouping : TaskGrouping::allCases()) {
@@ -61,8 +84,11 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
         if (const auto grouping = TaskGrouping::fromRawValue(option->data().toString()))
             emit groupingChanged(*grouping);
     });
+}
 
-    m_view = menu(Tr::tr("View"), QStringLiteral("eye"), Density::icons);
+void BoardControlBar::buildViewMenu()
+{
+    m_view = addMenu(Tr::tr("View"), QStringLiteral("eye"), Density::icons);
     m_view->menu()->addSection(Tr::tr("View"));
     m_viewOptions = new QActionGroup(this);
     for (const auto& [title, value] : {std::pair{Tr::tr("Board"), QStringLiteral("traditional")},
@@ -82,33 +108,17 @@ BoardControlBar::BoardControlBar(AppState& app, const Board& board, QWidget* par
         });
         setBoard(m_board);
     });
+}
 
-    Button* labels = button(Tr::tr("Labels"), QStringLiteral("tag"), Density::compact);
-    connect(labels, &Button::clicked, this, [this] { m_app.navigator().setBoardPane(BoardPane::labels); });
-    Button* png = button(QStringLiteral("PNG"), QStringLiteral("photo"), Density::compact);
-    connect(png, &Button::clicked, this, [this] { emit exportRequested(BoardExportFormat::png); });
-    Button* pdf = button(QStringLiteral("PDF"), QStringLiteral("doc.richtext"), Density::compact);
-    connect(pdf, &Button::clicked, this, [this] { emit exportRequested(BoardExportFormat::pdf); });
-
-    m_trailingFrom = int(m_controls.size());
-    Button* addColumn = button(Tr::tr("Add Column"), QStringLiteral("rectangle.badge.plus"), Density::icons);
-    connect(addColumn, &Button::clicked, this, &BoardControlBar::addColumnRequested);
-    m_addTask = button(Tr::tr("Add Task"), QStringLiteral("plus"), Density::minimal);
-    m_addTask->setEmphasis(ControlEmphasis::primary);
-    connect(m_addTask, &Button::clicked, this, &BoardControlBar::addTaskRequested);
-
-    Menu* help = menu(Tr::tr("Help"), QStringLiteral("questionmark.circle"), Density::compact);
+void BoardControlBar::buildHelpMenu()
+{
+    Menu* help = addMenu(Tr::tr("Help"), QStringLiteral("questionmark.circle"), Density::compact);
     connect(help->menu()->addAction(Tr::tr("Replay Tutorial")), &QAction::triggered, this,
             [this] { m_app.navigator().setShowTour(true); });
     connect(help->menu()->addAction(Tr::tr("Zelvane Help")), &QAction::triggered, this,
             [] { Browser::open(AppLinks::docs()); });
     connect(help->menu()->addAction(Tr::tr("Support")), &QAction::triggered, this,
             [] { Browser::open(AppLinks::support()); });
-
-    setGrouping(TaskGrouping::none);
-    setBoard(board);
-    refreshFilter();
-    applyDensity(Density::full);
 }
 
 // Asks the service to change the board's view mode; the outcome shows only
@@ -189,7 +199,7 @@ void BoardControlBar::applyDensity(Density density)
 
 int BoardControlBar::idealWidth(Density density) const
 {
-    int width = 2 * padX + minSpace;
+    int width = 2 * BoardStyle::controlBarPaddingX + BoardStyle::controlGroupsMinSpace;
     for (const Control& control : m_controls) {
         const bool iconOnly = int(density) >= int(control.iconFrom);
         if (auto* menu = qobject_cast<Menu*>(control.button)) {
@@ -205,7 +215,7 @@ int BoardControlBar::idealWidth(Density density) const
             width += twin.sizeHint().width();
         }
     }
-    return width + gap * (int(m_controls.size()) - 1);
+    return width + BoardStyle::controlSpacing * (int(m_controls.size()) - 1);
 }
 
 void BoardControlBar::chooseDensity()
@@ -228,20 +238,22 @@ void BoardControlBar::place()
     int height = 0;
     for (const Control& control : m_controls)
         height = qMax(height, control.button->sizeHint().height());
-    int x = padX;
+    const int padY = BoardStyle::controlBarPaddingY;
+    const int gap = BoardStyle::controlSpacing;
+    int x = BoardStyle::controlBarPaddingX;
     for (int i = 0; i < m_trailingFrom; ++i) {
         Button* b = m_controls[i].button;
         const QSize hint = b->sizeHint();
         b->setGeometry(x, padY + (height - hint.height()) / 2, hint.width(), hint.height());
         x += hint.width() + gap;
     }
-    int right = width() - padX;
+    int right = width() - BoardStyle::controlBarPaddingX;
     for (int i = int(m_controls.size()) - 1; i >= m_trailingFrom; --i) {
         Button* b = m_controls[i].button;
         const QSize hint = b->sizeHint();
         right -= hint.width();
-        b->setGeometry(qMax(x + minSpace - gap, right), padY + (height - hint.height()) / 2, hint.width(),
-                       hint.height());
+        b->setGeometry(qMax(x + BoardStyle::controlGroupsMinSpace - gap, right),
+                       padY + (height - hint.height()) / 2, hint.width(), hint.height());
         right -= gap;
         if (right < x)
             x = right; // overlapping is better than hiding a control
@@ -253,7 +265,7 @@ QSize BoardControlBar::sizeHint() const
     int height = 0;
     for (const Control& control : m_controls)
         height = qMax(height, control.button->sizeHint().height());
-    return QSize(idealWidth(Density::full), height + 2 * padY);
+    return QSize(idealWidth(Density::full), height + 2 * BoardStyle::controlBarPaddingY);
 }
 
 QSize BoardControlBar::minimumSizeHint() const
@@ -277,7 +289,7 @@ void BoardControlBar::paintEvent(QPaintEvent*)
     const PixelSnap::Outline edge = PixelSnap::inside(painter, QRectF(rect()));
     painter.setPen(QPen(border, edge.width));
     painter.setBrush(fill);
-    painter.drawRoundedRect(edge.path, 16, 16);
+    painter.drawRoundedRect(edge.path, BoardStyle::controlBarRadius, BoardStyle::controlBarRadius);
 }
 
 } // namespace zelvane

@@ -61,6 +61,13 @@ private:
         // The first density in which it is drawn as an icon only.
         Density iconFrom;
     };
+    // A control at the end of the bar's list; a menu's title shows as its
+    // button's text.
+    Button* addButton(const QString& title, const QString& symbol, Density iconFrom);
+    Menu* addMenu(const QString& title, const QString& symbol, Density iconFrom);
+    void buildGroupMenu();
+    void buildViewMenu();
+    void buildHelpMenu();
     void applyDensity(Density density);
     void chooseDensity();
     void place();

@@ -14,15 +14,15 @@
 #include "ui/board/BoardExporter.h"
 #include "ui/board/BoardHeader.h"
 #include "ui/board/BoardSidePanel.h"
+#include "ui/board/BoardStyle.h"
 #include "ui/board/BoardZoomControl.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/screens/ScreenMakers.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace zelvane {
@@ -35,11 +35,7 @@ BoardView::BoardView(AppState& app, const ScreenMakers& makers, const Board& boa
 {
     setObjectName(QStringLiteral("boardView"));
     setAutoFillBackground(true);
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
     m_header = new BoardHeader(m_app, m_board.id, m_makers.notificationBell(m_app), this);
-    box->addWidget(m_header);
     connect(m_header, &BoardHeader::refreshRequested, this, &BoardView::refresh);
     connect(m_header, &BoardHeader::searchChanged, this, [this](const QString& text) {
         if (text == m_filters.search)
@@ -50,6 +46,14 @@ BoardView::BoardView(AppState& app, const ScreenMakers& makers, const Board& boa
     });
     buildControlBar();
     buildWorkspace();
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{0},
+        m_header,
+        layout::Row{layout::Margins{BoardStyle::controlBarInset}, m_controlBar},
+        layout::Cell{m_workspace, 1},
+    }
+        .attachTo(this);
 
     m_banner = new BoardErrorBanner(*m_store, this);
 
@@ -119,10 +123,6 @@ BoardView::~BoardView()
 void BoardView::buildControlBar()
 {
     m_controlBar = new BoardControlBar(m_app, m_board, this);
-    auto* barRow = new QHBoxLayout;
-    barRow->setContentsMargins(14, 10, 14, 8);
-    barRow->addWidget(m_controlBar);
-    static_cast<QVBoxLayout*>(layout())->addLayout(barRow);
     connect(m_controlBar, &BoardControlBar::filtersShownChanged, this, [this](bool shown) {
         m_showFilters = shown;
         m_controlBar->setFiltersShown(shown);

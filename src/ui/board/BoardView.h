@@ -95,6 +95,10 @@ private:
     void updateHeader();
     void updateBanner();
     void updateBoardArea();
+    // The board's grid or its columns, made the first time the board shows
+    // in that view.
+    void buildGrid();
+    void buildColumns();
     void orderZoomStops();
     // Whether the cards' reviewer capsules offer the picker (board owners).
     void updateReviewerAccess();

@@ -18,24 +18,24 @@
 #include "ui/board/BoardControlBar.h"
 #include "ui/board/BoardHeader.h"
 #include "ui/board/BoardSidePanel.h"
+#include "ui/board/BoardStyle.h"
 #include "ui/board/BoardZoomControl.h"
 #include "ui/board/BoardZoomEnvironment.h"
 #include "ui/board/CardDoubleClicks.h"
 #include "ui/board/ColumnView.h"
 #include "ui/board/FilterBar.h"
 #include "ui/board/GridBoardView.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 #include "ui/screens/ScreenMakers.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
@@ -61,9 +61,6 @@ void BoardView::buildWorkspace()
     m_workspace = new QWidget(this);
     m_workspace->setObjectName(QStringLiteral("boardWorkspace"));
     m_workspace->installEventFilter(this);
-    auto* row = new QHBoxLayout(m_workspace);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
 
     m_boardArea = new BoardArea(m_workspace);
     m_boardArea->setObjectName(QStringLiteral("boardArea"));
@@ -72,15 +69,8 @@ void BoardView::buildWorkspace()
     // its own content (the columns scroll, the filter bar wraps) never
     // pushes the panel past the window's edge.
     m_boardArea->setMinimumSize(1, 1);
-    auto* area = new QVBoxLayout(m_boardArea);
-    area->setContentsMargins(0, 0, 0, 0);
-    area->setSpacing(0);
     m_filterBar = new FilterBar(*m_store, m_filters, m_boardArea);
     m_filterBar->setObjectName(QStringLiteral("boardFilterBar"));
-    auto* filterRow = new QHBoxLayout;
-    filterRow->setContentsMargins(14, 0, 14, 6);
-    filterRow->addWidget(m_filterBar);
-    area->addLayout(filterRow);
     connect(m_filterBar, &FilterBar::filtersChanged, this, &BoardView::setFilters);
     connect(m_filterBar, &FilterBar::showReviewersOnCardsChanged, this, [this](bool on) {
         if (m_columns)
@@ -91,16 +81,24 @@ void BoardView::buildWorkspace()
 
     m_boardStack = new QStackedWidget(m_boardArea);
     m_loading = new QWidget(m_boardStack);
-    auto* loadingBox = new QVBoxLayout(m_loading);
-    loadingBox->addStretch();
     auto* spinner = new Spinner(Spinner::Size::regular, m_loading);
-    loadingBox->addWidget(spinner, 0, Qt::AlignHCenter);
     m_loadingLabel = Text(QString(), &Theme::muted).make(m_loading);
     m_loadingLabel->setObjectName(QStringLiteral("boardLoading"));
-    loadingBox->addWidget(m_loadingLabel, 0, Qt::AlignHCenter);
-    loadingBox->addStretch();
+    layout::Column{
+        layout::Stretch{},
+        layout::Cell{spinner, 0, Qt::AlignHCenter},
+        layout::Cell{m_loadingLabel, 0, Qt::AlignHCenter},
+        layout::Stretch{},
+    }
+        .attachTo(m_loading);
     m_boardStack->addWidget(m_loading);
-    area->addWidget(m_boardStack, 1);
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{0},
+        layout::Row{layout::Margins{BoardStyle::filterBarInset}, m_filterBar},
+        layout::Cell{m_boardStack, 1},
+    }
+        .attachTo(m_boardArea);
     auto* doubleClicks = new CardDoubleClicks(m_boardStack, this);
     connect(doubleClicks, &CardDoubleClicks::cardPressed, this, [this] {
         m_selectionBeforeClick = m_selectedTask;
@@ -126,9 +124,8 @@ void BoardView::buildWorkspace()
         TaskPreviewWidthStore::save(m_previewWidth);
         m_previewResizeOrigin.reset();
     });
-    row->addWidget(m_boardArea, 1);
-    row->addWidget(m_sidePanel);
-    static_cast<QVBoxLayout*>(layout())->addWidget(m_workspace, 1);
+    layout::Row{layout::noMargins, layout::Spacing{0}, layout::Cell{m_boardArea, 1}, m_sidePanel}.attachTo(
+        m_workspace);
 }
 
 void BoardView::updateBoardArea()
@@ -136,24 +133,11 @@ void BoardView::updateBoardArea()
     const Board board = liveBoard();
     m_loadingLabel->setText(Tr::tr("Loading %1…").arg(board.name));
     QWidget* wanted = nullptr;
-    const bool showReviewers = QSettings().value(Settings::showReviewersOnCardsKey, false).toBool();
     if (m_store->isLoading() && m_store->columns().isEmpty()) {
         wanted = m_loading;
     } else if (board.viewMode == QStringLiteral("grid")) {
-        if (!m_grid) {
-            m_grid = new GridBoardView(*m_store, m_boardStack);
-            m_grid->setFilters(m_filters);
-            m_grid->setShowReviewers(showReviewers);
-            m_grid->setSelectedTaskId(m_selectedTask && !m_showNewTask ? std::optional(m_selectedTask->id)
-                                                                       : std::nullopt);
-            connect(m_grid, &GridBoardView::taskSelected, this, &BoardView::selectTask);
-            connect(m_grid, &GridBoardView::fullTaskRequested, this, &BoardView::openFullTask);
-            connect(m_grid, &GridBoardView::reviewerCapsuleClicked, this,
-                    [this](const Task& task, const QRect& r) {
-                        m_makers.cardReviewerPicker(m_app, *m_store, task, this, r);
-                    });
-            m_boardStack->addWidget(m_grid);
-        }
+        if (!m_grid)
+            buildGrid();
         wanted = m_grid;
     } else {
         // The grid's column choice is its own and lasts only as long as the
@@ -164,58 +148,76 @@ void BoardView::updateBoardArea()
             m_grid->deleteLater();
             m_grid = nullptr;
         }
-        if (!m_columns) {
-            m_columns = new BoardColumnsView(*m_store, *m_panning, m_boardStack);
-            m_columns->setWidthSource([this](const Column& column) { return columnWidth(column); });
-            // A column built late (scrolled into view) joins the chain after
-            // the zoom buttons: they go after it again.
-            connect(m_columns, &BoardColumnsView::tabStopsOrdered, this, &BoardView::orderZoomStops);
-            m_columns->setFilters(m_filters);
-            m_columns->setGrouping(m_grouping);
-            m_columns->setShowReviewers(showReviewers);
-            m_columns->setSelectedTaskId(m_selectedTask ? std::optional(m_selectedTask->id) : std::nullopt);
-            connect(m_columns, &BoardColumnsView::taskSelected, this, &BoardView::selectTask);
-            connect(m_columns, &BoardColumnsView::fullTaskRequested, this, &BoardView::openFullTask);
-            connect(m_columns, &BoardColumnsView::createRequested, this, &BoardView::openNewTask);
-            connect(m_columns, &BoardColumnsView::columnResized, this,
-                    [this](const QString& id, double width) {
-                        m_columnWidths.insert(id, width);
-                        if (ColumnView* view = m_columns->columnView(id))
-                            view->setUnscaledWidth(width);
-                    });
-            connect(m_columns, &BoardColumnsView::columnResizeEnded, this, &BoardView::saveColumnWidth);
-            connect(m_columns, &BoardColumnsView::editRequested, this, [this](const Column& column) {
-                presentSheet(m_makers.columnEditorSheet(m_app, *m_store, column));
-            });
-            connect(m_columns, &BoardColumnsView::deleteRequested, this, [this](const Column& column) {
-                presentSheet(m_makers.deleteColumnSheet(m_app, *m_store, column));
-            });
-            connect(m_columns, &BoardColumnsView::deleteTaskRequested, this, &BoardView::deleteTask);
-            connect(m_columns, &BoardColumnsView::pullRequestNeeded, this, [this](const Task& task) {
-                presentSheet(m_makers.linkPullRequestSheet(m_app, *m_store, liveBoard(), task));
-            });
-            connect(m_columns, &BoardColumnsView::reviewerCapsuleClicked, this,
-                    [this](const Task& task, const QRect& r) {
-                        m_makers.cardReviewerPicker(m_app, *m_store, task, this, r);
-                    });
-            connect(m_columns, &BoardColumnsView::backgroundClicked, this, [this] {
-                // The background closes either panel, unless it holds input.
-                if (m_sidePanel->contentHasChanges())
-                    return;
-                m_selectedTask.reset();
-                m_showNewTask = false;
-                updateSidePanel();
-            });
-            // After the columns' own update: new columns join the focus
-            // chain at its end.
-            connect(m_store.get(), &BoardStore::columnsChanged, this, &BoardView::orderZoomStops);
-            m_boardStack->addWidget(m_columns);
-        }
+        if (!m_columns)
+            buildColumns();
         wanted = m_columns;
     }
     m_boardStack->setCurrentWidget(wanted);
     updateReviewerAccess();
     orderZoomStops();
+}
+
+void BoardView::buildGrid()
+{
+    m_grid = new GridBoardView(*m_store, m_boardStack);
+    m_grid->setFilters(m_filters);
+    m_grid->setShowReviewers(QSettings().value(Settings::showReviewersOnCardsKey, false).toBool());
+    m_grid->setSelectedTaskId(m_selectedTask && !m_showNewTask ? std::optional(m_selectedTask->id)
+                                                               : std::nullopt);
+    connect(m_grid, &GridBoardView::taskSelected, this, &BoardView::selectTask);
+    connect(m_grid, &GridBoardView::fullTaskRequested, this, &BoardView::openFullTask);
+    connect(m_grid, &GridBoardView::reviewerCapsuleClicked, this, [this](const Task& task, const QRect& r) {
+        m_makers.cardReviewerPicker(m_app, *m_store, task, this, r);
+    });
+    m_boardStack->addWidget(m_grid);
+}
+
+void BoardView::buildColumns()
+{
+    m_columns = new BoardColumnsView(*m_store, *m_panning, m_boardStack);
+    m_columns->setWidthSource([this](const Column& column) { return columnWidth(column); });
+    // A column built late (scrolled into view) joins the chain after the zoom
+    // buttons: they go after it again.
+    connect(m_columns, &BoardColumnsView::tabStopsOrdered, this, &BoardView::orderZoomStops);
+    m_columns->setFilters(m_filters);
+    m_columns->setGrouping(m_grouping);
+    m_columns->setShowReviewers(QSettings().value(Settings::showReviewersOnCardsKey, false).toBool());
+    m_columns->setSelectedTaskId(m_selectedTask ? std::optional(m_selectedTask->id) : std::nullopt);
+    connect(m_columns, &BoardColumnsView::taskSelected, this, &BoardView::selectTask);
+    connect(m_columns, &BoardColumnsView::fullTaskRequested, this, &BoardView::openFullTask);
+    connect(m_columns, &BoardColumnsView::createRequested, this, &BoardView::openNewTask);
+    connect(m_columns, &BoardColumnsView::columnResized, this, [this](const QString& id, double width) {
+        m_columnWidths.insert(id, width);
+        if (ColumnView* view = m_columns->columnView(id))
+            view->setUnscaledWidth(width);
+    });
+    connect(m_columns, &BoardColumnsView::columnResizeEnded, this, &BoardView::saveColumnWidth);
+    connect(m_columns, &BoardColumnsView::editRequested, this, [this](const Column& column) {
+        presentSheet(m_makers.columnEditorSheet(m_app, *m_store, column));
+    });
+    connect(m_columns, &BoardColumnsView::deleteRequested, this, [this](const Column& column) {
+        presentSheet(m_makers.deleteColumnSheet(m_app, *m_store, column));
+    });
+    connect(m_columns, &BoardColumnsView::deleteTaskRequested, this, &BoardView::deleteTask);
+    connect(m_columns, &BoardColumnsView::pullRequestNeeded, this, [this](const Task& task) {
+        presentSheet(m_makers.linkPullRequestSheet(m_app, *m_store, liveBoard(), task));
+    });
+    connect(m_columns, &BoardColumnsView::reviewerCapsuleClicked, this,
+            [this](const Task& task, const QRect& r) {
+                m_makers.cardReviewerPicker(m_app, *m_store, task, this, r);
+            });
+    connect(m_columns, &BoardColumnsView::backgroundClicked, this, [this] {
+        // The background closes either panel, unless it holds input.
+        if (m_sidePanel->contentHasChanges())
+            return;
+        m_selectedTask.reset();
+        m_showNewTask = false;
+        updateSidePanel();
+    });
+    // After the columns' own update: new columns join the focus chain at its
+    // end.
+    connect(m_store.get(), &BoardStore::columnsChanged, this, &BoardView::orderZoomStops);
+    m_boardStack->addWidget(m_columns);
 }
 
 void BoardView::orderZoomStops()

@@ -3,6 +3,7 @@
 #include "core/board/BoardStore.h"
 #include "core/platform/Settings.h"
 #include "core/platform/Tr.h"
+#include "ui/board/BoardStyle.h"
 #include "ui/kit/ChoiceList.h"
 #include "ui/kit/FlowLayout.h"
 #include "ui/kit/ThemedControls.h"
@@ -33,12 +34,7 @@ std::optional<bool> stateOf(const QVariant& data)
 FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* parent)
     : QWidget(parent), m_store(store), m_filters(filters)
 {
-    // The controls wrap onto a second row rather than cut their titles short
-    // where the board is narrow (a side panel open beside it).
-    auto* row = new FlowLayout(this, 8, 6);
-
     m_reviewers = new WrappingCheckBox(Tr::tr("Show reviewers on cards"), this);
-
     m_reviewers->setObjectName(QStringLiteral("reviewersToggle"));
     m_reviewers->setChecked(QSettings().value(Settings::showReviewersOnCardsKey, false).toBool());
     connect(m_reviewers, &QCheckBox::toggled, this, [this](bool on) {
@@ -50,29 +46,69 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
     m_members->setObjectName(QStringLiteral("membersMenu"));
     m_labels = new Menu(QString(), QStringLiteral("tag"), this);
     m_labels->setObjectName(QStringLiteral("labelsMenu"));
+    m_memberChoices =
+        addChoices(m_members, Tr::tr("No members"), Tr::tr("Members"), &BoardFilters::assignees);
+    m_labelChoices = addChoices(m_labels, Tr::tr("No labels"), Tr::tr("Labels"), &BoardFilters::labels);
+    buildPullRequestFilters();
+
+    m_clearAll = new Button(Tr::tr("Clear All"), this);
+    m_clearAll->setObjectName(QStringLiteral("clearAllButton"));
+    connect(m_clearAll, &QAbstractButton::clicked, this, [this] { write(BoardFilters()); });
+
+    for (Button* control : {static_cast<Button*>(m_members), static_cast<Button*>(m_labels),
+                            static_cast<Button*>(m_pullRequest), m_clearAll})
+        control->setControlSize(ControlSize::small);
+    // The number field stands in the row at the small controls' height and
+    // text size, so its edges line up with the menus beside it.
+    m_prNumber->setFont(Surface::font(ControlSize::small));
+    m_prNumber->setFixedHeight(m_members->sizeHint().height());
+
+    // The controls wrap onto a second row rather than cut their titles short
+    // where the board is narrow (a side panel open beside it).
+    auto* row = new FlowLayout(this, BoardStyle::filterSpacing, BoardStyle::filterRowSpacing);
+    for (QWidget* control : std::initializer_list<QWidget*>{m_reviewers, m_members, m_labels, m_pullRequest,
+                                                            m_prNumber, m_clearAll})
+        row->addWidget(control);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+
+    // A change of the board's members or labels reaches a menu open now.
+    connect(&store, &BoardStore::membersChanged, this, [this] {
+        if (m_members->menu()->isVisible())
+            fill(m_members);
+    });
+    connect(&store, &BoardStore::labelsChanged, this, [this] {
+        if (m_labels->menu()->isVisible())
+            fill(m_labels);
+    });
+    refresh();
+}
+
+ChoiceList* FilterBar::addChoices(Menu* menu, const QString& none, const QString& name, IdSet set)
+{
     // A board can have members and labels by the thousand: each menu holds
     // one list over them, filled as the menu opens.
-    const auto choices = [this](Menu* menu, const QString& none, const QString& name, IdSet set) {
-        auto* empty = menu->menu()->addAction(none);
-        empty->setEnabled(false);
-        auto* list = new ChoiceList(ChoiceList::Mark::checkBox, menu->menu());
-        list->setObjectName(menu->objectName() + QStringLiteral("Choices"));
-        list->setAccessibleName(name);
-        QAction* rows = list->addTo(menu->menu());
-        connect(list, &ChoiceList::toggled, this,
-                [this, set](const QString& id, bool chosen) { setMembership(id, set, chosen); });
-        connect(menu->menu(), &QMenu::aboutToShow, this, [this, menu, empty, rows, list] {
-            fill(menu);
-            empty->setVisible(list->count() == 0);
-            rows->setVisible(list->count() > 0);
-        });
-        return list;
-    };
-    m_memberChoices = choices(m_members, Tr::tr("No members"), Tr::tr("Members"), &BoardFilters::assignees);
-    m_labelChoices = choices(m_labels, Tr::tr("No labels"), Tr::tr("Labels"), &BoardFilters::labels);
+    auto* empty = menu->menu()->addAction(none);
+    empty->setEnabled(false);
+    auto* list = new ChoiceList(ChoiceList::Mark::checkBox, menu->menu());
+    list->setObjectName(menu->objectName() + QStringLiteral("Choices"));
+    list->setAccessibleName(name);
+    QAction* rows = list->addTo(menu->menu());
+    connect(list, &ChoiceList::toggled, this,
+            [this, set](const QString& id, bool chosen) { setMembership(id, set, chosen); });
+    connect(menu->menu(), &QMenu::aboutToShow, this, [this, menu, empty, rows, list] {
+        fill(menu);
+        empty->setVisible(list->count() == 0);
+        rows->setVisible(list->count() > 0);
+    });
+    return list;
+}
+
+void FilterBar::buildPullRequestFilters()
+{
     m_pullRequest = new Menu(QString(), QString(), this);
     m_pullRequest->setObjectName(QStringLiteral("pullRequestMenu"));
-
     // One inline picker: its options listed directly, the current one marked.
     m_pullRequest->menu()->addSection(Tr::tr("Pull request"));
     m_pullRequestStates = new QActionGroup(this);
@@ -92,9 +128,8 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
     });
 
     m_prNumber = new TextField(Tr::tr("PR #"), this);
-
     m_prNumber->setObjectName(QStringLiteral("prNumberField"));
-    m_prNumber->setFixedWidth(70);
+    m_prNumber->setFixedWidth(BoardStyle::prNumberWidth);
     m_prNumber->setAccessibleName(Tr::tr("Filter by pull request number"));
     m_prNumber->setText(m_filters.prNumber);
     connect(m_prNumber, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -102,40 +137,6 @@ FilterBar::FilterBar(BoardStore& store, const BoardFilters& filters, QWidget* pa
         next.prNumber = text;
         write(next);
     });
-
-    m_clearAll = new Button(Tr::tr("Clear All"), this);
-
-    m_clearAll->setObjectName(QStringLiteral("clearAllButton"));
-    connect(m_clearAll, &QAbstractButton::clicked, this, [this] { write(BoardFilters()); });
-
-    for (Button* control : {static_cast<Button*>(m_members), static_cast<Button*>(m_labels),
-                            static_cast<Button*>(m_pullRequest), m_clearAll})
-        control->setControlSize(ControlSize::small);
-    // The number field stands in the row at the small controls' height and
-    // text size, so its edges line up with the menus beside it.
-    m_prNumber->setFont(Surface::font(ControlSize::small));
-    m_prNumber->setFixedHeight(m_members->sizeHint().height());
-
-    row->addWidget(m_reviewers);
-    row->addWidget(m_members);
-    row->addWidget(m_labels);
-    row->addWidget(m_pullRequest);
-    row->addWidget(m_prNumber);
-    row->addWidget(m_clearAll);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-
-    // A change of the board's members or labels reaches a menu open now.
-    connect(&store, &BoardStore::membersChanged, this, [this] {
-        if (m_members->menu()->isVisible())
-            fill(m_members);
-    });
-    connect(&store, &BoardStore::labelsChanged, this, [this] {
-        if (m_labels->menu()->isVisible())
-            fill(m_labels);
-    });
-    refresh();
 }
 
 bool FilterBar::showReviewersOnCards() const

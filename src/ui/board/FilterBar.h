@@ -47,6 +47,12 @@ private:
     // inserts, false removes, and the new filters are reported.
     void setMembership(const QString& id, IdSet set, bool chosen);
 
+    // The menu's list of the board's members or labels, which writes the
+    // chosen ones into `set` of the filters.
+    ChoiceList* addChoices(Menu* menu, const QString& none, const QString& name, IdSet set);
+    // The pull-request state menu and number field.
+    void buildPullRequestFilters();
+
     void write(const BoardFilters& filters);
     // The board's members or labels into the menu's list.
     void fill(Menu* menu);
