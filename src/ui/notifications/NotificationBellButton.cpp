@@ -5,6 +5,7 @@
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "ui/kit/Theme.h"
+#include "ui/notifications/NotificationListStyle.h"
 #include "ui/notifications/NotificationListView.h"
 #include "ui/notifications/NotificationPopover.h"
 
@@ -14,13 +15,6 @@
 #include <QShowEvent>
 
 namespace zelvane {
-
-namespace {
-
-constexpr qreal dotSize = 8;
-constexpr qreal dotShift = 3; // right of and above the symbol's top-trailing corner
-
-} // namespace
 
 NotificationBellButton::NotificationBellButton(AppState& app, QWidget* parent)
     : Button(parent), m_app(app), m_store(new BoardNotificationStore(app.api(), this))
@@ -109,6 +103,8 @@ void NotificationBellButton::paintEvent(QPaintEvent* event)
     // The symbol sits centred in the button, as large as the control's text.
     const qreal side = metrics().fontPixelSize + 2;
     const QRectF symbol(QPointF((width() - side) / 2.0, (height() - side) / 2.0), QSizeF(side, side));
+    const qreal dotSize = NotificationListStyle::bellDot;
+    const qreal dotShift = NotificationListStyle::bellDotShift;
     const QRectF dot(symbol.right() - dotSize + dotShift, symbol.top() - dotShift, dotSize, dotSize);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

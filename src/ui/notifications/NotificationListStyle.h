@@ -4,7 +4,8 @@
 
 namespace zelvane {
 
-// The measures of the notification list, in device-independent pixels.
+// The measures of the notifications: the list, the popover it shows in and
+// the bell that opens it, in device-independent pixels.
 struct NotificationListStyle {
     static constexpr int width = 360;
     static constexpr int headerInset = 12;
@@ -16,6 +17,10 @@ struct NotificationListStyle {
     static constexpr int timeSpacing = 5; // between the unread dot and the time
     static constexpr int unreadDot = 6;
     static constexpr int divider = 1;
+    static constexpr int popoverOutline = 1;
+    static constexpr int popoverGap = 4; // between the anchor's bottom edge and the panel
+    static constexpr qreal bellDot = 8;
+    static constexpr qreal bellDotShift = 3; // right of and above the symbol's top-trailing corner
 
     static QFont titleFont();  // "Notifications": the headline style
     static QFont boardFont();  // caption2, semibold

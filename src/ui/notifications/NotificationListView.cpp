@@ -4,6 +4,7 @@
 #include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Divider.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/SegmentedControl.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Text.h"
@@ -13,10 +14,8 @@
 #include "ui/notifications/NotificationListStyle.h"
 #include "ui/notifications/NotificationRowDelegate.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListView>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
@@ -56,37 +55,27 @@ NotificationListView::NotificationListView(BoardNotificationStore& store, std::o
     setFixedWidth(S::width);
     setAutoFillBackground(false);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(S::headerInset, S::headerInset, S::headerInset, S::headerInset);
     auto* title = Text(Tr::tr("Notifications"), &Theme::ink).font(S::titleFont()).heading().make(this);
     title->setObjectName(QStringLiteral("notificationTitle"));
-    header->addWidget(title);
-    header->addStretch(1);
     QStringList labels;
     for (NotificationScope scope : NotificationScopes::allCases())
         labels << NotificationScopes::label(scope);
     m_scope = new SegmentedControl(Tr::tr("Show"), labels, this);
     m_scope->setObjectName(QStringLiteral("notificationScope"));
-    header->addWidget(m_scope);
-    column->addLayout(header);
-    column->addWidget(new Divider(Qt::Horizontal, this));
+    auto* divider = new Divider(Qt::Horizontal, this);
 
     m_loading = new QWidget(this);
     m_loading->setObjectName(QStringLiteral("notificationLoading"));
-    auto* loadingRow = new QHBoxLayout(m_loading);
-    loadingRow->setContentsMargins(S::bodyInset, S::bodyInset, S::bodyInset, S::bodyInset);
-    loadingRow->addWidget(new Spinner(Spinner::Size::regular, m_loading), 0, Qt::AlignCenter);
-    column->addWidget(m_loading);
+    layout::Row{
+        layout::Margins{S::bodyInset},
+        layout::Cell{new Spinner(Spinner::Size::regular, m_loading), 0, Qt::AlignCenter},
+    }
+        .attachTo(m_loading);
 
     m_empty = Text(QString(), &Theme::muted).font(S::emptyFont()).wrap().make(this);
     m_empty->setObjectName(QStringLiteral("notificationEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setContentsMargins(S::bodyInset, S::bodyInset, S::bodyInset, S::bodyInset);
-    column->addWidget(m_empty);
 
     m_rows = new RowsView([this](int row) { open(row); }, this);
     m_rows->setObjectName(QStringLiteral("notificationRows"));
@@ -109,7 +98,17 @@ NotificationListView::NotificationListView(BoardNotificationStore& store, std::o
     m_rows->viewport()->setAutoFillBackground(false);
     m_rows->setAutoFillBackground(false);
     connect(m_rows, &QListView::clicked, this, [this](const QModelIndex& index) { open(index.row()); });
-    column->addWidget(m_rows);
+
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{0},
+        layout::Row{layout::Margins{S::headerInset}, title, layout::Stretch{}, m_scope},
+        divider,
+        m_loading,
+        m_empty,
+        m_rows,
+    }
+        .attachTo(this);
 
     connect(m_scope, &SegmentedControl::activated, this, [this](int index) {
         m_store.setScopeRaw(NotificationScopes::rawValue(NotificationScopes::allCases().value(index)));

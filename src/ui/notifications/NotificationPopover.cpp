@@ -1,20 +1,16 @@
 #include "ui/notifications/NotificationPopover.h"
 
 #include "core/platform/Tr.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/PopupArea.h"
 #include "ui/kit/Theme.h"
+#include "ui/notifications/NotificationListStyle.h"
 
+#include <QBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace zelvane {
-
-namespace {
-
-constexpr int popoverGap = 4; // between the anchor's bottom edge and the panel
-
-} // namespace
 
 NotificationPopover::NotificationPopover(QWidget* content, QWidget* anchor)
     : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint), m_anchor(anchor)
@@ -22,10 +18,10 @@ NotificationPopover::NotificationPopover(QWidget* content, QWidget* anchor)
     setObjectName(QStringLiteral("notificationPopover"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAccessibleName(Tr::tr("Notifications"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1); // the outline
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(content);
+    // The margin leaves room for the outline.
+    layout::Column{layout::Margins{NotificationListStyle::popoverOutline}, content}
+        .attachTo(this)
+        ->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void NotificationPopover::popup()
@@ -36,7 +32,8 @@ void NotificationPopover::popup()
     if (m_anchor) {
         const QRect anchor(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
         // Centred under the anchor, then kept inside the screen.
-        at = QPoint(anchor.center().x() - width() / 2, anchor.bottom() + 1 + popoverGap);
+        at = QPoint(anchor.center().x() - width() / 2,
+                    anchor.bottom() + 1 + NotificationListStyle::popoverGap);
         available = popupArea(m_anchor);
     }
     if (available.isValid()) {
