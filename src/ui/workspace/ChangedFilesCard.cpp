@@ -7,6 +7,7 @@
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/workspace/FullTaskWidgets.h"
+#include "ui/workspace/WorkspaceStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +18,7 @@ namespace zelvane {
 using namespace FullTaskWidgets;
 
 ChangedFilesCard::ChangedFilesCard(FullTaskController& controller, QWidget* parent)
-    : FullTaskCard(controller, 12, parent)
+    : FullTaskCard(controller, WorkspaceStyle::changedFilesSpacing, parent)
 {
     setObjectName(QStringLiteral("changedFilesCard"));
     connect(&controller.workspace(), &TaskWorkspaceStore::prChanged, this, &FullTaskCard::scheduleRebuild);
@@ -39,7 +40,7 @@ void ChangedFilesCard::build()
     for (const PRFile& file : files) {
         auto* row = new InsetSurface;
         auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(12, 10, 12, 10);
+        layout->setContentsMargins(WorkspaceStyle::changedFilePadding);
         const QString status = file.status.value_or(QStringLiteral("modified"));
         const Theme::Role tint = file.status == QStringLiteral("added")     ? &Theme::success
                                  : file.status == QStringLiteral("removed") ? &Theme::destructive

@@ -8,6 +8,7 @@
 #include "ui/markdown/MarkdownView.h"
 #include "ui/markdown/MarkdownViewImage.h"
 #include "ui/workspace/FullTaskWidgets.h"
+#include "ui/workspace/WorkspaceStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,8 +52,8 @@ CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget
 {
     setObjectName(QStringLiteral("commentRow"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(8);
+    layout->setContentsMargins(WorkspaceStyle::commentPadding);
+    layout->setSpacing(WorkspaceStyle::commentBlockSpacing);
 
     const QString author = comment.author.value_or(Tr::tr("User"));
     auto* header = new QHBoxLayout;
@@ -87,7 +88,7 @@ CommentRow::CommentRow(const TaskComment& comment, const APIClient& api, QWidget
     if (const std::optional<QUrl> image = api.mediaURL(comment.imageUrl)) {
         auto* picture = new MarkdownViewImage(*image, Tr::tr("Comment image"), nullptr, api.baseURL());
         picture->setObjectName(QStringLiteral("commentImage"));
-        picture->setMaxImageHeight(300);
+        picture->setMaxImageHeight(WorkspaceStyle::commentImageHeight);
         layout->addWidget(picture);
     }
 }

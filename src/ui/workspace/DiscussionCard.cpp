@@ -5,6 +5,7 @@
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/LazyRowList.h"
 #include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/Spinner.h"
@@ -14,6 +15,7 @@
 #include "ui/workspace/CommentRow.h"
 #include "ui/workspace/FullTaskWidgets.h"
 #include "ui/workspace/ReviewChoiceButton.h"
+#include "ui/workspace/WorkspaceStyle.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -31,33 +33,30 @@ QWidget* notice(const QString& message, bool merged)
 {
     auto* box = new InsetSurface(merged ? &Theme::merged : nullptr);
     box->setObjectName(QStringLiteral("discussionNotice"));
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(12, 12, 12, 12);
     QLabel* label = Text(message, &Theme::muted).style(Theme::TextStyle::callout).wrap().make();
     label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
+    layout::Column{layout::Margins{WorkspaceStyle::noticePadding}, label}.attachTo(box);
     return box;
 }
 
 } // namespace
 
 DiscussionCard::DiscussionCard(FullTaskController& controller, QWidget* parent)
-    : FullTaskCard(controller, 16, parent)
+    : FullTaskCard(controller, WorkspaceStyle::discussionSpacing, parent)
 {
     setObjectName(QStringLiteral("discussionCard"));
     m_composer = makeComposer();
     outer()->addWidget(m_composer);
     auto* list = new QWidget;
-    m_comments = new QVBoxLayout(list);
-    m_comments->setContentsMargins(0, 0, 0, 0);
-    m_comments->setSpacing(12);
+    m_comments =
+        layout::Column{layout::noMargins, layout::Spacing{WorkspaceStyle::commentSpacing}}.attachTo(list);
     outer()->addWidget(list);
     // A task can hold thousands of comments: only those near the view are
     // built.
     m_commentRows = new LazyRowList;
     m_commentRows->setObjectName(QStringLiteral("commentRows"));
-    m_commentRows->setSpacing(12);
-    m_commentRows->setEstimatedHeight(110);
+    m_commentRows->setSpacing(WorkspaceStyle::commentSpacing);
+    m_commentRows->setEstimatedHeight(WorkspaceStyle::commentEstimatedHeight);
     outer()->addWidget(m_commentRows);
 
     const TaskWorkspaceStore& ws = controller.workspace();
@@ -96,8 +95,8 @@ QWidget* DiscussionCard::makeComposer()
     auto* box = new InsetSurface;
     box->setObjectName(QStringLiteral("composer"));
     auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(14, 14, 14, 14);
-    layout->setSpacing(12);
+    layout->setContentsMargins(WorkspaceStyle::composerPadding);
+    layout->setSpacing(WorkspaceStyle::composerSpacing);
     m_commentingAs = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).wrap().make();
     layout->addWidget(m_commentingAs);
 
@@ -116,9 +115,9 @@ QWidget* DiscussionCard::makeComposer()
     layout->addWidget(m_editor);
 
     auto* review = new QWidget;
-    m_review = new QVBoxLayout(review);
-    m_review->setContentsMargins(0, 0, 0, 0);
-    m_review->setSpacing(10);
+    m_review =
+        layout::Column{layout::noMargins, layout::Spacing{WorkspaceStyle::reviewSectionSpacing}}.attachTo(
+            review);
     layout->addWidget(review);
 
     m_result = Text(QString(), &Theme::warning).style(Theme::TextStyle::callout).wrap().make();
@@ -219,7 +218,7 @@ void DiscussionCard::buildReviewSection()
     }
     m_review->addLayout(header);
     auto* grid = new QGridLayout;
-    grid->setSpacing(12);
+    grid->setSpacing(WorkspaceStyle::reviewChoiceSpacing);
     const QList<ReviewAction> actions = controller().offeredReviewActions();
     for (int i = 0; i < actions.size(); ++i) {
         const ReviewAction action = actions[i];

@@ -2,13 +2,15 @@
 
 #include "core/workspace/FullTaskController.h"
 #include "ui/workspace/FullTaskWidgets.h"
+#include "ui/workspace/WorkspaceStyle.h"
 
 #include <QVBoxLayout>
 
 namespace zelvane {
 
 FullTaskCard::FullTaskCard(FullTaskController& controller, int spacing, QWidget* parent)
-    : Card(parent, 14, qRound(controller.metrics().cardPadding())), m_controller(controller)
+    : Card(parent, WorkspaceStyle::cardRadius, qRound(controller.metrics().cardPadding())),
+      m_controller(controller)
 {
     m_outer = new QVBoxLayout(this);
     m_outer->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/ElidedLabel.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Symbol.h"
@@ -13,8 +14,8 @@
 #include "ui/markdown/MarkdownView.h"
 #include "ui/pullrequests/PRChecksView.h"
 #include "ui/workspace/FullTaskWidgets.h"
+#include "ui/workspace/WorkspaceStyle.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaMethod>
@@ -35,7 +36,7 @@ QString count(const std::optional<qint64>& value)
 } // namespace
 
 PullRequestCard::PullRequestCard(FullTaskController& controller, QWidget* parent)
-    : FullTaskCard(controller, 16, parent)
+    : FullTaskCard(controller, WorkspaceStyle::pullRequestSpacing, parent)
 {
     setObjectName(QStringLiteral("pullRequestCard"));
     const TaskWorkspaceStore& ws = controller.workspace();
@@ -91,8 +92,9 @@ void PullRequestCard::build()
 
 void PullRequestCard::buildNoRequest(const Task& task)
 {
-    content()->addSpacing(12);
-    auto* icon = new Symbol(QStringLiteral("arrow.triangle.branch"), 26, Theme::muted);
+    content()->addSpacing(WorkspaceStyle::noRequestSpace);
+    auto* icon =
+        new Symbol(QStringLiteral("arrow.triangle.branch"), WorkspaceStyle::noRequestSymbol, Theme::muted);
     content()->addWidget(icon, 0, Qt::AlignHCenter);
     QLabel* none = Text(Tr::tr("No GitHub PR linked"), &Theme::ink)
                        .font(Theme::font(Theme::TextStyle::callout, QFont::Medium))
@@ -126,12 +128,12 @@ void PullRequestCard::buildNoRequest(const Task& task)
     buttons->addWidget(openPR);
     buttons->addStretch(1);
     content()->addLayout(buttons);
-    content()->addSpacing(12);
+    content()->addSpacing(WorkspaceStyle::noRequestSpace);
 }
 
 void PullRequestCard::buildFailure(const Task& task)
 {
-    content()->setSpacing(8);
+    content()->setSpacing(WorkspaceStyle::pullRequestFailureSpacing);
     content()->addWidget(symbolHeading(QStringLiteral("exclamationmark.triangle"),
                                        Tr::tr("GitHub Pull Request"), Theme::font(Theme::TextStyle::title3)));
     content()->addWidget(Text(Tr::tr("Unable to load PR information"), &Theme::ink)
@@ -155,84 +157,39 @@ void PullRequestCard::buildFailure(const Task& task)
 
 void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr)
 {
-    content()->setSpacing(16);
+    content()->setSpacing(WorkspaceStyle::pullRequestSpacing);
+    content()->addLayout(requestHeader(task, pr));
 
-    auto* header = new QHBoxLayout;
-    header->addWidget(symbolHeading(QStringLiteral("arrow.triangle.branch"),
-                                    controller().isGitLabRequest() ? Tr::tr("GitLab Merge Request")
-                                                                   : Tr::tr("GitHub Pull Request"),
-                                    Theme::heading(18)),
-                      1);
-    auto* unlink = new Button(Tr::tr("Unlink"));
-    unlink->setObjectName(QStringLiteral("unlinkPullRequest"));
-    unlink->setEnabled(controller().canEdit());
-    connect(unlink, &Button::clicked, this, [this, task] { controller().unlink(task); });
-    header->addWidget(unlink);
-    if (const std::optional<QUrl> url = openableURL(pr.html_url ? pr.html_url : task.prUrl)) {
-        auto* open = new Button(Tr::tr("Open"));
-        open->setObjectName(QStringLiteral("openRequestPage"));
-        open->setSymbol(QStringLiteral("arrow.up.right.square"));
-        connect(open, &Button::clicked, this, [url] { FullTaskWidgets::open(*url); });
-        header->addWidget(open);
-    }
-    content()->addLayout(header);
-
-    auto* title = new QHBoxLayout;
-    title->setSpacing(8);
-    if (pr.number)
-        title->addWidget(Text(QStringLiteral("#") + QString::number(*pr.number), &Theme::muted)
-                             .font(monospaced(Theme::font(Theme::TextStyle::callout)))
-                             .make(),
-                         0, Qt::AlignBaseline);
-    QLabel* name =
-        Text(pr.title.value_or(Tr::tr("Pull request")), &Theme::ink).font(Theme::heading(22)).wrap().make();
+    QLabel* number = pr.number ? Text(QStringLiteral("#") + QString::number(*pr.number), &Theme::muted)
+                                     .font(monospaced(Theme::font(Theme::TextStyle::callout)))
+                                     .make()
+                               : nullptr;
+    QLabel* name = Text(pr.title.value_or(Tr::tr("Pull request")), &Theme::ink)
+                       .font(Theme::heading(WorkspaceStyle::pullRequestTitleSize))
+                       .wrap()
+                       .make();
     name->setObjectName(QStringLiteral("prTitle"));
-    title->addWidget(name, 1);
-    content()->addLayout(title);
+    content()->addLayout(layout::Row{
+        layout::Spacing{WorkspaceStyle::pullRequestTitleSpacing},
+        layout::Cell{number, 0, Qt::AlignBaseline},
+        layout::Cell{name, 1},
+    }
+                             .layout());
 
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(6);
     const bool merged = pr.merged.value_or(false);
     const QString state = merged                     ? QStringLiteral("merged")
                           : pr.draft.value_or(false) ? QStringLiteral("draft")
                                                      : pr.state.value_or(QStringLiteral("open"));
-    chips->addWidget(statusChip(state));
-    if (!merged)
-        chips->addWidget(statusChip(reviewLabel(pr)));
-    chips->addStretch(1);
-    content()->addLayout(chips);
-
-    if (pr.branch && pr.branch->head && pr.branch->base) {
-        auto* inset = new InsetSurface;
-        auto* row = new QHBoxLayout(inset);
-        row->setContentsMargins(10, 10, 10, 10);
-        row->setSpacing(6);
-        row->addWidget(new Symbol(QStringLiteral("arrow.triangle.branch"), 14, Theme::muted));
-        // Branch names give way (ending in "…") before the copy button does.
-        auto* head = Text(*pr.branch->head, &Theme::ink)
-                         .font(monospaced(Theme::font(Theme::TextStyle::caption)))
-                         .elided();
-        head->setObjectName(QStringLiteral("headBranch"));
-        row->addWidget(head);
-        row->addWidget(Text(QStringLiteral("→"), &Theme::muted).style(Theme::TextStyle::caption).make());
-        // The base is short as a rule ("main"): the head gives way first.
-        auto* base = Text(*pr.branch->base, &Theme::ink)
-                         .font(monospaced(Theme::font(Theme::TextStyle::caption)))
-                         .elided();
-        base->setMinimumWidth(qMin(base->sizeHint().width(), 120));
-        row->addWidget(base);
-        row->addStretch(1);
-        if (const std::optional<QString> command = controller().checkoutCommand()) {
-            auto* cli = new Button(QStringLiteral("CLI"));
-            cli->setObjectName(QStringLiteral("copyCheckout"));
-            cli->setSymbol(QStringLiteral("console"));
-            cli->setControlSize(ControlSize::small);
-            cli->setToolTip(plainToolTip(*command));
-            connect(cli, &Button::clicked, this, [command] { FullTaskController::copy(*command); });
-            row->addWidget(cli);
-        }
-        content()->addWidget(inset);
+    content()->addLayout(layout::Row{
+        layout::Spacing{WorkspaceStyle::pullRequestChipSpacing},
+        statusChip(state),
+        merged ? nullptr : statusChip(reviewLabel(pr)),
+        layout::Stretch{},
     }
+                             .layout());
+
+    if (pr.branch && pr.branch->head && pr.branch->base)
+        content()->addWidget(branchLine(*pr.branch->head, *pr.branch->base));
 
     if (pr.author && pr.author->login)
         content()->addWidget(Text(Tr::tr("Opened by ") + *pr.author->login, &Theme::muted)
@@ -247,26 +204,8 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     }
 
     const QList<PRReview> reviews = pr.latestReviews();
-    if (!reviews.isEmpty()) {
-        auto* list = new QVBoxLayout;
-        list->setSpacing(4);
-        list->addWidget(Text(Tr::tr("Reviews"), &Theme::ink)
-                            .font(Theme::font(Theme::TextStyle::callout, QFont::DemiBold))
-                            .wrap()
-                            .heading()
-                            .make());
-        for (const PRReview& review : reviews) {
-            auto* row = new QHBoxLayout;
-            row->addWidget(
-                Text(review.user && review.user->login ? *review.user->login : QString(), &Theme::ink)
-                    .style(Theme::TextStyle::callout)
-                    .elided());
-            row->addWidget(statusChip(review.state.value_or(QString()).toLower()));
-            row->addStretch(1);
-            list->addLayout(row);
-        }
-        content()->addLayout(list);
-    }
+    if (!reviews.isEmpty())
+        content()->addLayout(reviewList(reviews));
 
     if (pr.ci)
         content()->addWidget(new PRChecksView(*pr.ci));
@@ -276,24 +215,107 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
                                         Tr::tr("This pull request has conflicts."),
                                         Theme::font(Theme::TextStyle::callout), &Theme::warning, true));
 
-    auto* stats = new QGridLayout;
-    stats->setSpacing(10);
+    content()->addLayout(statTiles(pr.stats));
+}
+
+QLayout* PullRequestCard::requestHeader(const Task& task, const PullRequestDetails& pr)
+{
+    QWidget* heading = symbolHeading(QStringLiteral("arrow.triangle.branch"),
+                                     controller().isGitLabRequest() ? Tr::tr("GitLab Merge Request")
+                                                                    : Tr::tr("GitHub Pull Request"),
+                                     Theme::heading(WorkspaceStyle::pullRequestHeadingSize));
+    auto* unlink = new Button(Tr::tr("Unlink"));
+    unlink->setObjectName(QStringLiteral("unlinkPullRequest"));
+    unlink->setEnabled(controller().canEdit());
+    connect(unlink, &Button::clicked, this, [this, task] { controller().unlink(task); });
+    Button* open = nullptr;
+    if (const std::optional<QUrl> url = openableURL(pr.html_url ? pr.html_url : task.prUrl)) {
+        open = new Button(Tr::tr("Open"));
+        open->setObjectName(QStringLiteral("openRequestPage"));
+        open->setSymbol(QStringLiteral("arrow.up.right.square"));
+        connect(open, &Button::clicked, this, [url] { FullTaskWidgets::open(*url); });
+    }
+    return layout::Row{layout::Cell{heading, 1}, unlink, open}.layout();
+}
+
+QWidget* PullRequestCard::branchLine(const QString& headName, const QString& baseName)
+{
+    // Branch names give way (ending in "…") before the copy button does.
+    auto* head =
+        Text(headName, &Theme::ink).font(monospaced(Theme::font(Theme::TextStyle::caption))).elided();
+    head->setObjectName(QStringLiteral("headBranch"));
+    // The base is short as a rule ("main"): the head gives way first.
+    auto* base =
+        Text(baseName, &Theme::ink).font(monospaced(Theme::font(Theme::TextStyle::caption))).elided();
+    base->setMinimumWidth(qMin(base->sizeHint().width(), WorkspaceStyle::baseBranchWidth));
+    Button* cli = nullptr;
+    if (const std::optional<QString> command = controller().checkoutCommand()) {
+        cli = new Button(QStringLiteral("CLI"));
+        cli->setObjectName(QStringLiteral("copyCheckout"));
+        cli->setSymbol(QStringLiteral("console"));
+        cli->setControlSize(ControlSize::small);
+        cli->setToolTip(plainToolTip(*command));
+        connect(cli, &Button::clicked, this, [command] { FullTaskController::copy(*command); });
+    }
+    auto* inset = new InsetSurface;
+    layout::Row{
+        layout::Margins{WorkspaceStyle::branchLinePadding},
+        layout::Spacing{WorkspaceStyle::branchLineSpacing},
+        new Symbol(QStringLiteral("arrow.triangle.branch"), WorkspaceStyle::branchSymbol, Theme::muted),
+        head,
+        Text(QStringLiteral("→"), &Theme::muted).style(Theme::TextStyle::caption).make(),
+        base,
+        layout::Stretch{},
+        cli,
+    }
+        .attachTo(inset);
+    return inset;
+}
+
+QLayout* PullRequestCard::reviewList(const QList<PRReview>& reviews)
+{
+    std::vector<layout::Item> rows;
+    for (const PRReview& review : reviews)
+        rows.emplace_back(layout::Row{
+            Text(review.user && review.user->login ? *review.user->login : QString(), &Theme::ink)
+                .style(Theme::TextStyle::callout)
+                .elided(),
+            statusChip(review.state.value_or(QString()).toLower()),
+            layout::Stretch{},
+        });
+    return layout::Column{
+        layout::Spacing{WorkspaceStyle::reviewListSpacing},
+        Text(Tr::tr("Reviews"), &Theme::ink)
+            .font(Theme::font(Theme::TextStyle::callout, QFont::DemiBold))
+            .wrap()
+            .heading()
+            .make(),
+        std::move(rows),
+    }
+        .layout();
+}
+
+QLayout* PullRequestCard::statTiles(const std::optional<PRStats>& s)
+{
     const qreal tile = controller().metrics().tilePadding();
     m_tilePadding = tile;
-    const std::optional<PRStats> s = pr.stats;
-    const QList<std::tuple<QString, QString, Theme::Role>> tiles{
+    const std::tuple<QString, QString, Theme::Role> tiles[] = {
         {Tr::tr("Commits"), count(s ? s->commits : std::nullopt), &Theme::ink},
         {Tr::tr("Files"), count(s ? s->changed_files : std::nullopt), &Theme::ink},
         {Tr::tr("Added"), QStringLiteral("+") + count(s ? s->additions : std::nullopt), &Theme::success},
         {Tr::tr("Deleted"), QStringLiteral("-") + count(s ? s->deletions : std::nullopt),
          &Theme::destructive},
     };
-    for (int i = 0; i < tiles.size(); ++i) {
-        const auto& [title, value, tint] = tiles[i];
-        stats->addWidget(statTile(title, value, tint, tile), 0, i);
-        stats->setColumnStretch(i, 1);
+    std::vector<layout::Item> cells;
+    for (const auto& [title, value, tint] : tiles)
+        cells.emplace_back(statTile(title, value, tint, tile));
+    return layout::Grid{
+        int(std::size(tiles)),
+        layout::GridSpacing{WorkspaceStyle::statTileSpacing, WorkspaceStyle::statTileSpacing},
+        layout::EqualColumns{},
+        {std::move(cells)},
     }
-    content()->addLayout(stats);
+        .layout();
 }
 
 } // namespace zelvane

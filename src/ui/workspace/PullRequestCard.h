@@ -3,11 +3,17 @@
 #include "core/model/Task.h"
 #include "ui/workspace/FullTaskCard.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
+
+class QLayout;
 
 namespace zelvane {
 
+struct PRReview;
+struct PRStats;
 struct PullRequestDetails;
 
 // The linked pull or merge request: nothing linked, loading, failed, or its
@@ -35,6 +41,12 @@ private:
     void buildNoRequest(const Task& task);
     void buildFailure(const Task& task);
     void buildLoaded(const Task& task, const PullRequestDetails& pr);
+    // The parts of a loaded request: the heading with its buttons, the
+    // branches it merges, its latest reviews and its tiles of counts.
+    QLayout* requestHeader(const Task& task, const PullRequestDetails& pr);
+    QWidget* branchLine(const QString& headName, const QString& baseName);
+    static QLayout* reviewList(const QList<PRReview>& reviews);
+    QLayout* statTiles(const std::optional<PRStats>& stats);
 
     qreal m_tilePadding = -1; // of the tiles last built
 };

@@ -4,6 +4,7 @@
 #include "ui/kit/Theme.h"
 #include "ui/workspace/FullTaskWidgets.h"
 #include "ui/workspace/ReviewActionTint.h"
+#include "ui/workspace/WorkspaceStyle.h"
 
 #include <QAccessibleWidget>
 #include <QFocusEvent>
@@ -14,9 +15,7 @@
 namespace zelvane {
 
 namespace {
-constexpr int choicePadding = 12;
-constexpr int minHeight = 72;
-constexpr int symbolGap = 6;
+
 // A tile is heard as a check box, checked while its action is chosen (Qt
 // 6.4 has no toggle button on AT-SPI, and a push button's checked state goes
 // unheard), that a screen reader can press.
@@ -70,7 +69,8 @@ ReviewChoiceButton::ReviewChoiceButton(ReviewAction action, bool selected, std::
 
 QRectF ReviewChoiceButton::textRect(int width) const
 {
-    return QRectF(choicePadding, choicePadding, width - 2 * choicePadding, 1e6);
+    return QRectF(WorkspaceStyle::choicePadding, WorkspaceStyle::choicePadding,
+                  width - 2 * WorkspaceStyle::choicePadding, 1e6);
 }
 
 // The title beside its symbol, wrapped when the tile is narrow.
@@ -78,7 +78,8 @@ QRect ReviewChoiceButton::titleRect(int width) const
 {
     const QFontMetrics title(Theme::font(Theme::TextStyle::callout, QFont::DemiBold));
     const int symbol = title.height();
-    const QRect room(choicePadding + symbol + symbolGap, 0, width - 2 * choicePadding - symbol - symbolGap,
+    const QRect room(WorkspaceStyle::choicePadding + symbol + WorkspaceStyle::choiceSymbolGap, 0,
+                     width - 2 * WorkspaceStyle::choicePadding - symbol - WorkspaceStyle::choiceSymbolGap,
                      1000000);
     return title.boundingRect(room, Qt::TextWordWrap, m_action.title());
 }
@@ -87,7 +88,9 @@ int ReviewChoiceButton::heightForWidth(int width) const
 {
     const QFontMetrics detail(Theme::font(Theme::TextStyle::caption));
     const QRect wrapped = detail.boundingRect(textRect(width).toRect(), Qt::TextWordWrap, m_action.detail());
-    return std::max(minHeight, 2 * choicePadding + titleRect(width).height() + 6 + wrapped.height());
+    return std::max(WorkspaceStyle::choiceMinimumHeight,
+                    2 * WorkspaceStyle::choicePadding + titleRect(width).height() +
+                        WorkspaceStyle::choiceDetailGap + wrapped.height());
 }
 
 QSize ReviewChoiceButton::sizeHint() const
@@ -121,15 +124,17 @@ void ReviewChoiceButton::paintEvent(QPaintEvent*)
     const int block = titleHeight + 6 + wrapped.height();
     const qreal top = (height() - block) / 2.0;
     const qreal symbol = title.height();
-    Icons::paint(p, QRectF(choicePadding, top, symbol, symbol), m_action.symbol(), tint);
+    Icons::paint(p, QRectF(WorkspaceStyle::choicePadding, top, symbol, symbol), m_action.symbol(), tint);
     p.setFont(titleFont);
     p.setPen(tint);
-    p.drawText(QRectF(choicePadding + symbol + symbolGap, top,
-                      width() - 2 * choicePadding - symbol - symbolGap, titleHeight),
+    p.drawText(QRectF(WorkspaceStyle::choicePadding + symbol + WorkspaceStyle::choiceSymbolGap, top,
+                      width() - 2 * WorkspaceStyle::choicePadding - symbol - WorkspaceStyle::choiceSymbolGap,
+                      titleHeight),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, m_action.title());
     p.setFont(detailFont);
     p.setPen(Theme::muted(pal));
-    p.drawText(QRectF(choicePadding, top + titleHeight + 6, width() - 2 * choicePadding, wrapped.height()),
+    p.drawText(QRectF(WorkspaceStyle::choicePadding, top + titleHeight + WorkspaceStyle::choiceDetailGap,
+                      width() - 2 * WorkspaceStyle::choicePadding, wrapped.height()),
                Qt::TextWordWrap | Qt::AlignLeft, m_action.detail());
 
     // The tile takes focus only from the keyboard (a click chooses without

@@ -6,6 +6,7 @@
 #include "core/session/AppState.h"
 #include "core/text/JoinedUpTo.h"
 #include "core/workspace/FullTaskController.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/LongText.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownView.h"
@@ -13,6 +14,7 @@
 #include "ui/task/TaskAttachmentsView.h"
 #include "ui/workspace/FullTaskWidgets.h"
 #include "ui/workspace/TaskHeaderCard.h"
+#include "ui/workspace/WorkspaceStyle.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -30,16 +32,15 @@ constexpr qsizetype longestNameList = 300;
 } // namespace
 
 TaskDetailsCard::TaskDetailsCard(FullTaskController& controller, QWidget* parent)
-    : FullTaskCard(controller, 16, parent)
+    : FullTaskCard(controller, WorkspaceStyle::detailsCardSpacing, parent)
 {
     setObjectName(QStringLiteral("detailsCard"));
     QBoxLayout* checklist = nullptr;
     QWidget* checklistBlock = insetBlock(Tr::tr("Checklist"), &checklist);
     checklistBlock->setObjectName(QStringLiteral("checklistBlock"));
     auto* progress = new QWidget;
-    m_progress = new QVBoxLayout(progress);
-    m_progress->setContentsMargins(0, 0, 0, 0);
-    m_progress->setSpacing(6);
+    m_progress = layout::Column{layout::noMargins, layout::Spacing{WorkspaceStyle::progressSpacing}}.attachTo(
+        progress);
     checklist->addWidget(progress);
     m_checklistEditor = new ChecklistEditorView;
     m_checklistEditor->setObjectName(QStringLiteral("checklistEditor"));

@@ -8,6 +8,7 @@
 #include "ui/kit/TextRole.h"
 #include "ui/kit/Theme.h"
 #include "ui/workspace/FullTaskWidgets.h"
+#include "ui/workspace/WorkspaceStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +28,7 @@ public:
         setTextFormat(Qt::PlainText);
         setText(QStringLiteral("#") + id);
         setFont(monospaced(Theme::font(Theme::TextStyle::caption)));
-        setContentsMargins(8, 3, 8, 3);
+        setContentsMargins(WorkspaceStyle::numberChipPadding);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         setTextRole(this,
                     [](const QPalette& p) { return Theme::readableOnTint(Theme::primary(p), 0.12, p); });
@@ -51,7 +52,7 @@ protected:
 } // namespace
 
 TaskHeaderCard::TaskHeaderCard(FullTaskController& controller, QWidget* parent)
-    : FullTaskCard(controller, 10, parent)
+    : FullTaskCard(controller, WorkspaceStyle::headerCardSpacing, parent)
 {
     setObjectName(QStringLiteral("headerCard"));
     for (auto signal : {&FullTaskController::liveTaskChanged, &FullTaskController::liveBoardChanged})
@@ -72,7 +73,7 @@ void TaskHeaderCard::build()
     content()->addWidget(Text(board, &Theme::muted).style(Theme::TextStyle::callout).wrap().make());
 
     auto* chips = new QHBoxLayout;
-    chips->setSpacing(8);
+    chips->setSpacing(WorkspaceStyle::headerChipSpacing);
     chips->addWidget(new NumberChip(task.id));
     if (task.status && !task.status->isEmpty())
         chips->addWidget(statusChip(*task.status));
@@ -83,7 +84,7 @@ void TaskHeaderCard::build()
     content()->addLayout(chips);
 
     QLabel* title = Text(LongText::forWrappingLabel(task.title), &Theme::ink)
-                        .font(Theme::heading(28))
+                        .font(Theme::heading(WorkspaceStyle::taskTitleSize))
                         .wrap()
                         .heading()
                         .selectable()
@@ -92,7 +93,7 @@ void TaskHeaderCard::build()
     content()->addWidget(title);
 
     auto* meta = new QHBoxLayout;
-    meta->setSpacing(12);
+    meta->setSpacing(WorkspaceStyle::headerMetaSpacing);
     if (const std::optional<QString> creator = creatorName(task.createdBy))
         meta->addWidget(symbolText(QStringLiteral("person"), Tr::tr("Created by ") + *creator,
                                    Theme::font(Theme::TextStyle::callout), &Theme::muted));
