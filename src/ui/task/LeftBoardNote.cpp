@@ -1,19 +1,17 @@
 #include "ui/task/LeftBoardNote.h"
 
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Text.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
 LeftBoardNote::LeftBoardNote(QWidget* parent) : QWidget(parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     m_text = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).wrap().make(this);
     m_text->setObjectName(QStringLiteral("leftBoardNote"));
-    layout->addWidget(m_text);
+    layout::Column{layout::noMargins, m_text}.attachTo(this);
     hide();
 }
 

@@ -13,6 +13,7 @@
 #include "ui/kit/DefaultAction.h"
 #include "ui/kit/Divider.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/SeeThroughField.h"
@@ -21,6 +22,7 @@
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/task/ChecklistEditorView.h"
 #include "ui/task/TaskPanelWidgets.h"
+#include "ui/task/TaskStyle.h"
 
 #include "core/text/TrimBlanks.h"
 #include <QCoroTask>
@@ -298,56 +300,46 @@ void NewTaskView::refresh()
 QWidget* NewTaskView::buildHeader()
 {
     auto* header = new QWidget(this);
-    auto* rows = new QVBoxLayout(header);
-    rows->setContentsMargins(16, 16, 16, 16);
-    rows->setSpacing(12);
-
-    auto* top = new QHBoxLayout;
-    top->setSpacing(8);
-    auto* left = new QVBoxLayout;
-    left->setSpacing(8);
     m_caption = blockCaption(QString(), header);
     m_caption->setObjectName(QStringLiteral("columnCaption"));
     m_caption->setFont(Theme::font(Theme::TextStyle::caption));
     QFont captionFont = m_caption->font();
     captionFont.setWeight(QFont::DemiBold);
     m_caption->setFont(captionFont);
-    left->addWidget(m_caption);
     m_titleField = new QLineEdit(header);
     m_titleField->setObjectName(QStringLiteral("titleField"));
     m_titleField->setPlaceholderText(Tr::tr("Task title…"));
     m_titleField->setAccessibleName(Tr::tr("Task title"));
-    m_titleField->setFont(Theme::heading(20));
+    m_titleField->setFont(Theme::heading(TaskStyle::newTitleSize));
     m_titleField->setFrame(false);
     seeThrough(m_titleField);
     auto* titleBox = new Card(header, Theme::radiusMd, 0, Theme::fill(palette()));
-    titleBox->setContentsMargins(10, 8, 10, 8);
-    auto* titleLayout = new QVBoxLayout(titleBox);
-    titleLayout->setContentsMargins(0, 0, 0, 0);
-    titleLayout->addWidget(m_titleField);
-    left->addWidget(titleBox);
-    top->addLayout(left, 1);
-    auto* closeButton = new CloseButton(Tr::tr("Close"), header, 12);
+    titleBox->setContentsMargins(TaskStyle::newTitleInset);
+    layout::Column{layout::noMargins, m_titleField}.attachTo(titleBox);
+    auto* closeButton = new CloseButton(Tr::tr("Close"), header, TaskStyle::newCloseSymbol);
     closeButton->setObjectName(QStringLiteral("closeButton"));
-    top->addWidget(closeButton, 0, Qt::AlignTop);
-    rows->addLayout(top);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
     m_addButton = new Button(Tr::tr("Add Task"), ControlEmphasis::primary, header);
     m_addButton->setObjectName(QStringLiteral("addTaskButton"));
     m_addButton->setMinimumWidth(m_addButton->sizeHint().width());
-    auto* spinnerLayout = new QHBoxLayout(m_addButton);
-    spinnerLayout->setContentsMargins(0, 0, 0, 0);
     auto* spinner = new Spinner(Spinner::Size::small, m_addButton);
     spinner->hide();
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    layout::Row{layout::noMargins, layout::Cell{spinner, 0, Qt::AlignCenter}}.attachTo(m_addButton);
     auto* cancel = new Button(Tr::tr("Cancel"), header);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    buttons->addWidget(m_addButton);
-    buttons->addWidget(cancel);
-    buttons->addStretch(1);
-    rows->addLayout(buttons);
+
+    layout::Column{
+        layout::Margins{TaskStyle::panelPadding},
+        layout::Spacing{TaskStyle::newHeaderSpacing},
+        layout::Row{
+            layout::Spacing{TaskStyle::newCloseSpacing},
+            layout::Cell{layout::Column{layout::Spacing{TaskStyle::newCaptionSpacing}, m_caption, titleBox},
+                         1},
+            layout::Cell{closeButton, 0, Qt::AlignTop},
+        },
+        layout::Row{layout::Spacing{TaskStyle::buttonSpacing}, m_addButton, cancel, layout::Stretch{}},
+    }
+        .attachTo(header);
 
     connect(m_titleField, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_title = text;

@@ -2,11 +2,11 @@
 
 #include "core/platform/LocaleDates.h"
 #include "core/task/TaskDates.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/task/TaskPanelWidgets.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QHBoxLayout>
 
 namespace zelvane {
 
@@ -26,8 +26,6 @@ protected:
 
 OptionalDateField::OptionalDateField(const QString& title, QWidget* parent) : QWidget(parent)
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     m_toggle = new QCheckBox(title, this);
     m_toggle->setObjectName(QStringLiteral("dateToggle"));
     m_picker = new OptionalDatePicker(this);
@@ -36,9 +34,7 @@ OptionalDateField::OptionalDateField(const QString& title, QWidget* parent) : QW
     m_picker->setDisplayFormat(LocaleDates::numericFormat());
     m_picker->setAccessibleName(title);
     TaskPanelWidgets::scrollPastOnWheel(m_picker);
-    layout->addWidget(m_toggle);
-    layout->addWidget(m_picker);
-    layout->addStretch(1);
+    layout::Row{layout::noMargins, m_toggle, m_picker, layout::Stretch{}}.attachTo(this);
     display(std::nullopt);
 
     connect(m_toggle, &QCheckBox::toggled, this, [this](bool on) {

@@ -2,18 +2,13 @@
 
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
+#include "ui/task/TaskStyle.h"
 
 #include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace zelvane {
-
-namespace {
-constexpr int tilePadding = 14;
-constexpr int tileGap = 8;
-constexpr qreal tileCornerRadius = 16;
-} // namespace
 
 SignalTile::SignalTile(const QString& caption, const QString& value, bool interactive, QWidget* parent)
     : QAbstractButton(parent), m_caption(caption), m_value(value), m_interactive(interactive)
@@ -53,8 +48,8 @@ QFont SignalTile::valueFont() const
 
 QSize SignalTile::sizeHint() const
 {
-    const int height =
-        QFontMetrics(captionFont()).height() + tileGap + QFontMetrics(valueFont()).height() + 2 * tilePadding;
+    const int height = QFontMetrics(captionFont()).height() + TaskStyle::signalTileGap +
+                       QFontMetrics(valueFont()).height() + 2 * TaskStyle::signalTilePadding;
     return QSize(140, height);
 }
 
@@ -68,7 +63,7 @@ bool SignalTile::hitButton(const QPoint& pos) const
     if (!m_interactive)
         return false;
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), tileCornerRadius, tileCornerRadius);
+    shape.addRoundedRect(QRectF(rect()), TaskStyle::signalTileRadius, TaskStyle::signalTileRadius);
     return shape.contains(pos);
 }
 
@@ -78,7 +73,7 @@ void SignalTile::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QPalette& pal = palette();
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), tileCornerRadius, tileCornerRadius);
+    shape.addRoundedRect(QRectF(rect()), TaskStyle::signalTileRadius, TaskStyle::signalTileRadius);
     p.fillPath(shape, Theme::fill(pal));
     if (m_interactive && (underMouse() || m_focusRing.shows(this))) {
         QColor hover = Theme::ink(pal);
@@ -86,9 +81,11 @@ void SignalTile::paintEvent(QPaintEvent*)
         p.fillPath(shape, hover);
     }
     if (m_focusRing.shows(this))
-        Theme::paintFocusRing(p, QRectF(rect()), tileCornerRadius, pal);
+        Theme::paintFocusRing(p, QRectF(rect()), TaskStyle::signalTileRadius, pal);
     const int chevron = m_interactive ? 22 : 0;
-    const QRect inner = rect().adjusted(tilePadding, tilePadding, -tilePadding - chevron, -tilePadding);
+    const QRect inner =
+        rect().adjusted(TaskStyle::signalTilePadding, TaskStyle::signalTilePadding,
+                        -TaskStyle::signalTilePadding - chevron, -TaskStyle::signalTilePadding);
     p.setFont(captionFont());
     p.setPen(Theme::muted(pal));
     const int captionHeight = QFontMetrics(captionFont()).height();
@@ -97,7 +94,7 @@ void SignalTile::paintEvent(QPaintEvent*)
                QFontMetrics(captionFont()).elidedText(m_caption.toUpper(), Qt::ElideRight, inner.width()));
     p.setFont(valueFont());
     p.setPen(Theme::ink(pal));
-    p.drawText(QRect(inner.left(), inner.top() + captionHeight + tileGap, inner.width(),
+    p.drawText(QRect(inner.left(), inner.top() + captionHeight + TaskStyle::signalTileGap, inner.width(),
                      QFontMetrics(valueFont()).height()),
                Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetrics(valueFont()).elidedText(m_value, Qt::ElideRight, inner.width()));

@@ -3,6 +3,7 @@
 #include "core/markdown/MarkdownLongText.h"
 #include "ui/kit/LongText.h"
 #include "ui/kit/Theme.h"
+#include "ui/task/TaskStyle.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -10,9 +11,6 @@
 namespace zelvane::TaskChip {
 
 namespace {
-
-constexpr qreal chipPadX = 10;
-constexpr qreal chipPadY = 6;
 
 // Only what a chip can show is laid out, whatever the name's length.
 QString chipText(const QString& text)
@@ -30,7 +28,8 @@ QFont font()
 QSizeF size(const QString& text)
 {
     const QFontMetricsF metrics(font());
-    return {metrics.horizontalAdvance(chipText(text)) + 2 * chipPadX + 1, metrics.height() + 2 * chipPadY};
+    return {metrics.horizontalAdvance(chipText(text)) + 2 * TaskStyle::chipPaddingX + 1,
+            metrics.height() + 2 * TaskStyle::chipPaddingY};
 }
 
 void paint(QPainter& p, const QRectF& rect, const QString& text, const Look& look, const QPalette& pal)
@@ -76,7 +75,7 @@ void paint(QPainter& p, const QRectF& rect, const QString& text, const Look& loo
     }
     p.setPen(ink);
     p.setFont(font());
-    const QRectF textRect = rect.adjusted(chipPadX, 0, -chipPadX, 0);
+    const QRectF textRect = rect.adjusted(TaskStyle::chipPaddingX, 0, -TaskStyle::chipPaddingX, 0);
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                QFontMetricsF(p.font()).elidedText(chipText(text), Qt::ElideRight, textRect.width()));
     p.restore();

@@ -332,53 +332,55 @@ QWidget* TaskDetailView::buildSaveError(QWidget* surface)
 QWidget* TaskDetailView::buildHeader()
 {
     auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(20, 20, 20, 20);
-    row->setSpacing(12);
     QColor tint = Theme::primary(palette());
     tint.setAlphaF(0.12);
-    auto* tile = new Card(header, 12, 10, tint);
-    auto* tileLayout = new QVBoxLayout(tile);
-    tileLayout->setContentsMargins(0, 0, 0, 0);
-    tileLayout->addWidget(new Symbol(QStringLiteral("square.and.pencil"), 22, &Theme::primary, tile));
-    row->addWidget(tile);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(3);
-    auto* heading = Text(Tr::tr("Edit Task"), &Theme::ink).font(Theme::heading(22)).heading().make(header);
-    texts->addWidget(heading);
-    texts->addWidget(Text(Tr::tr("Update the details and keep work moving."), &Theme::muted)
-                         .style(Theme::TextStyle::callout)
-                         .wrap()
-                         .make(header));
+    auto* tile = new Card(header, TaskStyle::editTileRadius, TaskStyle::editTilePadding, tint);
+    layout::Column{
+        layout::noMargins,
+        new Symbol(QStringLiteral("square.and.pencil"), TaskStyle::editSymbol, &Theme::primary, tile),
+    }
+        .attachTo(tile);
+    auto* heading = Text(Tr::tr("Edit Task"), &Theme::ink)
+                        .font(Theme::heading(TaskStyle::editTitleSize))
+                        .heading()
+                        .make(header);
+    auto* line = Text(Tr::tr("Update the details and keep work moving."), &Theme::muted)
+                     .style(Theme::TextStyle::callout)
+                     .wrap()
+                     .make(header);
     // The texts take the width left, so a wrapping label has room to stay on one line.
-    row->addLayout(texts, 1);
+    layout::Row{
+        layout::Margins{TaskStyle::editHeaderPadding},
+        layout::Spacing{TaskStyle::editHeaderSpacing},
+        tile,
+        layout::Cell{layout::Column{layout::Spacing{TaskStyle::editHeaderTextSpacing}, heading, line}, 1},
+    }
+        .attachTo(header);
     return header;
 }
 
 QWidget* TaskDetailView::buildEditor()
 {
-    auto* card = new Card(nullptr, 12, 16);
+    auto* card = new Card(nullptr, TaskStyle::editorRadius, TaskStyle::editorPadding);
     card->setObjectName(QStringLiteral("editorCard"));
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(18);
-    const auto group = [card, layout](const QString& heading, const QString& symbol, QWidget* control) {
-        auto* box = new QVBoxLayout;
-        box->setSpacing(8);
-        auto* head = new QHBoxLayout;
-        head->setSpacing(6);
-        if (!symbol.isEmpty())
-            head->addWidget(new Symbol(symbol, 14, &Theme::ink, card));
+    const auto group = [card](const QString& heading, const QString& symbol, QWidget* control) {
+        QWidget* mark =
+            symbol.isEmpty() ? nullptr : new Symbol(symbol, TaskStyle::sectionSymbol, &Theme::ink, card);
         auto* title = Text(heading, &Theme::ink)
                           .style(Theme::TextStyle::callout)
                           .semibold()
                           .wrap()
                           .heading()
                           .make(card);
-        head->addWidget(title, 1);
-        box->addLayout(head);
-        box->addWidget(control);
-        layout->addLayout(box);
+        return layout::Column{
+            layout::Spacing{TaskStyle::editorCaptionSpacing},
+            layout::Row{
+                layout::Spacing{TaskStyle::sectionTitleSpacing},
+                mark,
+                layout::Cell{title, 1},
+            },
+            control,
+        };
     };
 
     m_title = new TaskTitleField(card);
@@ -390,24 +392,23 @@ QWidget* TaskDetailView::buildEditor()
     titleFont.setWeight(QFont::Medium);
     m_title->setFont(titleFont);
     m_title->setText(m_fields.title);
-    auto* titleBox = new Card(card, 8, 12, Theme::fill(palette()));
-    auto* titleLayout = new QVBoxLayout(titleBox);
-    titleLayout->setContentsMargins(0, 0, 0, 0);
-    titleLayout->addWidget(m_title);
-    group(Tr::tr("Title"), QString(), titleBox);
+    auto* titleBox =
+        new Card(card, TaskStyle::titleBoxRadius, TaskStyle::titleBoxPadding, Theme::fill(palette()));
+    layout::Column{layout::noMargins, m_title}.attachTo(titleBox);
+    const layout::Column titleGroup = group(Tr::tr("Title"), QString(), titleBox);
     connect(m_title, &QPlainTextEdit::textChanged, this, [this] {
         m_fields.title = m_title->text();
         refresh();
     });
 
     MarkdownEditor::Options description;
-    description.minHeight = 240;
+    description.minHeight = TaskStyle::descriptionMinimumHeight;
     description.members = m_store->members();
     description.textName = Tr::tr("Description");
     m_description = new MarkdownEditor(description, card, m_app.api());
     m_description->setObjectName(QStringLiteral("descriptionEditor"));
     m_description->loadText(m_fields.description);
-    group(Tr::tr("Description"), QString(), m_description);
+    const layout::Column descriptionGroup = group(Tr::tr("Description"), QString(), m_description);
     connect(m_description, &MarkdownEditor::textChanged, this, [this](const QString& text) {
         m_fields.description = text;
         refresh();
@@ -417,51 +418,58 @@ QWidget* TaskDetailView::buildEditor()
     m_prUrl = new PullRequestPicker(m_app.api(), m_store->boardId(), std::nullopt, m_fields.prUrl,
                                     QStringLiteral("https://github.com/owner/repo/pull/123"), card);
     updateLinkedRepo();
-    group(Tr::tr("Pull / merge request"), QStringLiteral("link"), m_prUrl);
+    const layout::Column requestGroup =
+        group(Tr::tr("Pull / merge request"), QStringLiteral("link"), m_prUrl);
     connect(m_prUrl, &PullRequestPicker::urlChanged, this, [this](const QString& url) {
         m_fields.prUrl = url;
         refresh();
     });
+    layout::Column{
+        layout::noMargins, layout::Spacing{TaskStyle::editorGroupSpacing}, titleGroup, descriptionGroup,
+        requestGroup,
+    }
+        .attachTo(card);
     return card;
 }
 
 QWidget* TaskDetailView::buildFooter()
 {
     auto* footer = new QWidget(this);
-    auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(20, 14, 20, 14);
-
     m_unsaved = new QWidget(footer);
     m_unsaved->setObjectName(QStringLiteral("unsavedChanges"));
-    auto* mark = new QHBoxLayout(m_unsaved);
-    mark->setContentsMargins(0, 0, 0, 0);
-    mark->setSpacing(4);
-    mark->addWidget(new Symbol(QStringLiteral("pencil.circle"), 13, &Theme::warning, m_unsaved));
-    mark->addWidget(Text(Tr::tr("Unsaved changes"), &Theme::warning)
-                        .style(Theme::TextStyle::caption)
-                        .wrap()
-                        .make(m_unsaved));
-    row->addWidget(m_unsaved);
-    row->addStretch(1);
+    layout::Row{
+        layout::noMargins,
+        layout::Spacing{TaskStyle::unsavedSpacing},
+        new Symbol(QStringLiteral("pencil.circle"), TaskStyle::unsavedSymbol, &Theme::warning, m_unsaved),
+        Text(Tr::tr("Unsaved changes"), &Theme::warning)
+            .style(Theme::TextStyle::caption)
+            .wrap()
+            .make(m_unsaved),
+    }
+        .attachTo(m_unsaved);
 
     auto* cancelButton = new Button(Tr::tr("Cancel"), footer);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     connect(cancelButton, &QAbstractButton::clicked, this, &TaskDetailView::cancel);
-    row->addWidget(cancelButton);
 
     m_saveButton = new Button(Tr::tr("Save Changes"), ControlEmphasis::primary, footer);
     m_saveButton->setObjectName(QStringLiteral("saveButton"));
     m_saveButton->setMinimumWidth(m_saveButton->sizeHint().width());
     auto* spinner = new Spinner(Spinner::Size::small, m_saveButton);
-    auto* spinnerLayout = new QHBoxLayout(m_saveButton);
-    spinnerLayout->setContentsMargins(0, 0, 0, 0);
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    layout::Row{layout::noMargins, layout::Cell{spinner, 0, Qt::AlignCenter}}.attachTo(m_saveButton);
     spinner->hide();
     connect(m_saveButton, &QAbstractButton::clicked, this, [this] {
         if (canSave())
             save();
     });
-    row->addWidget(m_saveButton);
+    layout::Row{
+        layout::Margins{TaskStyle::editFooterPadding},
+        m_unsaved,
+        layout::Stretch{},
+        cancelButton,
+        m_saveButton,
+    }
+        .attachTo(footer);
     return footer;
 }
 

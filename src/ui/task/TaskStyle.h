@@ -25,6 +25,15 @@ inline constexpr int sectionSymbol = 14;
 // A line of text under another in one block.
 inline constexpr int textLineSpacing = 2;
 
+// The new-task panel's header: the column's caption over the title on its
+// tinted box, the close button beside them, the buttons under them.
+inline constexpr int newHeaderSpacing = 12;
+inline constexpr int newCaptionSpacing = 8;
+inline constexpr int newCloseSpacing = 8;
+inline constexpr int newTitleSize = 20;
+inline constexpr QMargins newTitleInset{10, 8, 10, 8};
+inline constexpr int newCloseSymbol = 12;
+
 // The new-task form: the blocks of its controls card, the chosen files.
 inline constexpr int controlsSpacing = 12;
 inline constexpr int captionSpacing = 6;
@@ -38,11 +47,42 @@ inline constexpr QMargins editPadding{20, 20, 20, 20};
 inline constexpr int editArrangementSpacing = 16;
 inline constexpr QMargins editNoteInset{20, 8, 20, 8};
 inline constexpr QMargins editErrorInset{20, 6, 20, 6};
+// Its header: a tinted tile with the symbol, beside the title and the line
+// under it.
+inline constexpr QMargins editHeaderPadding{20, 20, 20, 20};
+inline constexpr int editHeaderSpacing = 12;
+inline constexpr int editTileRadius = 12;
+inline constexpr int editTilePadding = 10;
+inline constexpr int editSymbol = 22;
+inline constexpr int editTitleSize = 22;
+inline constexpr int editHeaderTextSpacing = 3;
+// Its editor card: groups of a caption (a symbol before it) over a control;
+// the title on a tinted box of its own, the description at least this tall.
+inline constexpr int editorRadius = 12;
+inline constexpr int editorPadding = 16;
+inline constexpr int editorGroupSpacing = 18;
+inline constexpr int editorCaptionSpacing = 8;
+inline constexpr int titleBoxRadius = 8;
+inline constexpr int titleBoxPadding = 12;
+inline constexpr int descriptionMinimumHeight = 240;
+// Its footer: the unsaved-changes mark, then the buttons.
+inline constexpr QMargins editFooterPadding{20, 14, 20, 14};
+inline constexpr int unsavedSpacing = 4;
+inline constexpr int unsavedSymbol = 13;
 // Its settings column: the cards, and how tall their lists grow before they
 // scroll.
 inline constexpr int settingsCardSpacing = 16;
 inline constexpr int memberListHeight = 110;
 inline constexpr int labelListHeight = 90;
+
+// A signal tile of the preview: its padding, the gap between its caption
+// and its value, its corner radius.
+inline constexpr int signalTilePadding = 14;
+inline constexpr int signalTileGap = 8;
+inline constexpr qreal signalTileRadius = 16;
+// A chip of a member or label: its text's inset.
+inline constexpr qreal chipPaddingX = 10;
+inline constexpr qreal chipPaddingY = 6;
 
 // The preview: its header, the signal tiles, the checklist's progress, the
 // linked request and the rows of recent activity.
