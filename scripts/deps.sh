@@ -4,6 +4,8 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake ninja-build pkg-config ccache
+    # The linker of the sanitized test build.
+    lld
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev libgl-dev
     # lupdate and its CMake functions, for the translation source file.
     qt6-l10n-tools qt6-tools-dev

@@ -4,7 +4,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
+# Where the time goes: each step's seconds, printed again at the end.
+STARTED=$SECONDS
+STEP_STARTED=$SECONDS
+TIMES=()
+step_done() {
+    TIMES+=("$(printf '%-28s %4d s' "$1" $((SECONDS - STEP_STARTED)))")
+    STEP_STARTED=$SECONDS
+}
 scripts/deps.sh
+step_done "packages"
 
 JOBS=$(nproc)
 # Objects are cached between runs (ccache is among the packages above); the
@@ -14,11 +23,15 @@ command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 # 1. Tests, built with AddressSanitizer and UndefinedBehaviorSanitizer, with
-# warnings as errors.
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+# warnings as errors. Line tables (-g1) are all a sanitizer's report needs,
+# and a third less to compile than full debug information; lld links the
+# two hundred test programs in a third of the time.
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
     -DZELVANE_SANITIZE=ON -DZELVANE_WERROR=ON -DZELVANE_TESTS=ON -DZELVANE_BENCHMARKS=OFF -DBUILD_SHARED_LIBS=ON \
     "${LAUNCHER[@]}"
 cmake --build build-test -j "$JOBS"
+step_done "sanitized build"
 
 # Every text the program shows is extracted into the translation source file.
 rm -f build-test/translations/zelvane.ts
@@ -33,6 +46,7 @@ python3 scripts/check-rules.py src
 
 # Every C++ file is formatted by the repository's .clang-format.
 scripts/check-format.sh
+step_done "checks"
 
 # A test that fails fails the run: none is run a second time.
 # The keyring tests talk to a real Secret Service: a private D-Bus session with
@@ -48,6 +62,7 @@ dbus-run-session -- bash -c '
     cd build-test && ctest --output-on-failure -j '"$JOBS"'
 ' 2>&1 | tee build-test/ctest.log
 [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
+step_done "tests"
 
 # 2. Fuzz targets (libFuzzer, clang), each for a short while.
 if [ -f fuzz/CMakeLists.txt ]; then
@@ -66,12 +81,14 @@ if [ -f fuzz/CMakeLists.txt ]; then
         ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time="${FUZZ_SECONDS:-30}" -timeout=10 -rss_limit_mb=4096 \
             -print_final_stats=0 "build-fuzz/corpus-$name" "${extra[@]}" 2>&1 | tail -n 3
     done
+    step_done "fuzz build and runs"
 fi
 
 # 3. Benchmarks, optimised, each beside its peer.
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVANE_WERROR=ON -DZELVANE_TESTS=OFF -DZELVANE_BENCHMARKS=ON \
     "${LAUNCHER[@]}" >/dev/null
 cmake --build build-bench -j "$JOBS" --target zelvane_benchmarks
+step_done "benchmark build"
 for bench in build-bench/bench/bench_*; do
     [ -f "$bench" ] && [ -x "$bench" ] || continue
     echo "== $(basename "$bench")"
@@ -80,9 +97,14 @@ done
 # A key to the screen, from outside: the app under an X server of its own.
 echo "== key to screen"
 scripts/measure-key-to-screen.sh build-bench
+step_done "benchmarks"
 
 # 4. The Debian package, built from the optimised build above, unpacked and run.
 scripts/package-check.sh
+step_done "package"
+
+printf 'Time: %s\n' "${TIMES[@]}"
+echo "Time: all $((SECONDS - STARTED)) s"
 
 # The tests' outcome once more, as the last line.
 summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' build-test/ctest.log | tail -n 1)
