@@ -9,6 +9,7 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Text.h"
@@ -16,10 +17,9 @@
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/pullrequests/PullOptionRowDelegate.h"
+#include "ui/pullrequests/PullRequestStyle.h"
 
-#include <QHBoxLayout>
 #include <QListWidget>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
@@ -38,77 +38,43 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
       m_task(std::move(task)), m_repo(BoardRepo::parse(m_board.githubRepo))
 {
     setObjectName(QStringLiteral("linkPullRequestSheet"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(12);
-
-    auto* title =
-        Text(Tr::tr("Link a Pull Request"), &Theme::ink).font(Theme::heading(20)).heading().make(this);
+    auto* title = Text(Tr::tr("Link a Pull Request"), &Theme::ink)
+                      .font(Theme::heading(PullRequestStyle::sheetTitleSize))
+                      .heading()
+                      .make(this);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
-    layout->addWidget(title);
     auto* taskTitle = Text(m_task.title, &Theme::muted).style(Theme::TextStyle::callout).wrap().make(this);
     taskTitle->setObjectName(QStringLiteral("taskTitle"));
-    layout->addWidget(taskTitle);
 
     m_entry =
         new TextField(m_repo ? Tr::tr("URL or number in ") + m_repo->path : Tr::tr("Pull request URL"), this);
     m_entry->setObjectName(QStringLiteral("entry"));
     m_entry->setAccessibleName(m_entry->placeholderText());
-    layout->addWidget(m_entry);
+    if (m_repo)
+        buildPullList();
+    ErrorLine* error = errorLine();
 
-    if (m_repo) {
-        m_search = new TextField(Tr::tr("Search open PRs by title, number or branch"), this);
-        m_search->setObjectName(QStringLiteral("search"));
-        m_search->setAccessibleName(m_search->placeholderText());
-        layout->addWidget(m_search);
-
-        m_listError =
-            new ErrorLine(this, QStringLiteral("listError"), Theme::TextStyle::caption, &Theme::muted);
-        layout->addWidget(m_listError);
-
-        m_list = new QListWidget(this);
-        m_list->setObjectName(QStringLiteral("pulls"));
-        m_list->setAccessibleName(Tr::tr("Open requests"));
-        m_list->setItemDelegate(new PullOptionRowDelegate(m_list));
-        m_list->setMinimumHeight(180);
-        m_list->setFrameShape(QFrame::NoFrame);
-        m_list->setMouseTracking(true);
-        m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-        m_list->viewport()->setAutoFillBackground(false);
-        layout->addWidget(m_list, 1);
-
-        connect(m_search, &QLineEdit::textChanged, this, &LinkPullRequestSheet::rebuildList);
-        // A click, an arrow onto a row and Return on a row all take that
-        // row's address; Return then goes on to the sheet's "Link". Only a
-        // selection counts, so tabbing through the list leaves a typed entry
-        // as it is.
-        const auto take = [this](QListWidgetItem* item) {
-            if (item && (item->flags() & Qt::ItemIsEnabled))
-                m_entry->setText(item->data(PullOptionRowDelegate::UrlRole).toString());
-        };
-        connect(m_list, &QListWidget::itemClicked, this, take);
-        connect(m_list, &QListWidget::itemActivated, this, take);
-        connect(m_list, &QListWidget::itemSelectionChanged, this, [this, take] {
-            const QList<QListWidgetItem*> selected = m_list->selectedItems();
-            if (!selected.isEmpty())
-                take(selected.first());
-        });
-    }
-
-    layout->addWidget(errorLine());
-
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
     m_cancel = new Button(Tr::tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_link = new Button(Tr::tr("Link"), ControlEmphasis::primary, this);
     m_link->setObjectName(QStringLiteral("link"));
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_link);
-    layout->addLayout(buttons);
+
+    // Without a repository there is no list: its lines are left out.
+    layout::Column{
+        layout::Margins{PullRequestStyle::sheetPadding},
+        layout::Spacing{PullRequestStyle::sheetSpacing},
+        title,
+        taskTitle,
+        m_entry,
+        m_search,
+        m_listError,
+        layout::Cell{m_list, 1},
+        error,
+        layout::Row{layout::Spacing{PullRequestStyle::sheetButtonSpacing}, layout::Stretch{}, m_cancel,
+                    m_link},
+    }
+        .attachTo(this);
 
     connect(m_entry, &QLineEdit::textChanged, this, &LinkPullRequestSheet::updateLink);
     connect(m_cancel, &QAbstractButton::clicked, this, [this] { PullRequestSheet::leave(); });
@@ -116,6 +82,41 @@ LinkPullRequestSheet::LinkPullRequestSheet(APIClient& api, BoardStore& store, Bo
     setFocusProxy(m_entry);
     setDefaultButton(m_link);
     updateLink();
+}
+
+void LinkPullRequestSheet::buildPullList()
+{
+    m_search = new TextField(Tr::tr("Search open PRs by title, number or branch"), this);
+    m_search->setObjectName(QStringLiteral("search"));
+    m_search->setAccessibleName(m_search->placeholderText());
+    m_listError = new ErrorLine(this, QStringLiteral("listError"), Theme::TextStyle::caption, &Theme::muted);
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("pulls"));
+    m_list->setAccessibleName(Tr::tr("Open requests"));
+    m_list->setItemDelegate(new PullOptionRowDelegate(m_list));
+    m_list->setMinimumHeight(PullRequestStyle::pullListMinimumHeight);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setMouseTracking(true);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->viewport()->setAutoFillBackground(false);
+
+    connect(m_search, &QLineEdit::textChanged, this, &LinkPullRequestSheet::rebuildList);
+    // A click, an arrow onto a row and Return on a row all take that row's
+    // address; Return then goes on to the sheet's "Link". Only a selection
+    // counts, so tabbing through the list leaves a typed entry as it is.
+    const auto take = [this](QListWidgetItem* item) {
+        if (item && (item->flags() & Qt::ItemIsEnabled))
+            m_entry->setText(item->data(PullOptionRowDelegate::UrlRole).toString());
+    };
+    connect(m_list, &QListWidget::itemClicked, this, take);
+    connect(m_list, &QListWidget::itemActivated, this, take);
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this, take] {
+        const QList<QListWidgetItem*> selected = m_list->selectedItems();
+        if (!selected.isEmpty())
+            take(selected.first());
+    });
 }
 
 LinkPullRequestSheet* LinkPullRequestSheet::present(QWidget* anchor, APIClient& api, BoardStore& store,
@@ -131,7 +132,7 @@ LinkPullRequestSheet* LinkPullRequestSheet::present(QWidget* anchor, APIClient& 
 
 QSize LinkPullRequestSheet::sizeHint() const
 {
-    return {520, QWidget::sizeHint().height()};
+    return {PullRequestStyle::linkSheetWidth, QWidget::sizeHint().height()};
 }
 
 QList<PullOption> LinkPullRequestSheet::filtered(const QList<PullOption>& pulls, const QString& search)

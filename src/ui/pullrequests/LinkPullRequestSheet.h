@@ -67,6 +67,8 @@ protected:
     void appeared() override;
 
 private:
+    // The search field and the list of the repository's open requests.
+    void buildPullList();
     void loadPulls();
     QCoro::Task<void> fetchPulls();
     void rebuildList();

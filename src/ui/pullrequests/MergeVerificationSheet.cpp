@@ -8,16 +8,16 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
+#include "ui/pullrequests/PullRequestStyle.h"
 
 #include <QFontDatabase>
-#include <QHBoxLayout>
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
@@ -33,44 +33,43 @@ MergeVerificationSheet::MergeVerificationSheet(Task task, std::function<void()> 
     : PullRequestSheet(parent), m_task(std::move(task)), m_onVerified(std::move(onVerified)), m_api(api)
 {
     setObjectName(QStringLiteral("mergeVerificationSheet"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(12);
-
-    auto* title =
-        Text(Tr::tr("Confirm the merge"), &Theme::ink).font(Theme::heading(20)).heading().make(this);
+    auto* title = Text(Tr::tr("Confirm the merge"), &Theme::ink)
+                      .font(Theme::heading(PullRequestStyle::sheetTitleSize))
+                      .heading()
+                      .make(this);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
-    layout->addWidget(title);
 
     m_instruction = Text(kSending, &Theme::muted).style(Theme::TextStyle::callout).wrap().make(this);
     m_instruction->setObjectName(QStringLiteral("instruction"));
-    layout->addWidget(m_instruction);
 
     m_code = new TextField(QStringLiteral("XXXX-XXXX"), this);
     m_code->setObjectName(QStringLiteral("code"));
     m_code->setAccessibleName(Tr::tr("Verification code"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(20); // the title-3 size
+    mono.setPixelSize(PullRequestStyle::mergeCodeSize);
     m_code->setFont(mono);
-    m_code->setMinimumHeight(36);
-    layout->addWidget(m_code);
+    m_code->setMinimumHeight(PullRequestStyle::mergeCodeHeight);
+    ErrorLine* error = errorLine();
 
-    layout->addWidget(errorLine());
-
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
     m_resend = new Button(Tr::tr("Resend Code"), this);
     m_resend->setObjectName(QStringLiteral("resend"));
     m_cancel = new Button(Tr::tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_verify = new Button(Tr::tr("Verify and Merge"), ControlEmphasis::primary, this);
     m_verify->setObjectName(QStringLiteral("verify"));
-    buttons->addWidget(m_resend);
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_verify);
-    layout->addLayout(buttons);
+
+    layout::Column{
+        layout::Margins{PullRequestStyle::sheetPadding},
+        layout::Spacing{PullRequestStyle::sheetSpacing},
+        title,
+        m_instruction,
+        m_code,
+        error,
+        layout::Row{layout::Spacing{PullRequestStyle::sheetButtonSpacing}, m_resend, layout::Stretch{},
+                    m_cancel, m_verify},
+    }
+        .attachTo(this);
 
     connect(m_code, &QLineEdit::textChanged, this, &MergeVerificationSheet::update);
     connect(m_resend, &QAbstractButton::clicked, this, &MergeVerificationSheet::send);
@@ -102,7 +101,8 @@ MergeVerificationSheet* MergeVerificationSheet::present(QWidget* anchor, Task ta
 
 QSize MergeVerificationSheet::sizeHint() const
 {
-    return {420, heightForWidth(420) > 0 ? heightForWidth(420) : QWidget::sizeHint().height()};
+    const int width = PullRequestStyle::mergeSheetWidth;
+    return {width, heightForWidth(width) > 0 ? heightForWidth(width) : QWidget::sizeHint().height()};
 }
 
 void MergeVerificationSheet::appeared()
