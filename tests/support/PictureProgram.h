@@ -3,9 +3,11 @@
 // The start of a program that takes pictures of screens for a person to look
 // at (not a test).
 
+#include "DarkPalette.h"
 #include "Screenshots.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QStyleFactory>
 
 namespace zelvane {
@@ -19,6 +21,16 @@ inline QString startPictures()
     if (folder.isEmpty())
         qWarning("Set ZELVANE_SCREENSHOT_DIR to the folder the pictures go to.");
     return folder;
+}
+
+// Runs `take` in the light palette, then in the dark one, handing it the
+// palette's name ("light" or "dark") for the pictures' file names.
+template <typename Take> void forEachTheme(Take take)
+{
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+        take(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    }
 }
 
 } // namespace zelvane

@@ -1,7 +1,6 @@
 // Not a test: grabs the account screens to PNG files in ZELVANE_SCREENSHOT_DIR
 // (light and dark, narrow and wide) for looking at them.
 #include "AccountFixture.h"
-#include "DarkPalette.h"
 #include "PictureProgram.h"
 #include "QuietWaits.h"
 #include "ui/admin/AdminMakers.h"
@@ -9,8 +8,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPalette>
-#include <QStyle>
 
 using namespace zelvane;
 
@@ -32,12 +29,9 @@ int main(int argc, char** argv)
     if (out.isEmpty())
         return 1;
     const QStringList only = app.arguments().mid(1);
-    for (const bool dark : {false, true}) {
-        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    forEachTheme([&](const QString& theme) {
         for (const QSize size : {QSize(1100, 720), QSize(660, 640)}) {
-            const QString suffix = QStringLiteral("-%1-%2")
-                                       .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"))
-                                       .arg(size.width());
+            const QString suffix = QStringLiteral("-%1-%2").arg(theme).arg(size.width());
             AccountFixture f;
             // The administration's pages, as the program shows them.
             installAdminMakers(f.makers);
@@ -117,6 +111,6 @@ int main(int argc, char** argv)
                 signIn.grab().save(out + QStringLiteral("/signin") + suffix + QStringLiteral(".png"));
             }
         }
-    }
+    });
     return 0;
 }

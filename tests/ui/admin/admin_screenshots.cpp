@@ -3,8 +3,7 @@
 //   ZELVANE_SCREENSHOT_DIR=<folder> admin_screenshots
 
 #include "AdminFixture.h"
-#include "DarkPalette.h"
-#include "Screenshots.h"
+#include "PictureProgram.h"
 #include "ui/admin/BoardMembersPage.h"
 #include "ui/admin/BoardSettingsPage.h"
 #include "ui/admin/ColumnEditorSheet.h"
@@ -17,8 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QStyle>
-#include <QStyleFactory>
 
 using namespace zelvane;
 
@@ -35,16 +32,12 @@ void save(QWidget* widget, const QString& folder, const QString& name)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    AppStyle::install();
-    const QString folder = screenshotFolder();
-    if (folder.isEmpty()) {
-        qWarning("Set ZELVANE_SCREENSHOT_DIR to the folder the pictures go to.");
+    const QString folder = startPictures();
+    if (folder.isEmpty())
         return 1;
-    }
-    for (const bool dark : {false, true}) {
-        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
-        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+    AppStyle::install();
+    forEachTheme([&](const QString& theme) {
+        const QString suffix = QLatin1Char('-') + theme;
         AdminFixture f;
         FakeUser* ada = f.fake.state.user(f.ownerId);
         ada->github = {true,
@@ -116,6 +109,6 @@ int main(int argc, char* argv[])
         labels->show();
         save(labels, folder, QStringLiteral("labels") + suffix);
         delete labels;
-    }
+    });
     return 0;
 }

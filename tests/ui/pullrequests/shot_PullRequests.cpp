@@ -1,6 +1,5 @@
 // Not a test: grabs the pull-request screens to PNG files in
 // ZELVANE_SCREENSHOT_DIR, in light and dark palettes, for looking at them.
-#include "DarkPalette.h"
 #include "PictureProgram.h"
 #include "PullRequestScreens.h"
 #include "QuietWaits.h"
@@ -16,7 +15,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace zelvane;
@@ -39,9 +37,8 @@ int main(int argc, char** argv)
     const QString out = startPictures();
     if (out.isEmpty())
         return 1;
-    for (const bool dark : {false, true}) {
-        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
-        const QString suffix = dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");
+    forEachTheme([&](const QString& theme) {
+        const QString suffix = QLatin1Char('-') + theme + QStringLiteral(".png");
         // Once the replies of what was done before are in.
         auto save = [&](PullRequestScreens& f, QWidget* w, const QString& name) {
             sendMarker(*f.client);
@@ -146,6 +143,6 @@ int main(int argc, char** argv)
             page->state().chooseProvider(QStringLiteral("gitlab"));
             save(f, &f.window, QStringLiteral("page-notconnected"));
         }
-    }
+    });
     return 0;
 }

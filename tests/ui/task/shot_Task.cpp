@@ -2,7 +2,6 @@
 // panels, the full task view) to PNG files in ZELVANE_SCREENSHOT_DIR, light
 // and dark, for looking at them. Arguments name the screens to take; none
 // takes them all.
-#include "DarkPalette.h"
 #include "PictureProgram.h"
 #include "QuietWaits.h"
 #include "StandInMakers.h"
@@ -17,7 +16,6 @@
 
 #include <QApplication>
 #include <QScrollArea>
-#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -79,8 +77,7 @@ int main(int argc, char** argv)
     if (out.isEmpty())
         return 1;
     const QStringList only = app.arguments().mid(1);
-    for (const bool dark : {false, true}) {
-        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+    forEachTheme([&](const QString& theme) {
         FullBoard b;
         for (const QString& which : {QStringLiteral("preview"), QStringLiteral("edit"), QStringLiteral("new"),
                                      QStringLiteral("full")}) {
@@ -107,10 +104,10 @@ int main(int argc, char** argv)
                 const QString name =
                     QStringLiteral("%1/%2-%3-%4.png")
                         .arg(out, which, id == b.taskId ? QStringLiteral("plain") : QStringLiteral("full"),
-                             dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                             theme);
                 window.grab().save(name);
             }
         }
-    }
+    });
     return 0;
 }
