@@ -28,9 +28,9 @@ ChecklistItem ChecklistItem::fromJson(const JsonField& field)
 {
     const JsonObjectReader o(field);
     return ChecklistItem{
-        .id = o.optional<QString>(u"id"),
-        .text = o.optional<QString>(u"text"),
-        .content = o.optional<QString>(u"content"),
+        .id = o.optionalDistinctText(u"id"),
+        .text = o.optionalDistinctText(u"text"),
+        .content = o.optionalDistinctText(u"content"),
         .completed = o.optional<bool>(u"completed"),
         .createdAt = o.optional<QString>(u"createdAt"),
         .updatedAt = o.optional<QString>(u"updatedAt"),

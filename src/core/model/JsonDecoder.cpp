@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -40,12 +41,15 @@ thread_local JsonRepeatedTexts* jsonOpenRepeatedTexts = nullptr;
 // are longer and rarely repeat, so hashing them would cost more than it saves.
 constexpr qsizetype jsonRepeatedTextLength = 40;
 constexpr qsizetype jsonRepeatedSlotCount = 1024;
+// Lists shared: short ones only, as a board's people and label lists are.
+constexpr qsizetype jsonRepeatedListLength = 8;
+constexpr qsizetype jsonRepeatedListCount = 256;
 
 // A cheap hash of a short text: its length and three words of it (start,
 // middle, end), where ids, dates and names differ from their neighbours. A
 // collision only costs a missed share. Takes UTF-16 units or Latin-1 bytes
 // alike, so that a text hashes the same either way.
-template <typename Unit> size_t jsonTextSlot(const Unit* units, qsizetype n)
+template <typename Unit> size_t jsonTextHash(const Unit* units, qsizetype n)
 {
     quint64 hash = quint64(n) * 0x9E3779B97F4A7C15ull;
     const auto unit = [units](qsizetype i) {
@@ -65,7 +69,7 @@ template <typename Unit> size_t jsonTextSlot(const Unit* units, qsizetype n)
         hash ^= word(n / 2 - 2) * 0x165667B19E3779F9ull;
         hash ^= word(n - 4) * 0x27D4EB2F165667C5ull;
     }
-    return size_t(hash ^ (hash >> 29)) % jsonRepeatedSlotCount;
+    return size_t(hash ^ (hash >> 29));
 }
 
 // Whether a string's content is plain ASCII with no escapes: then its bytes
@@ -92,6 +96,16 @@ bool sameAsciiText(const QString& text, const char* bytes, qsizetype size)
     return true;
 }
 
+// Keys are short: compared in place rather than through a call.
+bool sameBytes(const char* a, const char* b, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 // A cheap filter for keys met twice: a bit per (length, first and last
 // byte); only a key whose bit is taken is compared with the ones before.
 quint64 keyBit(const char* key, qsizetype size)
@@ -107,7 +121,8 @@ quint64 keyBit(const char* key, qsizetype size)
 
 // --- JsonRepeatedTexts ----------------------------------------------------
 
-JsonRepeatedTexts::JsonRepeatedTexts() : m_slots(jsonRepeatedSlotCount), m_outer(jsonOpenRepeatedTexts)
+JsonRepeatedTexts::JsonRepeatedTexts()
+    : m_slots(jsonRepeatedSlotCount), m_lists(jsonRepeatedListCount), m_outer(jsonOpenRepeatedTexts)
 {
     jsonOpenRepeatedTexts = this;
 }
@@ -128,22 +143,54 @@ QString JsonRepeatedTexts::text(const JsonField& field)
     // unless they are new.
     // A text of a document read whole has its escapes read already.
     if (size <= jsonRepeatedTextLength &&
-        (field.m_spot.whole ? isAsciiBytes(bytes, size_t(size)) : isPlainAscii(bytes, size))) {
-        QString& slot = open->m_slots[jsonTextSlot(bytes, size)];
-        if (sameAsciiText(slot, bytes, size))
-            return slot;
-        slot = QString::fromLatin1(bytes, size);
-        return slot;
+        (field.m_spot.whole ? field.m_spot.ascii : isPlainAscii(bytes, size))) {
+        const size_t hash = jsonTextHash(bytes, size);
+        Slot& slot = open->m_slots[qsizetype(hash % jsonRepeatedSlotCount)];
+        if (slot.hash == hash && sameAsciiText(slot.text, bytes, size))
+            return slot.text;
+        slot.hash = hash;
+        slot.text = QString::fromLatin1(bytes, size);
+        return slot.text;
     }
     QString text = field.toString();
     if (text.size() > jsonRepeatedTextLength)
         return text;
-    QString& slot =
-        open->m_slots[jsonTextSlot(reinterpret_cast<const char16_t*>(text.constData()), text.size())];
-    if (slot == text)
-        return slot;
-    slot = text;
+    const size_t hash = jsonTextHash(reinterpret_cast<const char16_t*>(text.constData()), text.size());
+    Slot& slot = open->m_slots[qsizetype(hash % jsonRepeatedSlotCount)];
+    if (slot.hash == hash && slot.text == text)
+        return slot.text;
+    slot.hash = hash;
+    slot.text = text;
     return text;
+}
+
+QStringList JsonRepeatedTexts::list(QVarLengthArray<QString, 8>&& texts)
+{
+    JsonRepeatedTexts* open = jsonOpenRepeatedTexts;
+    const qsizetype n = texts.size();
+    const auto made = [&texts, n] {
+        QStringList out;
+        out.reserve(n);
+        for (QString& text : texts)
+            out.append(std::move(text));
+        return out;
+    };
+    if (!open || n == 0 || n > jsonRepeatedListLength)
+        return made();
+    quint64 hash = quint64(n) * 0x9E3779B97F4A7C15ull;
+    for (const QString& text : texts)
+        hash = (hash ^ quintptr(text.constData())) * 0x100000001B3ull;
+    QStringList& slot = open->m_lists[qsizetype((hash ^ (hash >> 29)) % jsonRepeatedListCount)];
+    // Texts shared with one another have one buffer: the same buffer, the
+    // same text. A list of texts that could not be shared only misses.
+    const bool same =
+        slot.size() == n &&
+        std::equal(texts.cbegin(), texts.cend(), slot.cbegin(), [](const QString& a, const QString& b) {
+            return a.constData() == b.constData() && a.size() == b.size();
+        });
+    if (!same)
+        slot = made();
+    return slot;
 }
 
 // --- JsonField --------------------------------------------------------------
@@ -355,12 +402,12 @@ void JsonObjectReader::readWhole()
     bool anyText = false;
     quint64 seen = 0;
     for (const sjdom::key_value_pair pair : object) {
-        if (!wholeTextReadsAlike(pair.key))
-            throw JsonReadAgain();
         Member m;
         m.key = pair.key.data();
         m.keySize = qsizetype(pair.key.size());
         m.escaped = !isAsciiBytes(m.key, size_t(m.keySize));
+        if (m.escaped && !wholeTextReadsAlike(pair.key))
+            throw JsonReadAgain();
         m.value = jsonSpotOf(pair.value);
         const quint64 bit = keyBit(m.key, m.keySize);
         const bool asText = m.escaped || anyText;
@@ -405,9 +452,8 @@ qsizetype JsonObjectReader::find(QStringView key) const
         const Member& m = m_members[i];
         if (m.shadowed)
             continue;
-        const bool same = ascii && !m.escaped
-                              ? m.keySize == key.size() && std::memcmp(m.key, latin, size_t(key.size())) == 0
-                              : memberKey(m) == key;
+        const bool same = ascii && !m.escaped ? m.keySize == key.size() && sameBytes(m.key, latin, key.size())
+                                              : memberKey(m) == key;
         if (same) {
             m_next = i + 1 < n ? i + 1 : 0;
             return i;

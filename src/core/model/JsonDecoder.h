@@ -57,6 +57,9 @@ struct JsonValueSpot {
     // the escapes already read, a number is read (into `cursor`), and a list
     // or object is an element of that document.
     bool whole = false;
+    // A string of a document read whole whose text is plain ASCII: its bytes
+    // are its characters.
+    bool ascii = false;
     // A scalar's text; a string's without its quotes.
     const char* text = nullptr;
     qsizetype size = 0;
@@ -151,11 +154,21 @@ public:
     // The field's text, shared with an equal text decoded before where one
     // is still remembered.
     static QString text(const JsonField& field);
+    // A short list of texts (assignees, reviewers, label ids), shared with an
+    // equal list decoded before: its texts are shared already, so equal
+    // lists hold the very same texts and compare by identity.
+    static QStringList list(QVarLengthArray<QString, 8>&& texts);
 
 private:
+    struct Slot {
+        size_t hash = 0;
+        QString text;
+    };
     // Direct-mapped: a text takes its slot from the one there before, so the
-    // table never grows or rehashes.
-    QList<QString> m_slots;
+    // table never grows or rehashes. The full hash is kept beside the text,
+    // so a different text in the slot is passed over without reading it.
+    QList<Slot> m_slots;
+    QList<QStringList> m_lists;
     JsonRepeatedTexts* m_outer;
 };
 
@@ -207,6 +220,17 @@ template <typename T> struct JsonDecode<std::optional<T>> {
     }
 };
 
+// A text of one of a kind (an id, a title): read as it is, not looked for
+// among the texts met before, where it would only push out one that repeats.
+struct JsonDistinctText {
+    static QString decode(const JsonField& f)
+    {
+        if (f.type() != QJsonValue::String)
+            f.failExpected("a text");
+        return f.toString();
+    }
+};
+
 template <typename T> struct JsonDecode<QList<T>> {
     static QList<T> decode(const JsonField& f)
     {
@@ -219,6 +243,18 @@ template <typename T> struct JsonDecode<QList<T>> {
         f.forEachElement(
             [&out](const JsonField& element) { out.emplace_back(JsonDecode<T>::decode(element)); });
         return out;
+    }
+};
+
+template <> struct JsonDecode<QStringList> {
+    static QStringList decode(const JsonField& f)
+    {
+        if (f.type() != QJsonValue::Array)
+            f.failExpected("a list");
+        QVarLengthArray<QString, 8> texts;
+        f.forEachElement(
+            [&texts](const JsonField& element) { texts.append(JsonDecode<QString>::decode(element)); });
+        return JsonRepeatedTexts::list(std::move(texts));
     }
 };
 
@@ -242,6 +278,20 @@ public:
     template <typename T> std::optional<T> optional(QStringView key) const
     {
         return JsonDecode<std::optional<T>>::decode(member(key));
+    }
+
+    // As required<QString> and optional<QString>, for a text that is one of
+    // a kind (an id, a title, an address).
+    QString requiredDistinctText(QStringView key) const
+    {
+        return JsonDistinctText::decode(requiredMember(key));
+    }
+    std::optional<QString> optionalDistinctText(QStringView key) const
+    {
+        const JsonField f = member(key);
+        if (f.isAbsent())
+            return std::nullopt;
+        return JsonDistinctText::decode(f);
     }
 
     // Missing, null or a value of another type gives no value; a value of the

@@ -122,7 +122,8 @@ inline JsonValueSpot jsonSpotOf(sjdom::element element)
         break;
     case sjdom::element_type::STRING: {
         const std::string_view text = element.get_string().value_unsafe();
-        if (!wholeTextReadsAlike(text))
+        spot.ascii = isAsciiBytes(text.data(), text.size());
+        if (!spot.ascii && !wholeTextReadsAlike(text))
             throw JsonReadAgain();
         spot.type = QJsonValue::String;
         spot.text = text.data();

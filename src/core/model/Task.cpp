@@ -100,12 +100,12 @@ Task Task::fromJson(const JsonField& field)
 {
     const JsonObjectReader o(field);
     return Task{
-        .id = o.required<QString>(u"id"),
-        .title = o.required<QString>(u"title"),
-        .description = o.optional<QString>(u"description"),
+        .id = o.requiredDistinctText(u"id"),
+        .title = o.requiredDistinctText(u"title"),
+        .description = o.optionalDistinctText(u"description"),
         .columnId = o.optional<QString>(u"columnId"),
         .status = o.optional<QString>(u"status"),
-        .prUrl = o.optional<QString>(u"prUrl"),
+        .prUrl = o.optionalDistinctText(u"prUrl"),
         .assignee = o.optional<QString>(u"assignee"),
         .assignees = o.optional<QStringList>(u"assignees"),
         .reviewers = o.optional<QStringList>(u"reviewers"),

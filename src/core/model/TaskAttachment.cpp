@@ -8,9 +8,9 @@ TaskAttachment TaskAttachment::fromJson(const JsonField& field)
 {
     const JsonObjectReader o(field);
     return TaskAttachment{
-        .id = o.required<QString>(u"id"),
+        .id = o.requiredDistinctText(u"id"),
         .originalFilename = o.required<QString>(u"originalFilename"),
-        .fileUrl = o.required<QString>(u"fileUrl"),
+        .fileUrl = o.requiredDistinctText(u"fileUrl"),
         .fileSize = o.optional<qint64>(u"fileSize"),
         .mimeType = o.optional<QString>(u"mimeType"),
         .createdAt = o.optional<QString>(u"createdAt"),

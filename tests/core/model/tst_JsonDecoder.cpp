@@ -120,6 +120,31 @@ private slots:
         QVERIFY(h.items[2].name.constData() != h.items[1].name.constData());
     }
 
+    // Lists of texts equal to one decoded before are shared with it; lists
+    // that differ in order, length or one text (also one too long to be
+    // shared) keep their own values.
+    void repeatedListsKeepTheirValues()
+    {
+        const QString longText(50, QLatin1Char('x'));
+        const QList<QStringList> lists{{QStringLiteral("a"), QStringLiteral("b")},
+                                       {QStringLiteral("a"), QStringLiteral("b")},
+                                       {QStringLiteral("b"), QStringLiteral("a")},
+                                       {QStringLiteral("a")},
+                                       {QStringLiteral("a"), QStringLiteral("a")},
+                                       {QStringLiteral("a"), longText},
+                                       {QStringLiteral("a"), longText},
+                                       {},
+                                       {QStringLiteral("a"), QStringLiteral("b")}};
+        QJsonArray json;
+        for (const QStringList& list : lists)
+            json.append(QJsonArray::fromStringList(list));
+        const auto decoded =
+            decodeJson<QList<QStringList>>(QJsonDocument(json).toJson(QJsonDocument::Compact));
+        QCOMPARE(decoded, lists);
+        QCOMPARE(decoded[1].constData(), decoded[0].constData());
+        QCOMPARE(decoded[8].constData(), decoded[0].constData());
+    }
+
     void integerEdges_data()
     {
         QTest::addColumn<QByteArray>("number");
