@@ -7,7 +7,6 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace zelvane {
@@ -134,6 +133,67 @@ const QHash<QString, QString>& symbolTable()
     return table;
 }
 
+bool isCssSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+bool isGlyphNameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+bool isHexChar(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The font's style sheet names each glyph in a rule of the form
+//     .mdi-NAME:before { content: "\F123"; }
+// Read with a plain scan over the bytes: a regular expression over the whole
+// sheet cost a few milliseconds of every start, before the first window.
+QHash<QString, char32_t> readGlyphRules(QByteArrayView css)
+{
+    QHash<QString, char32_t> out;
+    const qsizetype n = css.size();
+    const auto skipSpace = [&css, n](qsizetype p) {
+        while (p < n && isCssSpace(css[p]))
+            ++p;
+        return p;
+    };
+    const auto follows = [&css](qsizetype p, QByteArrayView word) { return css.sliced(p).startsWith(word); };
+    constexpr QByteArrayView marker(".mdi-");
+    for (qsizetype at = css.indexOf(marker); at >= 0; at = css.indexOf(marker, at)) {
+        at += marker.size();
+        qsizetype p = at;
+        while (p < n && isGlyphNameChar(css[p]))
+            ++p;
+        const QByteArrayView name = css.sliced(at, p - at);
+        const qsizetype colons = p;
+        while (p < n && css[p] == ':')
+            ++p;
+        if (name.isEmpty() || p == colons || !follows(p, "before"))
+            continue;
+        p = skipSpace(p + 6);
+        if (p >= n || css[p] != '{')
+            continue;
+        p = skipSpace(p + 1);
+        if (!follows(p, "content:"))
+            continue;
+        p = skipSpace(p + 8);
+        if (!follows(p, "\"\\"))
+            continue;
+        p += 2;
+        const qsizetype digits = p;
+        while (p < n && p - digits <= 6 && isHexChar(css[p]))
+            ++p;
+        if (p - digits < 4 || p - digits > 6 || p >= n || css[p] != '"')
+            continue;
+        out.insert(QString::fromLatin1(name), char32_t(css.sliced(digits, p - digits).toUInt(nullptr, 16)));
+    }
+    return out;
+}
+
 struct IconFont {
     QString family;
     QHash<QString, char32_t> codepoints; // glyph name → codepoint
@@ -172,16 +232,7 @@ private:
         QFile css(cssPath);
         if (!css.open(QIODevice::ReadOnly))
             return f;
-        const QString text = QString::fromUtf8(css.readAll());
-        static const QRegularExpression rule(
-            QStringLiteral(R"(\.mdi-([a-z0-9-]+):+before\s*\{\s*content:\s*"\\([0-9A-Fa-f]{4,6})\")"));
-        for (auto it = rule.globalMatch(text); it.hasNext();) {
-            const auto m = it.next();
-            bool ok = false;
-            const uint cp = m.captured(2).toUInt(&ok, 16);
-            if (ok)
-                f.codepoints.insert(m.captured(1), char32_t(cp));
-        }
+        f.codepoints = readGlyphRules(css.readAll());
         if (!f.codepoints.isEmpty())
             f.family = families.first();
         return f;

@@ -52,6 +52,9 @@ private slots:
     void namesResolve()
     {
         QCOMPARE(Icons::glyphName(QStringLiteral("xmark")), QStringLiteral("close"));
+        // The glyph the font's own style sheet gives the name.
+        QCOMPARE(Icons::codepoint(QStringLiteral("xmark")), std::optional<char32_t>(0xF156));
+        QCOMPARE(Icons::codepoint(QStringLiteral("plus")), std::optional<char32_t>(0xF415));
         // A glyph name of the font itself is accepted as it stands.
         QVERIFY(Icons::codepoint(QStringLiteral("github-circle")).has_value());
         QVERIFY(!Icons::codepoint(QStringLiteral("no.such.symbol")).has_value());
