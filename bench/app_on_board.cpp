@@ -12,6 +12,7 @@
 #include "AppSignIn.h"
 #include "app/InstallScreens.h"
 #include "core/api/APIClient.h"
+#include "core/platform/AllocatorSetup.h"
 #include "core/platform/Settings.h"
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
@@ -29,7 +30,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-#include <malloc.h>
 
 using namespace zelvane;
 
@@ -56,7 +56,7 @@ struct PaintTrace : QObject {
 int main(int argc, char** argv)
 {
     // As the app's own main does, before any thread starts.
-    mallopt(M_ARENA_MAX, 2);
+    AllocatorSetup::atStartup();
     QApplication application(argc, argv);
     QApplication::setCursorFlashTime(0);
     QCommandLineParser parser;

@@ -20,6 +20,7 @@
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/board/BoardStore.h"
+#include "core/platform/AllocatorSetup.h"
 #include "core/platform/Settings.h"
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
@@ -31,7 +32,6 @@
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <malloc.h>
 
 using namespace zelvane;
 using namespace zelvane::bench;
@@ -220,7 +220,7 @@ int main(int argc, char** argv)
     const ForkedService forked(seedTheBoards);
     theAddress = addressOf(forked);
     // As the app's own main does, before any thread starts.
-    mallopt(M_ARENA_MAX, 2);
+    AllocatorSetup::atStartup();
     ScreenBenchApp app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

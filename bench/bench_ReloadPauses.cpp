@@ -16,6 +16,7 @@
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/board/BoardStore.h"
+#include "core/platform/AllocatorSetup.h"
 #include "core/platform/Settings.h"
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
@@ -28,7 +29,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <future>
-#include <malloc.h>
 
 using namespace zelvane;
 using namespace zelvane::bench;
@@ -155,7 +155,7 @@ int main(int argc, char** argv)
     const ForkedService forked(seedTheLargeBoard);
     theServiceAddress = addressOf(forked);
     // As the app's own main does, before any thread starts.
-    mallopt(M_ARENA_MAX, 2);
+    AllocatorSetup::atStartup();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The offscreen platform's notices would break up the table.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {

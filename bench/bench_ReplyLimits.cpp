@@ -11,11 +11,11 @@
 #include "PauseWatch.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
+#include "core/platform/AllocatorSetup.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <malloc.h>
 
 using namespace zelvane;
 using namespace zelvane::bench;
@@ -130,7 +130,7 @@ int main(int argc, char** argv)
     const ForkedService forked(routeTheReplies);
     theServiceAddress = forked.url();
     // As the app's own main does, before any thread starts.
-    mallopt(M_ARENA_MAX, 2);
+    AllocatorSetup::atStartup();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

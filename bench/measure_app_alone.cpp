@@ -10,7 +10,9 @@
 // With --use, a minute of use comes first instead (search typing, zoom,
 // eight reloads, a preview, a full task view), with the memory before and
 // after it and the time each step took: bench/compare-allocators.sh runs it
-// once per allocator.
+// once per allocator. With --plain-glibc the allocator is set up as the app
+// did before it gave memory back (two arenas, glibc's own thresholds, no
+// trims), for other allocators and tunables to be compared with.
 //
 //     ZELVANE_BASE_URL=http://127.0.0.1:47321 measure_app_alone [--seconds 60] [--board "Large Board"]
 
@@ -19,6 +21,7 @@
 #include "core/api/APIClient.h"
 #include "core/board/BoardStore.h"
 #include "core/notifications/BoardNotificationStore.h"
+#include "core/platform/AllocatorSetup.h"
 #include "core/platform/Settings.h"
 #include "core/session/AppState.h"
 #include "core/session/Navigator.h"
@@ -44,6 +47,7 @@
 #include <QTimerEvent>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -189,7 +193,7 @@ void key(QWidget* to, int code, const QString& text = QString())
 // A minute of use, as a user spends it on the board: searching, zooming,
 // reloads, a task's preview and its full view. Prints the median of each kind
 // of step.
-void use(AppState& state, ZelvaneApp& app, bool trimAfterReload)
+void use(AppState& state, ZelvaneApp& app)
 {
     QWidget* window = app.window();
     auto* search = window->findChild<QLineEdit*>(QStringLiteral("boardSearch"));
@@ -216,11 +220,7 @@ void use(AppState& state, ZelvaneApp& app, bool trimAfterReload)
             zooms.append(timed([&] { zoomOut->click(); }, 60).cpu);
     }
     for (int i = 0; i < 8; ++i) {
-        reloads.append(timed([&] {
-                           QCoro::waitFor(state.activeStore()->refresh());
-                           if (trimAfterReload)
-                               malloc_trim(0);
-                       }).wall);
+        reloads.append(timed([&] { QCoro::waitFor(state.activeStore()->refresh()); }).wall);
         runFor(1000);
     }
     const QList<Task> tasks = state.activeStore()->tasks();
@@ -269,7 +269,13 @@ void printPhase(const char* name, const Phase& p, double seconds)
 int main(int argc, char** argv)
 {
     // As the app's own main does, before any thread starts.
-    mallopt(M_ARENA_MAX, 2);
+    const bool plainGlibc = std::find_if(argv + 1, argv + argc, [](const char* arg) {
+                                return std::strcmp(arg, "--plain-glibc") == 0;
+                            }) != argv + argc;
+    if (plainGlibc)
+        mallopt(M_ARENA_MAX, 2);
+    else
+        AllocatorSetup::atStartup();
     QApplication application(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -281,12 +287,13 @@ int main(int argc, char** argv)
         QStringLiteral("name"), QStringLiteral("Large Board"));
     const QCommandLineOption useOption(QStringLiteral("use"),
                                        QStringLiteral("A minute of use before the idle phases."));
-    const QCommandLineOption trimOption(QStringLiteral("trim-after-reload"),
-                                        QStringLiteral("Give the heap's free pages back after each reload."));
+    const QCommandLineOption plainOption(
+        QStringLiteral("plain-glibc"),
+        QStringLiteral("Two arenas and glibc's own thresholds, no trims (read before QApplication)."));
     parser.addOption(secondsOption);
     parser.addOption(boardOption);
     parser.addOption(useOption);
-    parser.addOption(trimOption);
+    parser.addOption(plainOption);
     parser.process(application);
     if (qEnvironmentVariableIsEmpty("ZELVANE_BASE_URL"))
         qFatal("set ZELVANE_BASE_URL to the service's address");
@@ -312,7 +319,7 @@ int main(int argc, char** argv)
     runFor(3000);
     const Memory atOpen = printMemory();
     if (parser.isSet(useOption)) {
-        use(state, app, parser.isSet(trimOption));
+        use(state, app);
         const Memory afterUse = printMemory();
         std::printf("After use: resident %.2fx the opened figure, anonymous %.1f MB\n",
                     afterUse.residentMb / atOpen.residentMb, afterUse.anonymousMb);

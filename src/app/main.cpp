@@ -1,6 +1,7 @@
 #include "StartupProbe.h"
 #include "app/InstallScreens.h"
 #include "core/api/APIClient.h"
+#include "core/platform/AllocatorSetup.h"
 #include "core/platform/AppVersion.h"
 #include "core/platform/DesktopColorScheme.h"
 #include "core/platform/QtTranslations.h"
@@ -15,21 +16,12 @@
 #include <QApplication>
 #include <QIcon>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 using namespace zelvane;
 
 int main(int argc, char* argv[])
 {
-#ifdef __GLIBC__
-    // Each worker thread would otherwise get an allocation arena of its own,
-    // and a board decoded on one keeps its pages there long after: two arenas
-    // (the GUI thread's and one the workers share) hold the same data in less
-    // memory. Set before any thread starts.
-    mallopt(M_ARENA_MAX, 2);
-#endif
+    // Before any thread starts.
+    AllocatorSetup::atStartup();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelvane"));
     QApplication::setOrganizationName(QStringLiteral("Zelvane"));

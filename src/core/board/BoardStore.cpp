@@ -1,6 +1,7 @@
 #include "core/board/BoardStore.h"
 #include "core/async/Detached.h"
 #include "core/logging/Log.h"
+#include "core/platform/AllocatorSetup.h"
 #include "core/platform/Tr.h"
 
 #include "core/board/BoardStoreReplies.h"
@@ -363,6 +364,9 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests,
     setLastSyncedAt(QDateTime::currentDateTime());
     setError(std::nullopt);
     endLoading();
+    // The reload let go of a whole board's worth of records (the old set,
+    // or the new one when nothing changed) and of the reply's bytes.
+    AllocatorSetup::giveBackWhenQuiet();
 }
 
 void BoardStore::applyBoard(BootstrapResponse&& board)

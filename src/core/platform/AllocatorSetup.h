@@ -1,0 +1,28 @@
+#pragma once
+
+namespace zelvane {
+
+// How the process's allocator keeps memory, set once by the app's main.
+//
+// A large board passes a lot of memory through the heap on every reload (the
+// reply's bytes, a fresh set of records, the old set let go), and glibc keeps
+// what was freed for later unless told to give it back: after a few minutes
+// of use the app held twice what it needed. The set-up below returns large
+// blocks and the heap's free top at once, and the free pages left between
+// records at the next moment the app has nothing to do.
+namespace AllocatorSetup {
+
+// Arenas and thresholds. Call before any thread starts: arenas are made per
+// thread as threads first allocate.
+void atStartup();
+
+// Gives the heap's free pages back to the system the next time the GUI
+// thread's event loop waits, so that what a large piece of work (a board
+// reloaded, a screen closed) let go of does not stay with the allocator.
+// Calls before that moment come to one. Nothing happens unless atStartup()
+// ran: tests and benchmarks keep the allocator as glibc sets it up.
+void giveBackWhenQuiet();
+
+} // namespace AllocatorSetup
+
+} // namespace zelvane
