@@ -146,6 +146,11 @@ void BoardControlBar::setFiltersShown(bool shown)
     refreshFilter();
 }
 
+QWidget* BoardControlBar::filterToggle() const
+{
+    return m_filter;
+}
+
 void BoardControlBar::setFiltersActive(bool active)
 {
     m_filtersActive = active;

@@ -33,6 +33,8 @@ public:
     void setBoard(const Board& board);
     void setFiltersShown(bool shown);
     void setFiltersActive(bool active);
+    // The Filter toggle: the keyboard's way back from the filter bar.
+    QWidget* filterToggle() const;
     void setGrouping(TaskGrouping grouping);
     void setCanAddTask(bool can);
 

@@ -45,7 +45,7 @@ void BoardSidePanel::setContent(QWidget* content, std::function<void()> onOutsid
     QWidget* focus = QApplication::focusWidget();
     const bool focusInside = focus && isAncestorOf(focus);
     if (content && !m_content)
-        m_cameFrom = focus && !focusInside && focus->window() == window() ? focus : nullptr;
+        m_cameFrom = FocusReturn(focus && !focusInside && focus->window() == window() ? focus : nullptr);
     if (m_content && m_content != content) {
         // Before the content hides: hiding the focused control would hand
         // the keyboard to the window's first control, heard on the way.
@@ -73,9 +73,8 @@ void BoardSidePanel::setContent(QWidget* content, std::function<void()> onOutsid
 
 void BoardSidePanel::giveFocusBack()
 {
-    QWidget* back = std::exchange(m_cameFrom, nullptr);
-    if (back && back->window() == window() && back->isVisible() && back->isEnabled() &&
-        back->focusPolicy() != Qt::NoFocus && !isAncestorOf(back))
+    QWidget* back = std::exchange(m_cameFrom, FocusReturn()).target();
+    if (back && !isAncestorOf(back))
         back->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/FocusReturn.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -54,7 +56,7 @@ private:
     QPointer<QWidget> m_content;
     // Where the keyboard was when the panel opened (a card, the search
     // field, a sidebar row): closing the panel goes back there.
-    QPointer<QWidget> m_cameFrom;
+    FocusReturn m_cameFrom;
     QWidget* m_strip;
     PanelOutsideClickMonitor* m_monitor;
     std::function<void()> m_onOutsideClick;

@@ -8,6 +8,7 @@
 #include "core/model/Column.h"
 #include "core/model/Task.h"
 #include "ui/board/BoardExportFormat.h"
+#include "ui/kit/FocusReturn.h"
 
 #include <QHash>
 #include <QPointer>
@@ -161,6 +162,9 @@ private:
     QWidget* m_workspace;
     QWidget* m_boardArea;
     FilterBar* m_filterBar;
+    // Where the keyboard was when the filter bar opened: closed with the
+    // keyboard in it, the bar gives it back there.
+    FocusReturn m_filtersCameFrom;
     QStackedWidget* m_boardStack;
     QWidget* m_loading;
     QLabel* m_loadingLabel;

@@ -31,6 +31,7 @@
 #include "ui/kit/ThemedControls.h"
 #include "ui/screens/ScreenMakers.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
@@ -249,7 +250,19 @@ void BoardView::updateReviewerAccess()
 
 void BoardView::updateFilterBar()
 {
-    m_filterBar->setVisible(m_showFilters || m_filters.isActive());
+    const bool show = m_showFilters || m_filters.isActive();
+    if (show && m_filterBar->isHidden()) {
+        m_filtersCameFrom = FocusReturn(QApplication::focusWidget());
+    } else if (!show && m_filterBar->isAncestorOf(QApplication::focusWidget())) {
+        // Before the bar hides: hiding the focused control would hand the
+        // keyboard to the next control in the window, heard on the way.
+        QWidget* back = m_filtersCameFrom.target();
+        if (!back || m_filterBar->isAncestorOf(back))
+            back = m_controlBar->filterToggle();
+        if (back)
+            back->setFocus(Qt::OtherFocusReason);
+    }
+    m_filterBar->setVisible(show);
     m_controlBar->setFiltersShown(m_showFilters);
     m_controlBar->setFiltersActive(m_filters.isActive());
 }

@@ -12,6 +12,7 @@
 #include "ui/board/ResizeStrip.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ControlText.h"
+#include "ui/kit/FocusReturn.h"
 #include "ui/kit/MenuCurrentItem.h"
 #include "ui/kit/Theme.h"
 
@@ -47,6 +48,9 @@ ColumnView::ColumnView(BoardStore& store, const Column& column, BoardPanControll
     m_header->setColumn(column);
     m_list = new ColumnCardList(store, this);
     m_list->setObjectName(QStringLiteral("columnCards"));
+    // A column built again (the board reloaded with other columns) takes the
+    // keyboard back for its old cards.
+    setFocusKey(m_list, QStringLiteral("columnCards:") + column.id);
     auto* handle = new ResizeStrip(Tr::tr("Drag to resize this column"), this);
     handle->setObjectName(QStringLiteral("columnResizeHandle"));
     // The origin is the unscaled width when the drag began; the translation

@@ -1,6 +1,7 @@
 #include "ui/kit/OverlayHost.h"
 
 #include "ui/kit/FirstFocus.h"
+#include "ui/kit/FocusReturn.h"
 
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/LockedPanel.h"
@@ -54,7 +55,7 @@ private:
 // One overlay: the backdrop over the whole host and the card in its middle.
 class OverlayLayer : public QWidget {
 public:
-    OverlayLayer(OverlayHost* host, QWidget* content, OverlayHost::Options options, QWidget* cameFrom)
+    OverlayLayer(OverlayHost* host, QWidget* content, OverlayHost::Options options, FocusReturn cameFrom)
         : QWidget(host), m_host(host), m_content(content), m_options(std::move(options)), m_cameFrom(cameFrom)
     {
         setObjectName(QStringLiteral("overlayLayer"));
@@ -78,8 +79,8 @@ public:
     OverlayHost* host() const { return m_host; }
     QWidget* content() const { return m_content; }
     const OverlayHost::Options& options() const { return m_options; }
-    // The widget that had the keyboard focus when the overlay came up.
-    QWidget* cameFrom() const { return m_cameFrom; }
+    // Where the keyboard was when the overlay came up.
+    const FocusReturn& cameFrom() const { return m_cameFrom; }
 
     void layoutCard()
     {
@@ -242,7 +243,7 @@ private:
     QWidget* m_content;
     QWidget* m_card;
     OverlayHost::Options m_options;
-    QPointer<QWidget> m_cameFrom;
+    FocusReturn m_cameFrom;
     bool m_forwarding = false;
 };
 
@@ -307,8 +308,7 @@ void OverlayHost::present(QWidget* content, Options options)
     Q_ASSERT(content);
     // Remembered so that closing the overlay puts a keyboard user back where
     // they were, not on whatever comes first in the window.
-    QWidget* cameFrom = window()->focusWidget();
-    auto* layer = new OverlayLayer(this, content, std::move(options), cameFrom);
+    auto* layer = new OverlayLayer(this, content, std::move(options), FocusReturn(window()->focusWidget()));
     m_layers.append(layer);
     updateVisibility();
     layer->setGeometry(rect());
@@ -345,7 +345,7 @@ bool OverlayHost::close(QWidget* content)
     const bool wasTop = m_layers.last() == layer;
     m_layers.removeOne(layer);
     const std::function<void()> onClosed = layer->options().onClosed;
-    const QPointer<QWidget> cameFrom = layer->cameFrom();
+    const FocusReturn cameFrom = layer->cameFrom();
     // The focus goes straight back before the layer hides: hiding the
     // focused control would first hand the focus (and a screen reader's
     // announcement) to the window's next control.
@@ -405,16 +405,15 @@ void OverlayHost::focusInto(OverlayLayer* layer)
         layer->setFocus(Qt::OtherFocusReason);
 }
 
-void OverlayHost::returnFocus(QWidget* cameFrom)
+void OverlayHost::returnFocus(const FocusReturn& cameFrom)
 {
     // Back to where the overlay was opened from while that is still there to
-    // take it (not deleted, shown, enabled and not under another overlay; a
-    // widget of a closed layer is hidden by now).
-    const bool usable = cameFrom && cameFrom->window() == window() && cameFrom->isVisible() &&
-                        cameFrom->isEnabled() && cameFrom->focusPolicy() != Qt::NoFocus;
+    // take it (or was built again), and not under another overlay; a widget
+    // of a closed layer is hidden by now.
+    QWidget* back = cameFrom.target();
     OverlayLayer* top = m_layers.isEmpty() ? nullptr : m_layers.last();
-    if (usable && layerOf(cameFrom) == top)
-        cameFrom->setFocus(Qt::OtherFocusReason);
+    if (back && layerOf(back) == top)
+        back->setFocus(Qt::OtherFocusReason);
     else if (top)
         focusInto(top);
 }

@@ -7,6 +7,7 @@
 
 namespace zelvane {
 
+class FocusReturn;
 class OverlayLayer;
 
 enum class OverlayKind { sheet, panel };
@@ -96,7 +97,7 @@ private:
     friend class OverlayLayer;
     void leaveOverlay(QWidget* content);
     void focusInto(OverlayLayer* layer);
-    void returnFocus(QWidget* cameFrom);
+    void returnFocus(const FocusReturn& cameFrom);
     void updateVisibility();
 
     QPointer<QWidget> m_covered;

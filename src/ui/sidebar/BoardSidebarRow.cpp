@@ -1,6 +1,7 @@
 #include "ui/sidebar/BoardSidebarRow.h"
 
 #include "core/platform/Tr.h"
+#include "ui/kit/FocusReturn.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 #include "ui/sidebar/SidebarIconButton.h"
@@ -95,6 +96,9 @@ BoardSidebarRow::BoardSidebarRow(const Board& board, bool canShare, QWidget* par
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::ClickFocus);
     setAccessibleName(board.name);
+    // The board list builds its rows again as it reloads: a panel opened
+    // from this row gives the keyboard back to the board's new row.
+    setFocusKey(this, QStringLiteral("boardRow:") + board.id);
     if (m_canShare) {
         m_shareButton = new SidebarIconButton(this);
         m_shareButton->setObjectName(QStringLiteral("shareButton"));

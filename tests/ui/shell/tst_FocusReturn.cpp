@@ -5,10 +5,13 @@
 
 #include "TabWalk.h"
 #include "WholeAppFixture.h"
+#include "core/workspace/FullTaskController.h"
+#include "core/workspace/TaskWorkspaceStore.h"
 #include "ui/board/ColumnCardList.h"
 #include "ui/sidebar/BoardSidebarRow.h"
 #include "ui/sidebar/OrganizedBoardList.h"
 #include "ui/sidebar/OrganizedBoardListActions.h"
+#include "ui/workspace/FullTaskView.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -83,33 +86,170 @@ class TestFocusReturn : public QObject {
 private slots:
     void initTestCase() { useTemporarySettings(); }
 
-    // A card opened with Return; Escape closes the full task view and the
-    // keyboard is on the same card of the same list again.
-    void fullTaskViewReturnsToItsCard()
+    // Every panel, sheet and bar that opens over or beside the board gives
+    // the keyboard back, when it closes, to where the user was when it
+    // opened: the control that opened it, or the card it was opened from
+    // (on the same card: Return opens that card's task again). Nothing is
+    // passed on the way, as a screen reader would announce it.
+    void closingReturnsWhereTheUserWas_data()
     {
+        QTest::addColumn<QString>("from");  // what has the keyboard first ("card": the second card)
+        QTest::addColumn<QString>("open");  // the key pressed there, or "nav:" and what is asked for
+        QTest::addColumn<QString>("shown"); // what opens
+        QTest::addColumn<QString>("close"); // "escape", or the object name of a button pressed with Space
+        QTest::addColumn<QString>("lands"); // what has the keyboard afterwards, as landedOn tells it
+        QTest::addColumn<int>("width");     // the window's
+        const QString card = QStringLiteral("card Book the room");
+        const QString escape = QStringLiteral("escape");
+        QTest::newRow("new task from Add Task") << "bar:Add Task"
+                                                << "space"
+                                                << "newTaskView" << escape << "bar:Add Task" << 1100;
+        QTest::newRow("new task from Add Task, closed with Close") << "bar:Add Task"
+                                                                   << "space"
+                                                                   << "newTaskView"
+                                                                   << "closeButton"
+                                                                   << "bar:Add Task" << 1100;
+        QTest::newRow("new task from a column's +") << "columnAddButton"
+                                                    << "space"
+                                                    << "newTaskView" << escape << "columnAddButton" << 1100;
+        QTest::newRow("new task from a card by Ctrl+N") << "card"
+                                                        << "Ctrl+N"
+                                                        << "newTaskView" << escape << card << 1100;
+        QTest::newRow("preview, closed with Close") << "card"
+                                                    << "space"
+                                                    << "taskPreview"
+                                                    << "closePreview" << card << 1100;
+        QTest::newRow("full task view") << "card"
+                                        << "return"
+                                        << "fullTaskView" << escape << card << 1100;
+        QTest::newRow("full task view, closed with Close") << "card"
+                                                           << "return"
+                                                           << "fullTaskView"
+                                                           << "closeButton" << card << 1100;
+        QTest::newRow("edit panel") << "card"
+                                    << "nav:editTask"
+                                    << "taskDetailView" << escape << card << 1100;
+        QTest::newRow("filter bar, left from inside it") << "bar:Filter"
+                                                         << "space"
+                                                         << "membersMenu"
+                                                         << "Ctrl+Alt+F"
+                                                         << "bar:Filter" << 1100;
+        QTest::newRow("labels") << "bar:Labels"
+                                << "space"
+                                << "labelManager" << escape << "bar:Labels" << 1100;
+        QTest::newRow("share sheet") << "boardShare"
+                                     << "space"
+                                     << "shareBoardSheet" << escape << "boardShare" << 1100;
+        QTest::newRow("settings") << "card"
+                                  << "Ctrl+,"
+                                  << "settingsPanel" << escape << card << 1100;
+        QTest::newRow("new board sheet") << "newBoardButton"
+                                         << "space"
+                                         << "newBoardSheet" << escape << "newBoardButton" << 1100;
+        QTest::newRow("new task from Add Task, narrow window")
+            << "bar:Add Task"
+            << "space"
+            << "newTaskView" << escape << "bar:Add Task" << 560;
+        QTest::newRow("new task from a card by Ctrl+N, narrow window")
+            << "card"
+            << "Ctrl+N"
+            << "newTaskView" << escape << card << 560;
+        QTest::newRow("preview, narrow window") << "card"
+                                                << "space"
+                                                << "taskPreview"
+                                                << "closePreview" << card << 560;
+        QTest::newRow("new task from the board's row, boards reloaded meanwhile")
+            << "row"
+            << "Ctrl+N"
+            << "newTaskView" << escape << "row Launch" << 1100;
+        QTest::newRow("new task from a card, board reloaded meanwhile")
+            << "card"
+            << "Ctrl+N"
+            << "newTaskView" << escape << card << -1100;
+        // Asked over the new-task panel about its typed title: answered, the
+        // keyboard is back in the title.
+        QTest::newRow("question sheet") << "bar:Add Task"
+                                        << "question"
+                                        << "discardDialog" << escape << "titleField" << 1100;
+    }
+    void closingReturnsWhereTheUserWas()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, open);
+        QFETCH(QString, shown);
+        QFETCH(QString, close);
+        QFETCH(QString, lands);
+        QFETCH(int, width);
         WholeAppFixture w;
-        w.showBoard();
-        QWidget* cards = w.find(QStringLiteral("columnCards"));
-        QVERIFY(cards);
-        cards->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(cards, Qt::Key_Down);
-        QTest::keyClick(cards, Qt::Key_Down);
-        QTest::keyClick(cards, Qt::Key_Return);
-        QTRY_VERIFY(w.state().navigator().fullTask());
-        const QString opened = w.state().navigator().fullTask()->task.id;
-        QWidget* view = nullptr;
-        QTRY_VERIFY((view = w.find(QStringLiteral("fullTaskView"))) && view->isVisible());
-        QTRY_VERIFY(view->isAncestorOf(QApplication::focusWidget()));
+        w.showBoard(QSize(qAbs(width), 700));
+        auto* cards = w.find<ColumnCardList>(QStringLiteral("columnCards"));
+        auto* list = w.window()->findChild<OrganizedBoardList*>();
+        QWidget* start = from == QLatin1String("card")  ? cards
+                         : from == QLatin1String("row") ? list->row(w.board)
+                                                        : w.find(from);
+        QVERIFY2(start, qPrintable(from));
+        start->setFocus(Qt::TabFocusReason);
+        if (from == QLatin1String("card")) {
+            QTest::keyClick(cards, Qt::Key_Down);
+            QTest::keyClick(cards, Qt::Key_Down);
+        }
+        QTRY_COMPARE(landedOn(w, lands),
+                     from == QLatin1String("card") || from == QLatin1String("row") ? lands : from);
+
+        BoardStore* store = w.state().activeStore();
+        if (open == QLatin1String("nav:editTask"))
+            w.state().navigator().setEditTask(EditTaskRequest{store, store->tasks().last()});
+        else if (open == QLatin1String("question") || open == QLatin1String("space"))
+            QTest::keyClick(start, Qt::Key_Space);
+        else if (open == QLatin1String("return"))
+            QTest::keyClick(start, Qt::Key_Return);
+        else
+            QTest::keySequence(start, QKeySequence(open));
+        QWidget* opened = nullptr;
+        if (open == QLatin1String("question")) {
+            QTRY_VERIFY(w.find(QStringLiteral("titleField")) &&
+                        w.find(QStringLiteral("titleField"))->hasFocus());
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Plan"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        QTRY_VERIFY2((opened = w.find(shown)) && opened->isVisible(), qPrintable(shown));
+        if (shown == QLatin1String("membersMenu")) {
+            // Into the bar, as a keyboard user goes.
+            opened->setFocus(Qt::TabFocusReason);
+        } else if (shown != QLatin1String("taskPreview")) { // the keyboard stays on the card
+            QTRY_VERIFY(opened->hasFocus() || opened->isAncestorOf(QApplication::focusWidget()));
+            if (shown == QLatin1String("fullTaskView"))
+                QTRY_VERIFY(!qobject_cast<FullTaskView*>(opened)->controller().workspace().commentsLoading());
+        }
+        if (from == QLatin1String("row") || width < 0) {
+            awaitTask(w.state().loadBoards());
+            awaitTask(store->refresh());
+        }
+        drainEvents();
 
         FocusTrail trail;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QTRY_VERIFY(!w.state().navigator().fullTask());
-        QTRY_COMPARE(QApplication::focusWidget(), cards);
-        QCOMPARE(trail.reached(), QList<QWidget*>{cards});
-        // Still on the same card: Return opens the same task again.
-        QTest::keyClick(cards, Qt::Key_Return);
-        QTRY_VERIFY(w.state().navigator().fullTask());
-        QCOMPARE(w.state().navigator().fullTask()->task.id, opened);
+        if (close == QLatin1String("escape")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else if (close.contains(QLatin1Char('+'))) {
+            QTest::keySequence(QApplication::focusWidget(), QKeySequence(close));
+        } else {
+            QWidget* button = opened->findChild<QWidget*>(close);
+            QVERIFY(button);
+            button->setFocus(Qt::TabFocusReason);
+            trail.clear();
+            QTest::keyClick(button, Qt::Key_Space);
+        }
+        QTRY_COMPARE(landedOn(w, lands), lands);
+        QTRY_VERIFY(!w.find(shown) || !w.find(shown)->isVisible());
+        drainEvents();
+        QCOMPARE(landedOn(w, lands), lands);
+        QCOMPARE(trail.reached(), QList<QWidget*>{QApplication::focusWidget()});
+        if (from == QLatin1String("card") && open != QLatin1String("return")) {
+            // Still on the same card: Return opens the same task.
+            QTest::keyClick(cards, Qt::Key_Return);
+            QTRY_VERIFY(w.state().navigator().fullTask());
+            QCOMPARE(w.state().navigator().fullTask()->task.title, QStringLiteral("Book the room"));
+        }
     }
 
     // Where the keyboard lands after each action that moves it without a
@@ -192,25 +332,6 @@ private slots:
         }
 
         QTRY_COMPARE(landedOn(w, lands), lands);
-    }
-
-    // A sheet asked for from the sidebar's "New Board" button: Escape puts
-    // the keyboard back on that button.
-    void sheetReturnsToItsButton()
-    {
-        WholeAppFixture w;
-        w.showBoard();
-        QWidget* newBoard = w.find(QStringLiteral("newBoardButton"));
-        newBoard->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(newBoard, Qt::Key_Space);
-        QTRY_VERIFY(w.state().navigator().showNewBoardSheet());
-        QWidget* inSheet = QApplication::focusWidget();
-        QVERIFY(inSheet && inSheet != newBoard);
-        FocusTrail trail;
-        QTest::keyClick(inSheet, Qt::Key_Escape);
-        QTRY_VERIFY(!w.state().navigator().showNewBoardSheet());
-        QTRY_COMPARE(QApplication::focusWidget(), newBoard);
-        QCOMPARE(trail.reached(), QList<QWidget*>{newBoard});
     }
 
     // Continue puts the keyboard on the waiting card's Cancel, read with
