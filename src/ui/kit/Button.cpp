@@ -254,17 +254,22 @@ void Button::paintEvent(QPaintEvent*)
         p.drawText(QRectF(x, 0, room, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    shown);
     }
-    if (m_focusRing.shows(this)) {
-        Theme::paintFocusRing(p, QRectF(rect()), Surface::cornerRadius, palette());
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setOpacity(1.0);
-        // On a filled button (primary, destructive) that ring melts into the
-        // fill: a second ring inside it, in the text's colour, shows focus.
-        if (look.fill.alpha() > 128 && look.fill.hslSaturationF() > 0.3f) {
-            p.setPen(QPen(look.text, 1.5));
-            p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), Surface::cornerRadius - 3,
-                              Surface::cornerRadius - 3);
-        }
+    paintFocusRing(p, look);
+}
+
+void Button::paintFocusRing(QPainter& p, const SurfaceLook& look) const
+{
+    if (!m_focusRing.shows(this))
+        return;
+    Theme::paintFocusRing(p, QRectF(rect()), Surface::cornerRadius, palette());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(1.0);
+    // On a filled button (primary, destructive) that ring melts into the
+    // fill: a second ring inside it, in the text's colour, shows focus.
+    if (look.fill.alpha() > 128 && look.fill.hslSaturationF() > 0.3f) {
+        p.setPen(QPen(look.text, 1.5));
+        p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), Surface::cornerRadius - 3,
+                          Surface::cornerRadius - 3);
     }
 }
 

@@ -69,6 +69,8 @@ protected:
     SurfaceMetrics metrics() const { return Surface::metrics(m_size); }
     QRectF surfaceRect() const;
     void paintSurface(QPainter& painter) const;
+    // The ring that shows keyboard focus, drawn last over what the control drew.
+    void paintFocusRing(QPainter& p, const SurfaceLook& look) const;
     bool isHovered() const { return m_hovered; }
     void setHovered(bool hovered);
 

@@ -245,6 +245,7 @@ void Menu::paintEvent(QPaintEvent*)
     const qreal glyph = 15;
     Icons::paint(p, QRectF(chevronX + chevronWidth / 2 - glyph / 2, cy - glyph / 2, glyph, glyph),
                  QStringLiteral("chevron.down"), look.text);
+    paintFocusRing(p, look);
 }
 
 } // namespace zelvane

@@ -10,6 +10,7 @@
 #include "ui/board/BoardZoomControl.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/LinkButton.h"
+#include "ui/kit/Menu.h"
 #include "ui/kit/SegmentedControl.h"
 #include "ui/pullrequests/PullRequestPickerFace.h"
 #include "ui/sidebar/SidebarIconButton.h"
@@ -78,6 +79,12 @@ const QList<Control>& controls()
                  {{QStringLiteral("ada"), QStringLiteral("Ada Lovelace"), QString(), std::nullopt}});
              row->setFixedSize(120, row->heightForWidth(120));
              return row;
+         }},
+        {"menu button",
+         [](QWidget* p) -> QWidget* {
+             auto* menu = new Menu(QStringLiteral("Group"), QStringLiteral("square.grid.2x2"), p);
+             menu->menu()->addAction(QStringLiteral("None"));
+             return menu;
          }},
         {"link button", [](QWidget* p) -> QWidget* { return new LinkButton(QStringLiteral("Open"), p); }},
         {"segment",
@@ -154,6 +161,9 @@ private slots:
         // one after it without focus.
         before->setFocus(Qt::OtherFocusReason);
         QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        // A click on a menu button opens its menu: the user closes it first.
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
         const QImage clicked = picture(target);
         before->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(!target->hasFocus());
