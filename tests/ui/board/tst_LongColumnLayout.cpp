@@ -135,7 +135,11 @@ private slots:
 
         PaintCount paints(area->viewport());
         QTRY_VERIFY_WITH_TIMEOUT(c.laidOut(width, 1.1), 10000);
-        QCOMPARE(paints.seen, 0);
+        // The zoom step's own last frame (its header grows, and the column
+        // is laid out and painted once more at the window's next frame) may
+        // come after the events above; the idle layout's slices, three or
+        // more here, add nothing to it.
+        QVERIFY2(paints.seen <= 1, qPrintable(QString::number(paints.seen)));
         QCOMPARE(cards->child(0)->text(QAccessible::Name), firstShown);
         QVERIFY(qAbs(cards->child(0)->rect().top() - firstTop) <= 1);
     }
