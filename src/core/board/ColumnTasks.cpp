@@ -2,6 +2,7 @@
 
 #include "core/async/Detached.h"
 #include "core/board/BoardStore.h"
+#include "core/board/TaskFilterIndex.h"
 
 #include <algorithm>
 
@@ -13,11 +14,20 @@ ColumnTasks ColumnTasks::build(const BoardStore& store, const QString& columnId,
     ColumnTasks out;
     // The tasks are picked and ordered as pointers and only those shown are
     // copied: a keystroke in the search field filters the whole board.
-    const bool filtering = filters.isActive();
+    const QList<Task>& all = store.tasks();
+    const auto inColumn = [&columnId](const Task& task) {
+        return task.columnId && *task.columnId == columnId;
+    };
     QList<const Task*> picked;
-    for (const Task& task : store.tasks())
-        if (task.columnId && *task.columnId == columnId && (!filtering || filters.matches(task)))
-            picked.append(&task);
+    if (filters.isActive()) {
+        for (const qsizetype i : TaskFilterIndex::of(store).matching(all, filters))
+            if (inColumn(all[i]))
+                picked.append(&all[i]);
+    } else {
+        for (const Task& task : all)
+            if (inColumn(task))
+                picked.append(&task);
+    }
     // By order value, ties in the store's order (as `BoardStore::tasks`).
     std::stable_sort(picked.begin(), picked.end(), [](const Task* a, const Task* b) {
         return a->order.value_or(0) < b->order.value_or(0);

@@ -9,6 +9,7 @@
 #include "core/board/BoardStore.h"
 #include "core/board/BoardZoom.h"
 #include "core/board/ColumnWidthStore.h"
+#include "core/board/TaskFilterIndex.h"
 #include "core/board/TaskPreviewWidthStore.h"
 #include "core/platform/Settings.h"
 #include "core/platform/Tr.h"
@@ -286,8 +287,8 @@ void BoardView::setFilters(const BoardFilters& filters)
 void BoardView::announceFilterCount()
 {
     const QList<Task>& tasks = m_store->tasks();
-    const auto shown =
-        std::count_if(tasks.begin(), tasks.end(), [this](const Task& t) { return m_filters.matches(t); });
+    const qsizetype shown =
+        m_filters.isActive() ? TaskFilterIndex::of(*m_store).matching(tasks, m_filters).size() : tasks.size();
     announceAfterTyping(this, Tr::tr("%1 of %2 tasks").arg(shown).arg(tasks.size()));
 }
 

@@ -36,6 +36,7 @@ void ColumnCardList::layOutCards()
     const bool reviewers = m_showReviewers;
     const QList<BoardMember>& members = boardMembers();
     const qreal width = cardWidth();
+    const TaskCardLayout::HeightGuess guess(width, m_style, reviewers);
     bool estimated = false;
     QList<qreal> heights(count);
     QList<bool> headings(count);
@@ -47,7 +48,7 @@ void ColumnCardList::layOutCards()
             heights[i] = *kept;
         } else {
             const std::optional<qreal> scaled = m_cache.estimatedHeight(task, m_style.zoom);
-            heights[i] = scaled ? *scaled : TaskCardLayout::estimatedHeight(task, width, m_style, reviewers);
+            heights[i] = scaled ? *scaled : guess(task);
             m_exactHeights[i] = false;
             estimated = true;
         }

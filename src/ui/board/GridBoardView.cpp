@@ -2,6 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/board/CardListLayouter.h"
+#include "core/board/ColumnTasks.h"
 #include "core/platform/Tr.h"
 #include "ui/board/BoardZoomEnvironment.h"
 #include "ui/board/PaintedCardsAccessible.h"
@@ -376,14 +377,9 @@ void GridBoardView::rebuildPicker()
 QList<Task> GridBoardView::visibleTasks() const
 {
     QList<Task> out;
-    const bool filtering = m_filters.isActive();
-    for (const Column& column : m_store->columns()) {
-        if (!m_columnId.isEmpty() && column.id != m_columnId)
-            continue;
-        for (const Task& task : m_store->tasks(column.id))
-            if (!filtering || m_filters.matches(task))
-                out.append(task);
-    }
+    for (const Column& column : m_store->columns())
+        if (m_columnId.isEmpty() || column.id == m_columnId)
+            out.append(ColumnTasks::build(*m_store, column.id, m_filters, TaskGrouping::none).tasks);
     return out;
 }
 

@@ -317,14 +317,23 @@ TaskCardLayout TaskCardLayout::build(const Task& task, qreal width, const TaskCa
     return out;
 }
 
-qreal TaskCardLayout::estimatedHeight(const Task& task, qreal width, const TaskCardStyle& s,
-                                      bool showReviewerCapsule)
+TaskCardLayout::HeightGuess::HeightGuess(qreal width, const TaskCardStyle& style, bool showReviewerCapsule)
+    : m_style(style), m_inner(qMax<qreal>(1, width - 2 * style.padding)), m_reviewers(showReviewerCapsule)
 {
+    const QFontMetricsF titleMetrics(style.title);
+    const QFontMetricsF smallMetrics(style.small);
+    const QFontMetricsF boldMetrics(style.smallBold);
+    m_titleLetter = titleMetrics.averageCharWidth();
+    m_titleLine = titleMetrics.height();
+    m_smallLetter = smallMetrics.averageCharWidth();
+    m_smallLine = smallMetrics.height();
+    m_boldLine = boldMetrics.height();
+}
+
+qreal TaskCardLayout::HeightGuess::operator()(const Task& task) const
+{
+    const TaskCardStyle& s = m_style;
     const qreal z = s.zoom;
-    const qreal inner = qMax<qreal>(1, width - 2 * s.padding);
-    const QFontMetricsF titleMetrics(s.title);
-    const QFontMetricsF smallMetrics(s.small);
-    const QFontMetricsF boldMetrics(s.smallBold);
     // Lines of a text wrapped at word boundaries run a little short of the
     // room, hence the allowance.
     const auto lines = [](qsizetype letters, qreal letterWidth, qreal room, int maxLines) {
@@ -334,19 +343,18 @@ qreal TaskCardLayout::estimatedHeight(const Task& task, qreal width, const TaskC
     qreal y = s.padding;
     int rows = 0;
     const auto row = [&](qreal height) { y += (rows++ > 0 ? s.rowSpacing : 0) + height; };
-    const qreal titleWidth = task.isLocked.value_or(false) ? inner - 10 * z - s.titleSpacing : inner;
-    row(lines(task.title.size(), titleMetrics.averageCharWidth(), titleWidth, 3) * titleMetrics.height());
+    const qreal titleWidth = task.isLocked.value_or(false) ? m_inner - 10 * z - s.titleSpacing : m_inner;
+    row(lines(task.title.size(), m_titleLetter, titleWidth, 3) * m_titleLine);
     if (task.description && !task.description->isEmpty())
-        row(lines(task.description->size(), smallMetrics.averageCharWidth(), inner, 2) *
-            smallMetrics.height());
+        row(lines(task.description->size(), m_smallLetter, m_inner, 2) * m_smallLine);
     if (task.labelObjects && !task.labelObjects->isEmpty())
-        row(boldMetrics.height() + 4 * z);
+        row(m_boldLine + 4 * z);
     if (task.checklist && !task.checklist->isEmpty())
-        row(smallMetrics.height());
-    if (showReviewerCapsule)
+        row(m_smallLine);
+    if (m_reviewers)
         row(22);
-    row(qMax(boldMetrics.height() + 6 * z, smallMetrics.height()));
-    row(smallMetrics.height());
+    row(qMax(m_boldLine + 6 * z, m_smallLine));
+    row(m_smallLine);
     return y + s.padding;
 }
 

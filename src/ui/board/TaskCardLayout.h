@@ -83,8 +83,23 @@ struct TaskCardLayout {
     // A guess at the height `build` gives, from the task's rows and the
     // length of its texts, without shaping any of them: a stand-in for
     // cards out of view until they are laid out.
-    static qreal estimatedHeight(const Task& task, qreal width, const TaskCardStyle& style,
-                                 bool showReviewerCapsule);
+    // Made once for a list's width and style (the font measures it needs
+    // cost more than the guess), then asked for each card.
+    class HeightGuess {
+    public:
+        HeightGuess(qreal width, const TaskCardStyle& style, bool showReviewerCapsule);
+        qreal operator()(const Task& task) const;
+
+    private:
+        TaskCardStyle m_style;
+        qreal m_inner = 0;
+        bool m_reviewers = false;
+        qreal m_titleLetter = 0;
+        qreal m_titleLine = 0;
+        qreal m_smallLetter = 0;
+        qreal m_smallLine = 0;
+        qreal m_boldLine = 0;
+    };
 };
 
 } // namespace zelvane

@@ -12,6 +12,7 @@
 #include "ui/board/ColumnView.h"
 
 #include "ui/board/BoardZoomControl.h"
+#include "ui/board/ColumnCardList.h"
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/ThemedControls.h"
 
@@ -257,6 +258,56 @@ private slots:
         QObject::disconnect(watch);
         QCOMPARE(QApplication::focusWidget(), search);
         QCOMPARE(passed, QList<QWidget*>{search});
+    }
+
+    // Keystroke by keystroke, narrowing and widening, with a teammate's
+    // renamed task arriving in between: every column shows exactly the
+    // tasks whose title holds the search, whatever the searches before.
+    void searchShowsExactlyTheMatchingCards()
+    {
+        BoardScreenFixture f;
+        const QStringList titles{QStringLiteral("Fix login"),   QStringLiteral("Figure caching"),
+                                 QStringLiteral("Final check"), QStringLiteral("Unrelated"),
+                                 QStringLiteral("fix Fig"),     QStringLiteral("Prefix")};
+        const QStringList columns{f.todo, f.doing, f.done};
+        QStringList ids;
+        for (qsizetype i = 0; i < titles.size(); ++i)
+            ids << f.addTask(columns[i % columns.size()], titles[i]);
+        f.open();
+        auto* search = f.find<QLineEdit>(QStringLiteral("boardSearch"));
+        const auto shown = [&] {
+            QStringList out;
+            for (const QString& column : columns) {
+                auto* view = f.find<QWidget>(QStringLiteral("column:") + column);
+                for (const Task& task :
+                     view->findChild<ColumnCardList*>(QStringLiteral("columnCards"))->tasks().tasks)
+                    out << task.title;
+            }
+            out.sort();
+            return out;
+        };
+        const auto matching = [&](const QString& text) {
+            QStringList out;
+            for (const FakeTask& task : f.app.service.state.tasksOf(f.boardId))
+                if (task.title.toLower().contains(text.toLower()))
+                    out << task.title;
+            out.sort();
+            return out;
+        };
+        const QStringList steps{QStringLiteral("f"),   QStringLiteral("fi"),  QStringLiteral("FIX"),
+                                QStringLiteral("fi"),  QStringLiteral("f"),   QString(),
+                                QStringLiteral("fig"), QStringLiteral("fix"), QString(),
+                                QStringLiteral("x")};
+        bool renamed = false;
+        for (const QString& text : steps) {
+            search->setText(text);
+            QCOMPARE(shown(), matching(text));
+            if (text == QStringLiteral("fi") && !std::exchange(renamed, true)) {
+                f.app.service.state.task(ids[3])->title = QStringLiteral("Unrelated fix");
+                f.reload();
+                QCOMPARE(shown(), matching(text));
+            }
+        }
     }
 
     // A pending task opens once a reload brings it, also when the number of
