@@ -97,8 +97,8 @@ void ColumnCardList::setShowReviewers(bool show)
 
 void ColumnCardList::setReviewersAssignable(bool assignable)
 {
-    m_cache.setReviewersAssignable(assignable);
-    viewport()->update();
+    if (m_cache.setReviewersAssignable(assignable))
+        viewport()->update();
 }
 
 qreal ColumnCardList::cardWidth() const

@@ -77,8 +77,8 @@ public:
     }
     void setReviewersAssignable(bool assignable)
     {
-        m_cache.setReviewersAssignable(assignable);
-        viewport()->update();
+        if (m_cache.setReviewersAssignable(assignable))
+            viewport()->update();
     }
 
     int cardAt(const QPoint& p) override

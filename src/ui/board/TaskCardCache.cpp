@@ -146,12 +146,13 @@ std::optional<qreal> TaskCardCache::estimatedHeight(const Task& task, qreal zoom
     return it->shape.height * zoom / it->shape.zoom;
 }
 
-void TaskCardCache::setReviewersAssignable(bool assignable)
+bool TaskCardCache::setReviewersAssignable(bool assignable)
 {
     if (assignable == m_reviewersAssignable)
-        return;
+        return false;
     m_reviewersAssignable = assignable;
     clear();
+    return true;
 }
 
 void TaskCardCache::prune(const QList<Task>& tasks)

@@ -61,7 +61,8 @@ public:
         m_layoutsKept = 0;
     }
     // Whether the signed-in user may assign reviewers (the capsule's chevron).
-    void setReviewersAssignable(bool assignable);
+    // True when that changed the cards, which then need painting again.
+    bool setReviewersAssignable(bool assignable);
 
 private:
     struct Picture {

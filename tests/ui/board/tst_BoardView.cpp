@@ -4,6 +4,7 @@
 #include "BoardScreenFixture.h"
 #include "DarkPalette.h"
 #include "PaintCount.h"
+#include "QuietWaits.h"
 #include "Screenshots.h"
 #include "core/board/BoardZoom.h"
 #include "core/platform/Settings.h"
@@ -491,6 +492,17 @@ private slots:
         QCOMPARE(tasks.count(), 0);
         QCOMPARE(columns.count(), 0);
         QCOMPARE(synced.count(), 1);
+        // A new board reaches the sidebar; the cards, unchanged, are not
+        // painted again.
+        auto* cards = f.find<QAbstractScrollArea>(QStringLiteral("columnCards"));
+        drainEvents();
+        PaintCount paints(cards->viewport());
+        f.app.service.addBoard(QStringLiteral("Another"), f.app.userId);
+        QSignalSpy boards(f.app.state.get(), &AppState::boardsChanged);
+        awaitTask(f.app.state->loadBoards());
+        QCOMPARE(boards.count(), 1);
+        drainEvents();
+        QCOMPARE(paints.seen, 0);
     }
 
     // Tab goes through the columns in the order they are shown, also after
