@@ -161,11 +161,11 @@ private:
     // worker thread so the GUI thread stays free; the records are plain
     // values with implicitly shared members, safe to hand back. The body
     // goes back to the allocator there too: letting go of a large buffer
-    // costs time as well. Nothing trims the heap after: malloc_trim returns
-    // free pages arena by arena under each arena's lock, and the GUI
-    // thread's next allocation waited for the main arena's (100-250 ms
-    // stalls of the screen). The pages the parse tree held stay with the
-    // allocator and serve the next reload.
+    // costs time as well. The worker does not trim the heap: malloc_trim
+    // holds each arena's lock while it walks it, and the GUI thread's next
+    // allocation waited for it (100-250 ms stalls of the screen). The store
+    // that takes the records asks for one trim on the GUI thread, when its
+    // event loop is about to sleep (AllocatorSetup::giveBackWhenQuiet).
     template <typename T> using DecodeOutcome = std::pair<std::optional<T>, QString>;
 
     template <typename T> static QFuture<DecodeOutcome<T>> decodeInBackground(QByteArray body)
