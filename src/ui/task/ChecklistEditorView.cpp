@@ -5,18 +5,18 @@
 
 #include "ui/kit/Button.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/LazyRowList.h"
 #include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/SeeThroughField.h"
 #include "ui/kit/TextField.h"
 #include "ui/task/TaskPanelWidgets.h"
+#include "ui/task/TaskStyle.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace zelvane {
@@ -28,7 +28,7 @@ QToolButton* rowButton(const QString& symbol, const QString& name, const QString
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setIcon(Icons::icon(symbol));
-    button->setIconSize(QSize(14, 14));
+    button->setIconSize(QSize(TaskStyle::rowSymbol, TaskStyle::rowSymbol));
     button->setAccessibleName(name);
     button->setToolTip(name);
     button->setObjectName(objectName);
@@ -61,27 +61,25 @@ protected:
 
 ChecklistEditorView::ChecklistEditorView(QWidget* parent) : QWidget(parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
     // A checklist can hold thousands of items: only the rows near the view
     // are built.
     m_rows = new LazyRowList(this);
     m_rows->setObjectName(QStringLiteral("checklistRows"));
-    m_rows->setSpacing(6);
-    m_rows->setEstimatedHeight(26);
+    m_rows->setSpacing(TaskStyle::listSpacing);
+    m_rows->setEstimatedHeight(TaskStyle::checklistRowEstimate);
     m_rows->hide();
-    layout->addWidget(m_rows);
-
-    auto* addRow = new QHBoxLayout;
     m_newItem = new SubmitField<TextField>(Tr::tr("Add an item"), this);
     m_newItem->setObjectName(QStringLiteral("newChecklistItem"));
     m_newItem->setAccessibleName(Tr::tr("Add an item"));
     m_add = new Button(QStringLiteral("Add"), this);
     m_add->setObjectName(QStringLiteral("addChecklistItem"));
-    addRow->addWidget(m_newItem, 1);
-    addRow->addWidget(m_add);
-    layout->addLayout(addRow);
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{TaskStyle::listSpacing},
+        m_rows,
+        layout::Row{layout::Cell{m_newItem, 1}, m_add},
+    }
+        .attachTo(this);
 
     connect(m_newItem, &QLineEdit::textChanged, this, &ChecklistEditorView::updateAddButton);
     connect(m_newItem, &QLineEdit::returnPressed, this, &ChecklistEditorView::add);
@@ -136,10 +134,6 @@ QWidget* ChecklistEditorView::makeRow(int i)
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("checklistRow"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-
     auto* check = new QCheckBox(row);
     check->setObjectName(QStringLiteral("checklistDone"));
     check->setChecked(m_items[i].completed.value_or(false));
@@ -157,11 +151,14 @@ QWidget* ChecklistEditorView::makeRow(int i)
     down->setEnabled(i < m_items.size() - 1);
     auto* trash =
         rowButton(QStringLiteral("trash"), Tr::tr("Delete item"), QStringLiteral("deleteItem"), row);
-    layout->addWidget(check);
-    layout->addWidget(text, 1);
-    layout->addWidget(up);
-    layout->addWidget(down);
-    layout->addWidget(trash);
+    layout::Row{layout::noMargins,
+                layout::Spacing{TaskStyle::checklistRowSpacing},
+                check,
+                layout::Cell{text, 1},
+                up,
+                down,
+                trash}
+        .attachTo(row);
 
     connect(check, &QCheckBox::toggled, this, [this, i](bool on) {
         if (i >= m_items.size())

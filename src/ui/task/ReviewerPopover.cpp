@@ -5,16 +5,17 @@
 #include "core/task/ReviewerRules.h"
 #include "core/task/TaskText.h"
 #include "ui/kit/ChoiceList.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/PopupArea.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
+#include "ui/task/TaskStyle.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
@@ -23,10 +24,7 @@ ReviewerPopover::ReviewerPopover(BoardStore& store, Task task, Look look, QWidge
 {
     setObjectName(QStringLiteral("reviewerPopover"));
     setAttribute(Qt::WA_TranslucentBackground);
-    setFixedWidth(260);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 14, 14, 14);
-    layout->setSpacing(8);
+    setFixedWidth(TaskStyle::reviewerPopoverWidth);
     QFont headline = Theme::font(Theme::TextStyle::body, QFont::DemiBold);
     auto* heading = Text(Tr::tr("Reviewers"), &Theme::ink)
                         .style(Theme::TextStyle::body)
@@ -34,25 +32,30 @@ ReviewerPopover::ReviewerPopover(BoardStore& store, Task task, Look look, QWidge
                         .wrap()
                         .heading()
                         .make(this);
-    layout->addWidget(heading);
     m_empty = Text(Tr::tr("No members in this board"), look == Look::preview ? &Theme::muted : &Theme::ink)
                   .style(Theme::TextStyle::body)
                   .wrap()
                   .make(this);
-    layout->addWidget(m_empty);
 
-    // A board's members, however many: a view over them, at most 240 high,
-    // the rest scrolled to.
+    // A board's members, however many: a view over them, at most a few rows
+    // high, the rest scrolled to.
     m_rows = new ChoiceList(look == Look::preview ? ChoiceList::Mark::checkMark : ChoiceList::Mark::checkBox,
                             this);
     m_rows->setObjectName(QStringLiteral("reviewerRows"));
     m_rows->setAccessibleName(Tr::tr("Reviewers"));
-    m_rows->setMaximumListHeight(240);
+    m_rows->setMaximumListHeight(TaskStyle::reviewerListHeight);
     if (look == Look::preview) {
-        m_rows->setRowGap(4);
+        m_rows->setRowGap(TaskStyle::reviewerMenuRowGap);
         m_rows->setMenuLook(true);
     }
-    layout->addWidget(m_rows);
+    layout::Column{
+        layout::Margins{TaskStyle::reviewerPopoverPadding},
+        layout::Spacing{TaskStyle::reviewerPopoverSpacing},
+        heading,
+        m_empty,
+        m_rows,
+    }
+        .attachTo(this);
     connect(m_rows, &ChoiceList::toggled, this, &ReviewerPopover::memberSwitched);
     connect(&store, &BoardStore::tasksChanged, this, &ReviewerPopover::followStore);
     connect(&store, &BoardStore::membersChanged, this, &ReviewerPopover::followStore);

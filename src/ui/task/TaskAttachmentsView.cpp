@@ -11,6 +11,7 @@
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/LazyRowList.h"
 #include "ui/kit/LinkButton.h"
 #include "ui/kit/PlainToolTip.h"
@@ -18,17 +19,18 @@
 #include "ui/kit/Symbol.h"
 #include "ui/kit/Text.h"
 #include "ui/task/TaskPanelWidgets.h"
+#include "ui/task/TaskStyle.h"
 
 #include <QCoroTask>
 #include <QDragEnterEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
@@ -39,43 +41,35 @@ TaskAttachmentsView::TaskAttachmentsView(Task task, BoardStore& store, bool canE
 {
     setObjectName(QStringLiteral("taskAttachments"));
     setAcceptDrops(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
     // A task can hold a thousand files: only the rows near the view are
     // built.
     m_rows = new LazyRowList(this);
     m_rows->setObjectName(QStringLiteral("attachmentRows"));
-    m_rows->setSpacing(6);
-    m_rows->setEstimatedHeight(24);
+    m_rows->setSpacing(TaskStyle::listSpacing);
+    m_rows->setEstimatedHeight(TaskStyle::attachmentRowEstimate);
     m_rows->hide();
-    layout->addWidget(m_rows);
 
     m_addRow = new QWidget(this);
-    auto* add = new QHBoxLayout(m_addRow);
-    add->setContentsMargins(0, 0, 0, 0);
     auto* button = new Button(Tr::tr("Add Files…"), m_addRow);
     button->setObjectName(QStringLiteral("addFilesButton"));
-    add->addWidget(button);
-    add->addWidget(Text(Tr::tr("or drop files here"), &Theme::muted)
-                       .style(Theme::TextStyle::caption)
-                       .wrap()
-                       .make(m_addRow));
+    auto* dropHint = Text(Tr::tr("or drop files here"), &Theme::muted)
+                         .style(Theme::TextStyle::caption)
+                         .wrap()
+                         .make(m_addRow);
     m_spinner = new Spinner(Spinner::Size::small, m_addRow);
     m_spinner->setObjectName(QStringLiteral("uploadSpinner"));
     m_spinner->hide();
-    add->addWidget(m_spinner);
-    add->addStretch(1);
-    layout->addWidget(m_addRow);
+    layout::Row{layout::noMargins, button, dropHint, m_spinner, layout::Stretch{}}.attachTo(m_addRow);
     connect(button, &QAbstractButton::clicked, this,
             [this] { uploadWhenRead(FileImportDialog::choose(window())); });
 
     m_empty =
         Text(Tr::tr("No attachments"), &Theme::muted).style(Theme::TextStyle::callout).wrap().make(this);
     m_empty->setObjectName(QStringLiteral("noAttachments"));
-    layout->addWidget(m_empty);
     m_error = new ErrorLine(this, QStringLiteral("attachmentError"), Theme::TextStyle::caption);
-    layout->addWidget(m_error);
+    layout::Column{
+        layout::noMargins, layout::Spacing{TaskStyle::listSpacing}, m_rows, m_addRow, m_empty, m_error}
+        .attachTo(this);
     connect(&m_uploads, &AttachmentUploadQueue::pendingChanged, this, [this](const QString& taskId) {
         if (taskId == m_task.id)
             updateBusy();
@@ -118,9 +112,7 @@ QWidget* TaskAttachmentsView::makeRow(const TaskAttachment& attachment)
 {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("attachment:") + attachment.id);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new Symbol(QStringLiteral("paperclip"), 14, &Theme::muted, row));
+    auto* clip = new Symbol(QStringLiteral("paperclip"), TaskStyle::rowSymbol, &Theme::muted, row);
     auto* name = new LinkButton(attachment.originalFilename, row);
     name->setObjectName(QStringLiteral("attachmentName"));
     name->setOpensWebPage(true);
@@ -129,29 +121,28 @@ QWidget* TaskAttachmentsView::makeRow(const TaskAttachment& attachment)
         if (const auto url = m_uploads.api().mediaURL(fileUrl))
             Browser::open(*url);
     });
-    layout->addWidget(name);
-    layout->addStretch(1);
+    QLabel* size = nullptr;
     if (attachment.fileSize) {
-        auto* size = Text(QLocale().formattedDataSize(*attachment.fileSize, 1, QLocale::DataSizeSIFormat),
-                          &Theme::muted)
-                         .style(Theme::TextStyle::caption)
-                         .wrap()
-                         .make(row);
+        size = Text(QLocale().formattedDataSize(*attachment.fileSize, 1, QLocale::DataSizeSIFormat),
+                    &Theme::muted)
+                   .style(Theme::TextStyle::caption)
+                   .wrap()
+                   .make(row);
         size->setObjectName(QStringLiteral("attachmentSize"));
         size->setWordWrap(false);
-        layout->addWidget(size);
     }
+    QToolButton* trash = nullptr;
     if (m_canEdit) {
-        auto* trash = new QToolButton(row);
+        trash = new QToolButton(row);
         trash->setObjectName(QStringLiteral("removeAttachment"));
         trash->setAutoRaise(true);
         trash->setIcon(Icons::icon(QStringLiteral("trash")));
-        trash->setIconSize(QSize(14, 14));
+        trash->setIconSize(QSize(TaskStyle::rowSymbol, TaskStyle::rowSymbol));
         trash->setAccessibleName(Tr::tr("Remove ") + attachment.originalFilename);
         trash->setToolTip(plainToolTip(Tr::tr("Remove ") + attachment.originalFilename));
         connect(trash, &QToolButton::clicked, this, [this, attachment] { remove(attachment); });
-        layout->addWidget(trash);
     }
+    layout::Row{layout::noMargins, clip, name, layout::Stretch{}, size, trash}.attachTo(row);
     return row;
 }
 
@@ -196,7 +187,7 @@ void TaskAttachmentsView::setTargeted(bool targeted)
     if (m_targeted == targeted)
         return;
     m_targeted = targeted;
-    const int pad = targeted ? 6 : 0;
+    const int pad = targeted ? TaskStyle::dropTargetInset : 0;
     layout()->setContentsMargins(pad, pad, pad, pad);
     update();
 }

@@ -98,6 +98,26 @@ inline constexpr int pullRequestSpacing = 8;
 inline constexpr int pullRequestSymbol = 16;
 inline constexpr QMargins activityRowInset{0, 6, 0, 6};
 
+// The checklist and attachment lists: the gap between their rows and the
+// lines under them, a row's reckoned height until it is built, the gap
+// between a checklist row's controls, and a row's symbols. A list a file is
+// dragged over moves in from its edges to show that it takes the drop.
+inline constexpr int listSpacing = 6;
+inline constexpr int checklistRowEstimate = 26;
+inline constexpr int attachmentRowEstimate = 24;
+inline constexpr int checklistRowSpacing = 8;
+inline constexpr int rowSymbol = 14;
+inline constexpr int dropTargetInset = 6;
+
+// The reviewers popover: its width, padding and spacing, how tall its list
+// of members grows before it scrolls, and the gap between rows in the
+// preview's menu look.
+inline constexpr int reviewerPopoverWidth = 260;
+inline constexpr QMargins reviewerPopoverPadding{14, 14, 14, 14};
+inline constexpr int reviewerPopoverSpacing = 8;
+inline constexpr int reviewerListHeight = 240;
+inline constexpr int reviewerMenuRowGap = 4;
+
 } // namespace TaskStyle
 
 } // namespace zelvane
