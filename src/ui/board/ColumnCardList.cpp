@@ -379,8 +379,14 @@ void ColumnCardList::keyPressEvent(QKeyEvent* event)
             return -1;
         }
     };
-    if (cardKey(*event, count, currentCard(), m_selected, arrow,
-                [this](int index) { setCurrentCard(index); }))
+    // Once Left or Right took the keyboard to another column, this list's
+    // card stays as it was: making it current again would pan the board
+    // back here, away from the card the keyboard is now on.
+    const auto moveTo = [this, hadFocus = hasFocus()](int index) {
+        if (!hadFocus || hasFocus())
+            setCurrentCard(index);
+    };
+    if (cardKey(*event, count, currentCard(), m_selected, arrow, moveTo))
         event->accept();
     else
         QAbstractScrollArea::keyPressEvent(event);

@@ -123,12 +123,15 @@ private slots:
     void theKeyboardsCardIsPannedIntoView_data()
     {
         QTest::addColumn<bool>("handedBack");
-        QTest::newRow("arrow in a column out of view") << false;
-        QTest::newRow("focus handed back") << true;
+        QTest::addColumn<bool>("fromBeside");
+        QTest::newRow("arrow in a column out of view") << false << false;
+        QTest::newRow("focus handed back") << true << false;
+        QTest::newRow("arrow from the column before") << false << true;
     }
     void theKeyboardsCardIsPannedIntoView()
     {
         QFETCH(bool, handedBack);
+        QFETCH(bool, fromBeside);
         fx->addTask(fx->done, QStringLiteral("Far"));
         ColumnCardList* todo = openWith({QStringLiteral("Near")}, QSize(600, 600));
         ColumnCardList* done = cardsOf(fx->done);
@@ -145,10 +148,15 @@ private slots:
             todo->setFocus(Qt::TabFocusReason);
         board->horizontalScrollBar()->setValue(0);
         QVERIFY(!inView(done));
-        if (handedBack)
+        if (fromBeside) {
+            todo->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(todo->hasFocus());
+            QTest::keyClick(todo, Qt::Key_Right);
+        } else if (handedBack) {
             done->setFocus(Qt::OtherFocusReason);
-        else
+        } else {
             QTest::keyClick(done, Qt::Key_Up);
+        }
         QTRY_VERIFY(done->hasFocus());
         QVERIFY(inView(done));
     }
