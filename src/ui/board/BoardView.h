@@ -17,6 +17,7 @@
 #include <optional>
 
 class QLabel;
+class QShortcut;
 class QStackedWidget;
 
 namespace zelvane {
@@ -177,6 +178,8 @@ private:
     enum class PanelKind { none, newTask, preview, other };
     PanelKind m_panelKind = PanelKind::none;
     QString m_previewTaskId;
+    // Escape over the board and the preview, on while a preview shows.
+    QShortcut* m_previewEscape;
     std::function<void()> m_otherPanelClose;
 };
 

@@ -37,6 +37,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSettings>
+#include <QShortcut>
 #include <QStackedWidget>
 
 namespace zelvane {
@@ -116,6 +117,20 @@ void BoardView::buildWorkspace()
     connect(m_zoomControl, &BoardZoomControl::percentChanged, this, &BoardView::setZoomPercent);
 
     m_sidePanel = new BoardSidePanel(m_workspace);
+    // Escape closes the preview from its card as from inside it; the
+    // keyboard stays on the card, or goes back there. Off while another
+    // panel shows: the new-task panel has an Escape of its own.
+    m_previewEscape = new QShortcut(QKeySequence(Qt::Key_Escape), m_workspace);
+    m_previewEscape->setContext(Qt::WidgetWithChildrenShortcut);
+    m_previewEscape->setEnabled(false);
+    connect(m_previewEscape, &QShortcut::activated, this, [this] {
+        // A popup of the preview (its reviewers) goes first.
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+            return;
+        }
+        closePanelByUser();
+    });
     connect(m_sidePanel, &BoardSidePanel::resizeDragged, this, [this](double translation) {
         if (!m_previewResizeOrigin)
             m_previewResizeOrigin = fittedPreviewWidth(m_previewWidth, m_workspaceWidth);

@@ -162,6 +162,7 @@ void BoardView::showSidePanel(QWidget* content, std::function<void()> onClose)
     m_showNewTask = false;
     m_selectedTask.reset();
     m_panelKind = PanelKind::other;
+    m_previewEscape->setEnabled(false);
     m_otherPanelClose = std::move(onClose);
     m_sidePanel->setContent(content, [this] { closePanelByUser(); });
     m_sidePanel->setPanelWidth(qRound(fittedPreviewWidth(m_previewWidth, m_workspaceWidth)));
@@ -253,6 +254,7 @@ void BoardView::updateSidePanel()
         m_sidePanel->clear();
     }
     m_sidePanel->setPanelWidth(qRound(fittedPreviewWidth(m_previewWidth, m_workspaceWidth)));
+    m_previewEscape->setEnabled(m_panelKind == PanelKind::preview);
 }
 
 } // namespace zelvane

@@ -96,7 +96,10 @@ private slots:
         QTest::addColumn<QString>("from");  // what has the keyboard first ("card": the second card)
         QTest::addColumn<QString>("open");  // the key pressed there, or "nav:" and what is asked for
         QTest::addColumn<QString>("shown"); // what opens
-        QTest::addColumn<QString>("close"); // "escape", or the object name of a button pressed with Space
+        // "escape", "escape:" and the object name of a control inside it that
+        // has the keyboard first, or the object name of a button pressed with
+        // Space.
+        QTest::addColumn<QString>("close");
         QTest::addColumn<QString>("lands"); // what has the keyboard afterwards, as landedOn tells it
         QTest::addColumn<int>("width");     // the window's
         const QString card = QStringLiteral("card Book the room");
@@ -119,6 +122,13 @@ private slots:
                                                     << "space"
                                                     << "taskPreview"
                                                     << "closePreview" << card << 1100;
+        QTest::newRow("preview, closed with Escape on its card") << "card"
+                                                                 << "space"
+                                                                 << "taskPreview" << escape << card << 1100;
+        QTest::newRow("preview, closed with Escape inside it") << "card"
+                                                               << "space"
+                                                               << "taskPreview"
+                                                               << "escape:closePreview" << card << 1100;
         QTest::newRow("full task view") << "card"
                                         << "return"
                                         << "fullTaskView" << escape << card << 1100;
@@ -228,7 +238,13 @@ private slots:
         drainEvents();
 
         FocusTrail trail;
-        if (close == QLatin1String("escape")) {
+        if (close.startsWith(QLatin1String("escape"))) {
+            if (close.contains(QLatin1Char(':'))) {
+                QWidget* inside = opened->findChild<QWidget*>(close.section(QLatin1Char(':'), 1));
+                QVERIFY(inside);
+                inside->setFocus(Qt::TabFocusReason);
+                trail.clear();
+            }
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         } else if (close.contains(QLatin1Char('+'))) {
             QTest::keySequence(QApplication::focusWidget(), QKeySequence(close));
@@ -243,7 +259,9 @@ private slots:
         QTRY_VERIFY(!w.find(shown) || !w.find(shown)->isVisible());
         drainEvents();
         QCOMPARE(landedOn(w, lands), lands);
-        QCOMPARE(trail.reached(), QList<QWidget*>{QApplication::focusWidget()});
+        // Straight there, or never away (Escape on the previewed card).
+        const QList<QWidget*> reached = trail.reached();
+        QVERIFY(reached.isEmpty() || reached == QList<QWidget*>{QApplication::focusWidget()});
         if (from == QLatin1String("card") && open != QLatin1String("return")) {
             // Still on the same card: Return opens the same task.
             QTest::keyClick(cards, Qt::Key_Return);
