@@ -238,6 +238,7 @@ void ColumnView::showCardMenu(const Task& task, const QPoint& globalPos)
     menu->addSeparator();
     QAction* remove = menu->addAction(Tr::tr("Delete Task"));
     remove->setObjectName(QStringLiteral("deleteTask"));
+    markDestructive(remove);
     connect(remove, &QAction::triggered, this, [this, id = task.id] { emit deleteTaskRequested(id); });
     openOnCurrentItem(menu);
     menu->popup(globalPos);

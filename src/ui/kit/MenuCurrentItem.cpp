@@ -1,5 +1,6 @@
 #include "ui/kit/MenuCurrentItem.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
@@ -8,6 +9,8 @@
 namespace zelvane {
 
 namespace {
+
+const char* const destructiveProperty = "destructiveEntry";
 
 QAction* currentItem(const QMenu* menu)
 {
@@ -18,13 +21,18 @@ QAction* currentItem(const QMenu* menu)
             continue;
         if (entry->isCheckable() && entry->isChecked())
             return entry;
-        if (!first)
+        if (!first && !entry->property(destructiveProperty).toBool())
             first = entry;
     }
     return first;
 }
 
 } // namespace
+
+void markDestructive(QAction* entry)
+{
+    entry->setProperty(destructiveProperty, true);
+}
 
 void openOnCurrentItem(QMenu* menu)
 {

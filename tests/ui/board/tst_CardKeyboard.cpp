@@ -1,5 +1,6 @@
 #include "AnnouncementLog.h"
 #include "BoardScreenFixture.h"
+#include "ui/board/BoardColumnsView.h"
 #include "ui/board/ColumnCardList.h"
 #include "ui/board/GridBoardView.h"
 
@@ -453,31 +454,68 @@ private slots:
         QCOMPARE(fx->app.state->navigator().fullTask()->task.title, QStringLiteral("Card 6"));
     }
 
+    // The menu key opens the current card's menu with the keyboard on its
+    // first entry that moves the card, and a screen reader hears it. A card
+    // nothing can move (merged, in its managed column) opens on no entry:
+    // "Delete Task" is never where Return right after opening lands.
+    void menuKeyOpensTheCurrentCardsMenu_data()
+    {
+        QTest::addColumn<bool>("merged");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("a card that can move")
+            << false
+            << QStringList{QStringLiteral("Move to Doing"), QStringLiteral("Move to Done"),
+                           QStringLiteral("Move up"), QStringLiteral("Move down"),
+                           QStringLiteral("Delete Task")}
+            << QStringLiteral("Move to Doing");
+        QTest::newRow("a merged card")
+            << true << QStringList{QStringLiteral("Move to To Do"), QStringLiteral("Move to Doing"),
+                                   QStringLiteral("Move to Done"),  QStringLiteral("Move up"),
+                                   QStringLiteral("Move down"),     QStringLiteral("Delete Task")}
+            << QString();
+    }
     void menuKeyOpensTheCurrentCardsMenu()
     {
-        ColumnCardList* todo = openWith({QStringLiteral("First")});
-        todo->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(todo->hasFocus());
+        QFETCH(bool, merged);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, current);
+        ColumnCardList* cards = nullptr;
+        if (merged) {
+            const QString column =
+                fx->app.service.addColumn(fx->boardId, QStringLiteral("Merged"), QStringLiteral("pr_merged"));
+            fx->app.service.state.task(fx->addTask(column, QStringLiteral("Shipped")))->prUrl =
+                QStringLiteral("https://github.com/acme/app/pull/42");
+            openWith({});
+            cards = cardsOf(column);
+        } else {
+            cards = openWith({QStringLiteral("First")});
+        }
+        QVERIFY(cards);
+        cards->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(cards->hasFocus());
         QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, QPoint(0, 0),
-                                       todo->mapToGlobal(QPoint(0, 0)));
-        QApplication::sendEvent(todo, &fromKeyboard);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                                       cards->mapToGlobal(QPoint(0, 0)));
+        QApplication::sendEvent(cards, &fromKeyboard);
+        QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         QVERIFY(menu);
-        QStringList entries;
+        QStringList shown;
         for (QAction* a : menu->actions())
             if (!a->isSeparator())
-                entries << a->text();
-        // The keyboard is on the first item, and a screen reader hears it.
-        QTRY_VERIFY(menu->activeAction());
-        const QString active = menu->activeAction()->text();
+                shown << a->text();
+        QCOMPARE(shown, entries);
+        drainEvents();
+        QTRY_COMPARE(menu->activeAction() ? menu->activeAction()->text() : QString(), current);
         QAccessibleInterface* first = QAccessible::queryAccessibleInterface(menu)->child(0);
-        const QString focused = first && first->state().focused ? first->text(QAccessible::Name) : QString();
-        menu->close();
-        QCOMPARE(entries, (QStringList{QStringLiteral("Move to Doing"), QStringLiteral("Move to Done"),
-                                       QStringLiteral("Move up"), QStringLiteral("Move down"),
-                                       QStringLiteral("Delete Task")}));
-        QCOMPARE(active, QStringLiteral("Move to Doing"));
-        QCOMPARE(focused, QStringLiteral("Move to Doing"));
+        QCOMPARE(first && first->state().focused ? first->text(QAccessible::Name) : QString(), current);
+        // Return right after opening deletes nothing.
+        QSignalSpy deletes(fx->find<BoardColumnsView>(QStringLiteral("boardColumns")),
+                           &BoardColumnsView::deleteTaskRequested);
+        QTest::keyClick(menu, Qt::Key_Return);
+        drainEvents();
+        QCOMPARE(deletes.size(), 0);
+        if (menu)
+            menu->close();
     }
 };
 
