@@ -11,6 +11,7 @@
 #include "ui/kit/Card.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Spinner.h"
@@ -20,21 +21,18 @@
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/markdown/MarkdownEditor.h"
+#include "ui/pullrequests/PullRequestStyle.h"
 
 #include "core/text/TrimBlanks.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
 namespace {
-
-constexpr int kCommitLines = 5;
 
 struct BranchChoice {
     QString label;
@@ -73,14 +71,12 @@ void setChoices(QComboBox* box, const QString& emptyLabel, const QList<BranchCho
 QWidget* labelled(const QString& label, QWidget* control, QWidget* parent)
 {
     auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
     auto* text = Text(label, &Theme::ink).style(Theme::TextStyle::body).make(row);
     text->setBuddy(control);
-    layout->addWidget(text);
     control->setParent(row);
-    layout->addWidget(control, 1);
+    layout::Row{layout::noMargins, layout::Spacing{PullRequestStyle::labelSpacing}, text,
+                layout::Cell{control, 1}}
+        .attachTo(row);
     return row;
 }
 
@@ -103,27 +99,19 @@ OpenPullRequestPage::OpenPullRequestPage(AppState& app, BoardStore* store, Board
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
     scroll->setFocusPolicy(Qt::NoFocus); // the form's controls take the keyboard
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
+    layout::Column{layout::noMargins, scroll}.attachTo(this);
 
     auto* canvas = new QWidget;
     canvas->setObjectName(QStringLiteral("pageCanvas"));
-    auto* centring = new QHBoxLayout(canvas);
-    centring->setContentsMargins(0, 0, 0, 0);
     auto* block = new QWidget(canvas);
     block->setMaximumWidth(maxColumnWidth);
-    centring->addStretch(0);
-    centring->addWidget(block, 1);
-    centring->addStretch(0);
-    auto* column = new QVBoxLayout(block);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(16);
+    layout::Row{layout::noMargins, layout::Stretch{0}, layout::Cell{block, 1}, layout::Stretch{0}}.attachTo(
+        canvas);
     scroll->setWidget(canvas);
 
     auto* close = new Button(Tr::tr("Close"));
@@ -133,11 +121,15 @@ OpenPullRequestPage::OpenPullRequestPage(AppState& app, BoardStore* store, Board
     QWidget* header = pageHeader(QString(), QString(), close, block);
     m_headerTitle = header->findChild<QLabel*>(QStringLiteral("pageHeaderTitle"));
     m_headerSubtitle = header->findChild<QLabel*>(QStringLiteral("pageHeaderSubtitle"));
-    column->addWidget(header);
-
-    buildSuccessCard(column);
-    buildForm(column);
-    column->addStretch(1);
+    layout::Column{
+        layout::Margins{PullRequestStyle::pagePadding},
+        layout::Spacing{PullRequestStyle::pageSpacing},
+        header,
+        buildSuccessCard(block),
+        buildForm(block),
+        layout::Stretch{},
+    }
+        .attachTo(block);
 
     connect(m_state, &OpenPullRequestState::changed, this, &OpenPullRequestPage::sync);
     sync();
@@ -168,242 +160,212 @@ bool OpenPullRequestPage::holdsInput() const
     return written(s.title(), taskTitle) || written(s.bodyText(), taskBody);
 }
 
-void OpenPullRequestPage::buildForm(QVBoxLayout* column)
+QWidget* OpenPullRequestPage::buildForm(QWidget* parent)
 {
-    m_form = new QWidget;
+    m_form = new QWidget(parent);
     m_form->setObjectName(QStringLiteral("form"));
-    auto* form = new QVBoxLayout(m_form);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->setSpacing(16);
-    column->addWidget(m_form);
-
-    buildProviderRow(form);
-    buildNotConnectedCard(form);
+    QWidget* providerRow = buildProviderRow();
+    QWidget* notConnected = buildNotConnectedCard();
 
     // The form itself, once the provider is connected.
     m_connected = new QWidget(m_form);
     m_connected->setObjectName(QStringLiteral("connectedForm"));
-    auto* fields = new QVBoxLayout(m_connected);
-    fields->setContentsMargins(0, 0, 0, 0);
-    fields->setSpacing(16);
-    form->addWidget(m_connected);
-    buildRepositoryRow(fields);
-    buildBranchRow(fields);
-    buildComparison(fields);
-    buildDetailFields(fields);
-    buildCreateRow(fields);
+    layout::Column{
+        layout::noMargins,    layout::Spacing{PullRequestStyle::formSpacing},
+        buildRepositoryRow(), buildBranchRow(),
+        buildComparison(),    buildDetailFields(),
+        buildCreateRow(),
+    }
+        .attachTo(m_connected);
+
+    layout::Column{layout::noMargins, layout::Spacing{PullRequestStyle::formSpacing}, providerRow,
+                   notConnected, m_connected}
+        .attachTo(m_form);
+    return m_form;
 }
 
 // GitHub or GitLab.
-void OpenPullRequestPage::buildProviderRow(QVBoxLayout* form)
+QWidget* OpenPullRequestPage::buildProviderRow()
 {
     m_providerRow = new QWidget(m_form);
-    auto* providers = new QHBoxLayout(m_providerRow);
-    providers->setContentsMargins(0, 0, 0, 0);
-    providers->setSpacing(0);
-    providers->addWidget(
-        Text(Tr::tr("Provider"), &Theme::ink).style(Theme::TextStyle::body).make(m_providerRow));
-    providers->addSpacing(8);
+    auto* caption = Text(Tr::tr("Provider"), &Theme::ink).style(Theme::TextStyle::body).make(m_providerRow);
     m_github = new Button(QStringLiteral("GitHub"), m_providerRow);
     m_github->setObjectName(QStringLiteral("providerGitHub"));
     m_gitlab = new Button(QStringLiteral("GitLab"), m_providerRow);
     m_gitlab->setObjectName(QStringLiteral("providerGitLab"));
-    providers->addWidget(m_github);
-    providers->addSpacing(4);
-    providers->addWidget(m_gitlab);
-    providers->addStretch(1);
-    form->addWidget(m_providerRow);
+    layout::Row{layout::noMargins, layout::Spacing{0},
+                caption,           layout::Space{PullRequestStyle::providerCaptionGap},
+                m_github,          layout::Space{PullRequestStyle::providerButtonGap},
+                m_gitlab,          layout::Stretch{}}
+        .attachTo(m_providerRow);
     connect(m_github, &QAbstractButton::clicked, this,
             [this] { m_state->chooseProvider(QStringLiteral("github")); });
     connect(m_gitlab, &QAbstractButton::clicked, this,
             [this] { m_state->chooseProvider(QStringLiteral("gitlab")); });
+    return m_providerRow;
 }
 
 // The provider is not connected: the way to Git Connect.
-void OpenPullRequestPage::buildNotConnectedCard(QVBoxLayout* form)
+QWidget* OpenPullRequestPage::buildNotConnectedCard()
 {
-    m_notConnected = new Card(m_form, Theme::radiusSm, 12);
+    m_notConnected = new Card(m_form, Theme::radiusSm, PullRequestStyle::notConnectedPadding);
     m_notConnected->setObjectName(QStringLiteral("notConnected"));
-    auto* box = new QHBoxLayout(m_notConnected);
-    box->setContentsMargins(0, 0, 0, 0);
     m_notConnectedText = Text(QString(), &Theme::ink).style(Theme::TextStyle::body).make(m_notConnected);
-    box->addWidget(m_notConnectedText);
-    box->addStretch(1);
     auto* goConnect = new Button(Tr::tr("Go to Git Connect"), m_notConnected);
     goConnect->setObjectName(QStringLiteral("goToGitConnect"));
-    box->addWidget(goConnect);
-    form->addWidget(m_notConnected);
+    layout::Row{layout::noMargins, m_notConnectedText, layout::Stretch{}, goConnect}.attachTo(m_notConnected);
     connect(goConnect, &QAbstractButton::clicked, this,
             [this] { m_app.navigator().setBoardPane(BoardPane::gitConnect); });
+    return m_notConnected;
 }
 
-void OpenPullRequestPage::buildRepositoryRow(QVBoxLayout* fields)
+QWidget* OpenPullRequestPage::buildRepositoryRow()
 {
     m_repoRow = new QWidget(m_connected);
-    auto* repoRow = new QVBoxLayout(m_repoRow);
-    repoRow->setContentsMargins(0, 0, 0, 0);
-    repoRow->setSpacing(16);
     m_repoSearch = new TextField(Tr::tr("Search repositories"), m_repoRow);
     m_repoSearch->setObjectName(QStringLiteral("repoSearch"));
     m_repoSearch->setAccessibleName(m_repoSearch->placeholderText());
-    repoRow->addWidget(m_repoSearch);
     m_repo = new QComboBox;
     m_repo->setObjectName(QStringLiteral("repository"));
-    repoRow->addWidget(labelled(Tr::tr("Repository"), m_repo, m_repoRow));
-    fields->addWidget(m_repoRow);
+    layout::Column{layout::noMargins, layout::Spacing{PullRequestStyle::formSpacing}, m_repoSearch,
+                   labelled(Tr::tr("Repository"), m_repo, m_repoRow)}
+        .attachTo(m_repoRow);
     connect(m_repoSearch, &QLineEdit::textEdited, m_state, &OpenPullRequestState::setRepoSearch);
     connect(m_repo, &QComboBox::activated, this,
             [this](int index) { m_state->chooseRepository(m_repo->itemData(index).toString()); });
+    return m_repoRow;
 }
 
 // From one branch into another.
-void OpenPullRequestPage::buildBranchRow(QVBoxLayout* fields)
+QWidget* OpenPullRequestPage::buildBranchRow()
 {
     auto* branches = new QWidget(m_connected);
-    auto* branchRow = new QHBoxLayout(branches);
-    branchRow->setContentsMargins(0, 0, 0, 0);
-    branchRow->setSpacing(8);
     m_head = new QComboBox;
     m_head->setObjectName(QStringLiteral("head"));
     m_base = new QComboBox;
     m_base->setObjectName(QStringLiteral("base"));
-    branchRow->addWidget(labelled(Tr::tr("From"), m_head, branches), 1);
-    auto* arrow = new Symbol(QStringLiteral("arrow.right"), 14, &Theme::muted, branches);
+    QWidget* from = labelled(Tr::tr("From"), m_head, branches);
+    auto* arrow = new Symbol(QStringLiteral("arrow.right"), PullRequestStyle::branchArrowSymbol,
+                             &Theme::muted, branches);
     arrow->setAccessibleName(QString());
-    branchRow->addWidget(arrow);
-    branchRow->addWidget(labelled(Tr::tr("Into"), m_base, branches), 1);
-    fields->addWidget(branches);
+    layout::Row{layout::noMargins, layout::Spacing{PullRequestStyle::branchSpacing}, layout::Cell{from, 1},
+                arrow, layout::Cell{labelled(Tr::tr("Into"), m_base, branches), 1}}
+        .attachTo(branches);
     connect(m_head, &QComboBox::activated, this,
             [this](int index) { m_state->setHead(m_head->itemData(index).toString()); });
     connect(m_base, &QComboBox::activated, this,
             [this](int index) { m_state->setBase(m_base->itemData(index).toString()); });
+    return branches;
 }
 
 // What the head branch holds beyond the base: a summary and the first commits.
-void OpenPullRequestPage::buildComparison(QVBoxLayout* fields)
+QWidget* OpenPullRequestPage::buildComparison()
 {
     m_compare = new QWidget(m_connected);
     m_compare->setObjectName(QStringLiteral("comparison"));
-    auto* compare = new QVBoxLayout(m_compare);
-    compare->setContentsMargins(0, 0, 0, 0);
-    compare->setSpacing(4);
     m_compareLine = Text(QString(), &Theme::muted).style(Theme::TextStyle::callout).make(m_compare);
     m_compareLine->setObjectName(QStringLiteral("comparisonSummary"));
     m_compareLine->setMinimumHeight(m_compareLine->fontMetrics().height());
-    compare->addWidget(m_compareLine);
-    for (int i = 0; i < kCommitLines; ++i) {
+    std::vector<layout::Item> lines{m_compareLine};
+    for (int i = 0; i < PullRequestStyle::comparisonCommitLines; ++i) {
         auto* line = Text(QString(), &Theme::ink).style(Theme::TextStyle::caption).elided(m_compare);
         // Asks for no width of its own: a long line never widens the page.
         line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         line->setObjectName(QStringLiteral("commit"));
-        compare->addWidget(line);
+        lines.emplace_back(line);
         m_commitLines.append(line);
     }
-    fields->addWidget(m_compare);
+    layout::Column{layout::noMargins, layout::Spacing{PullRequestStyle::comparisonSpacing}, std::move(lines)}
+        .attachTo(m_compare);
+    return m_compare;
 }
 
 // The task to link, the title, the description and the draft switch.
-void OpenPullRequestPage::buildDetailFields(QVBoxLayout* fields)
+layout::Item OpenPullRequestPage::buildDetailFields()
 {
     m_task = new QComboBox;
     m_task->setObjectName(QStringLiteral("task"));
-    fields->addWidget(labelled(Tr::tr("Link to task"), m_task, m_connected));
+    QWidget* task = labelled(Tr::tr("Link to task"), m_task, m_connected);
     connect(m_task, &QComboBox::activated, this,
             [this](int index) { m_state->setTaskId(m_task->itemData(index).toString()); });
 
     m_title = new TextField(Tr::tr("Title"), m_connected);
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setAccessibleName(m_title->placeholderText());
-    fields->addWidget(m_title);
     connect(m_title, &QLineEdit::textEdited, m_state, &OpenPullRequestState::setTitle);
 
     MarkdownEditor::Options editor;
     editor.placeholder = Tr::tr("Describe the change");
     m_body = new MarkdownEditor(editor, m_connected, m_app.api());
     m_body->setObjectName(QStringLiteral("body"));
-    fields->addWidget(m_body);
     connect(m_body, &MarkdownEditor::textChanged, m_state, &OpenPullRequestState::setBodyText);
     connect(m_body, &MarkdownEditor::uploadingChanged, m_state, &OpenPullRequestState::setUploading);
 
     m_draft = new QCheckBox(Tr::tr("Create as draft"), m_connected);
     m_draft->setObjectName(QStringLiteral("draft"));
-    fields->addWidget(m_draft);
     connect(m_draft, &QCheckBox::toggled, m_state, &OpenPullRequestState::setDraft);
+    return std::vector<layout::Item>{task, m_title, m_body, m_draft};
 }
 
 // The error line, then the create button with its spinner.
-void OpenPullRequestPage::buildCreateRow(QVBoxLayout* fields)
+layout::Item OpenPullRequestPage::buildCreateRow()
 {
     m_error = new ErrorLine(m_connected, QStringLiteral("error"));
-    fields->addWidget(m_error);
-
-    auto* createRow = new QHBoxLayout;
-    createRow->addStretch(1);
     m_create = new Button(QString(), ControlEmphasis::primary, m_connected);
     m_create->setObjectName(QStringLiteral("create"));
-    auto* inButton = new QHBoxLayout(m_create);
-    inButton->setContentsMargins(0, 0, 0, 0);
     m_createSpinner = new Spinner(Spinner::Size::small, m_create);
     m_createSpinner->setObjectName(QStringLiteral("creating"));
-    inButton->addWidget(m_createSpinner, 0, Qt::AlignCenter);
-    createRow->addWidget(m_create);
-    fields->addLayout(createRow);
+    layout::Row{layout::noMargins, layout::Cell{m_createSpinner, 0, Qt::AlignCenter}}.attachTo(m_create);
     connect(m_create, &QAbstractButton::clicked, this, [this] {
         if (m_state->canCreate())
             m_state->create();
     });
+    return std::vector<layout::Item>{m_error, layout::Row{layout::Stretch{}, m_create}};
 }
 
-void OpenPullRequestPage::buildSuccessCard(QVBoxLayout* column)
+QWidget* OpenPullRequestPage::buildSuccessCard(QWidget* parent)
 {
-    m_success = new Card;
+    m_success = new Card(parent);
     m_success->setObjectName(QStringLiteral("successCard"));
-    auto* card = new QVBoxLayout(m_success);
-    card->setContentsMargins(0, 0, 0, 0);
-    card->setSpacing(12);
-    column->addWidget(m_success);
-
-    auto* headline = new QHBoxLayout;
-    headline->setSpacing(8);
-    headline->addWidget(new Symbol(QStringLiteral("checkmark.circle.fill"), 18, &Theme::success, m_success));
+    auto* mark = new Symbol(QStringLiteral("checkmark.circle.fill"), PullRequestStyle::successSymbol,
+                            &Theme::success, m_success);
     m_successText = Text(QString(), &Theme::success).style(Theme::TextStyle::body).make(m_success);
     m_successText->setObjectName(QStringLiteral("createdText"));
-    headline->addWidget(m_successText, 1);
-    card->addLayout(headline);
 
     m_linkFailedBox = new QWidget(m_success);
-    auto* failed = new QVBoxLayout(m_linkFailedBox);
-    failed->setContentsMargins(0, 0, 0, 0);
-    failed->setSpacing(8);
     m_linkFailedText =
         Text(QString(), &Theme::warning).style(Theme::TextStyle::callout).wrap().make(m_linkFailedBox);
     m_linkFailedText->setObjectName(QStringLiteral("linkFailed"));
-    failed->addWidget(m_linkFailedText);
-    auto* retryRow = new QHBoxLayout;
     m_retry = new Button(Tr::tr("Retry Linking"), m_linkFailedBox);
     m_retry->setObjectName(QStringLiteral("retryLinking"));
-    retryRow->addWidget(m_retry);
-    retryRow->addStretch(1);
-    failed->addLayout(retryRow);
-    card->addWidget(m_linkFailedBox);
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{PullRequestStyle::successSpacing},
+        m_linkFailedText,
+        layout::Row{m_retry, layout::Stretch{}},
+    }
+        .attachTo(m_linkFailedBox);
     connect(m_retry, &QAbstractButton::clicked, m_state, &OpenPullRequestState::retryLink);
 
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
     m_open = new Button(QString(), m_success);
     m_open->setObjectName(QStringLiteral("openCreated"));
     m_another = new Button(Tr::tr("Create Another"), m_success);
     m_another->setObjectName(QStringLiteral("createAnother"));
-    actions->addWidget(m_open);
-    actions->addWidget(m_another);
-    actions->addStretch(1);
-    card->addLayout(actions);
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{PullRequestStyle::successCardSpacing},
+        layout::Row{layout::Spacing{PullRequestStyle::successSpacing}, mark, layout::Cell{m_successText, 1}},
+        m_linkFailedBox,
+        layout::Row{layout::Spacing{PullRequestStyle::successSpacing}, m_open, m_another, layout::Stretch{}},
+    }
+        .attachTo(m_success);
     connect(m_open, &QAbstractButton::clicked, this, [this] {
         if (m_state->created())
             if (const std::optional<QUrl> url = ProviderLink::webAddress(m_state->created()->url))
                 Browser::open(*url);
     });
     connect(m_another, &QAbstractButton::clicked, m_state, &OpenPullRequestState::createAnother);
+    return m_success;
 }
 
 void OpenPullRequestPage::showEvent(QShowEvent* event)
@@ -538,7 +500,7 @@ void OpenPullRequestPage::syncCompare()
     }
     const QList<CompareResponse::Commit> commits =
         compare->commits.value_or(QList<CompareResponse::Commit>());
-    for (int i = 0; i < kCommitLines; ++i) {
+    for (int i = 0; i < PullRequestStyle::comparisonCommitLines; ++i) {
         ElidedLabel* line = m_commitLines[i];
         // Lines without a commit stay as empty room rather than closing up.
         if (i < commits.size()) {

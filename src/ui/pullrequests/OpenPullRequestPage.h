@@ -9,9 +9,12 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QVBoxLayout;
 
 namespace zelvane {
+
+namespace layout {
+class Item;
+}
 
 class AppState;
 class MarkdownEditor;
@@ -55,15 +58,15 @@ protected:
 private:
     // "Close" and Escape: ask first while the form holds input.
     void leave();
-    void buildForm(QVBoxLayout* column);
-    void buildProviderRow(QVBoxLayout* form);
-    void buildNotConnectedCard(QVBoxLayout* form);
-    void buildRepositoryRow(QVBoxLayout* fields);
-    void buildBranchRow(QVBoxLayout* fields);
-    void buildComparison(QVBoxLayout* fields);
-    void buildDetailFields(QVBoxLayout* fields);
-    void buildCreateRow(QVBoxLayout* fields);
-    void buildSuccessCard(QVBoxLayout* column);
+    QWidget* buildForm(QWidget* parent);
+    QWidget* buildProviderRow();
+    QWidget* buildNotConnectedCard();
+    QWidget* buildRepositoryRow();
+    QWidget* buildBranchRow();
+    QWidget* buildComparison();
+    layout::Item buildDetailFields();
+    layout::Item buildCreateRow();
+    QWidget* buildSuccessCard(QWidget* parent);
     void sync();
     void syncCompare();
 

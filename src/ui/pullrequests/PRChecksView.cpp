@@ -3,11 +3,11 @@
 
 #include "core/platform/Tr.h"
 #include "core/pullrequests/ProviderLink.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/pullrequests/PRCheckRows.h"
-
-#include <QVBoxLayout>
+#include "ui/pullrequests/PullRequestStyle.h"
 
 namespace zelvane {
 
@@ -22,17 +22,12 @@ QString PRChecksView::symbolFor(const QString& state)
 
 PRChecksView::PRChecksView(PRChecks ci, QWidget* parent) : QWidget(parent), m_ci(std::move(ci))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-
     const std::optional<QString> combined = m_ci.combined_status ? m_ci.combined_status->state : std::nullopt;
     QFont headerFont = Theme::font(Theme::TextStyle::callout, QFont::DemiBold);
     auto* header = Text(Tr::tr("Checks: ") + combined.value_or(QStringLiteral("unknown")), &Theme::ink)
                        .font(headerFont)
                        .make(this);
     header->setObjectName(QStringLiteral("checksHeader"));
-    layout->addWidget(header);
 
     QList<PRCheckRows::Row> rows;
     const QList<PRCheckRun> runs = m_ci.check_runs.value_or(QList<PRCheckRun>());
@@ -48,8 +43,13 @@ PRChecksView::PRChecksView(PRChecks ci, QWidget* parent) : QWidget(parent), m_ci
         rows.append({status.context.value_or(Tr::tr("Status")),
                      status.state.value_or(QStringLiteral("pending")),
                      ProviderLink::webAddress(status.target_url)});
-    if (!rows.isEmpty())
-        layout->addWidget(new PRCheckRows(std::move(rows), this));
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{PullRequestStyle::checksSpacing},
+        header,
+        rows.isEmpty() ? nullptr : new PRCheckRows(std::move(rows), this),
+    }
+        .attachTo(this);
 }
 
 } // namespace zelvane

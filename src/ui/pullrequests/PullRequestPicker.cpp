@@ -8,16 +8,17 @@
 #include "ui/kit/ControlText.h"
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/SeeThroughField.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/pullrequests/FieldSurface.h"
 #include "ui/pullrequests/PullRequestPickerFace.h"
+#include "ui/pullrequests/PullRequestStyle.h"
 
 #include <QLineEdit>
 #include <QMenu>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
@@ -34,10 +35,6 @@ PullRequestPicker::PullRequestPicker(APIClient& api, QString boardId, std::optio
       m_repo(BoardRepo::parse(m_linkedRepo)), m_url(std::move(url))
 {
     setObjectName(QStringLiteral("pullRequestPicker"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-
     m_field = new QLineEdit;
     m_field->setObjectName(QStringLiteral("pullRequestUrl"));
     m_field->setFrame(false);
@@ -54,16 +51,16 @@ PullRequestPicker::PullRequestPicker(APIClient& api, QString boardId, std::optio
     seeThrough(m_field);
     m_fieldSurface = FieldSurface::wrap(m_field, this);
     m_fieldSurface->setFocusProxy(m_field);
-    layout->addWidget(m_fieldSurface);
 
     m_face = new PullRequestPickerFace(this);
     m_face->setObjectName(QStringLiteral("pullRequestDropdown"));
     m_face->setFillMenu([this](QMenu* menu) { fillMenu(menu); });
-    layout->addWidget(m_face);
 
     m_error =
         new ErrorLine(this, QStringLiteral("pullRequestLoadError"), Theme::TextStyle::caption, &Theme::muted);
-    layout->addWidget(m_error);
+    layout::Column{layout::noMargins, layout::Spacing{PullRequestStyle::pickerSpacing}, m_fieldSurface,
+                   m_face, m_error}
+        .attachTo(this);
 
     connect(m_field, &QLineEdit::textEdited, this, &PullRequestPicker::applyUrl);
     refresh();

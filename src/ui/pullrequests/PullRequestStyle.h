@@ -22,6 +22,34 @@ inline constexpr int pullListMinimumHeight = 180;
 inline constexpr int mergeCodeSize = 20;
 inline constexpr int mergeCodeHeight = 36;
 
+// The picker of a task's request and the checks under it: the gap between
+// their lines.
+inline constexpr int pickerSpacing = 6;
+inline constexpr int checksSpacing = 6;
+
+// The page that opens a request: its padding and the gap between its blocks
+// and between the form's fields, a caption beside its control.
+inline constexpr QMargins pagePadding{20, 20, 20, 20};
+inline constexpr int pageSpacing = 16;
+inline constexpr int formSpacing = 16;
+inline constexpr int labelSpacing = 8;
+// The provider buttons after their caption, the card shown while the
+// provider is not connected.
+inline constexpr int providerCaptionGap = 8;
+inline constexpr int providerButtonGap = 4;
+inline constexpr int notConnectedPadding = 12;
+// The two branches with the arrow between them, and what the head holds
+// beyond the base: a summary over the first few commits.
+inline constexpr int branchSpacing = 8;
+inline constexpr int branchArrowSymbol = 14;
+inline constexpr int comparisonSpacing = 4;
+inline constexpr int comparisonCommitLines = 5;
+// The card shown once the request is made: the gap between its lines and
+// inside each, and its symbol.
+inline constexpr int successCardSpacing = 12;
+inline constexpr int successSpacing = 8;
+inline constexpr int successSymbol = 18;
+
 } // namespace PullRequestStyle
 
 } // namespace zelvane
