@@ -3,9 +3,13 @@
 #include "ui/kit/AccessibleRole.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <memory>
+#include <utility>
 
 namespace zelvane {
 
@@ -77,10 +81,10 @@ QWidget* announcerOf(QWidget* context)
 
 } // namespace
 
-void announce(QWidget* context, const QString& text)
+namespace {
+
+void sayNow(QWidget* context, const QString& text)
 {
-    if (!context || text.isEmpty())
-        return;
     QWidget* announcer = announcerOf(context);
     announcer->hide();
     announcer->setAccessibleName(text);
@@ -91,6 +95,32 @@ void announce(QWidget* context, const QString& text)
         QAccessibleEvent shown(announcer, QAccessible::ObjectShow);
         listener()(&shown);
     }
+}
+
+} // namespace
+
+void announce(QWidget* context, const QString& text)
+{
+    if (!context || text.isEmpty())
+        return;
+    // A dialog of ours that has the keyboard is answering (the save dialog
+    // as the file is written): a reader stops speaking when that window
+    // goes, so what is said before is cut off. It is said once the dialog
+    // has gone or let go of the keyboard, whichever is heard first.
+    QWindow* focus = QGuiApplication::focusWindow();
+    const QWindow* own = context->window()->windowHandle();
+    if (!focus || !own || focus == own || focus->modality() == Qt::NonModal) {
+        sayNow(context, text);
+        return;
+    }
+    const auto said = std::make_shared<bool>(false);
+    const auto sayOnce = [context, text, said] {
+        if (!std::exchange(*said, true))
+            sayNow(context, text);
+    };
+    QObject::connect(focus, &QWindow::visibleChanged, context, sayOnce, Qt::SingleShotConnection);
+    QObject::connect(focus, &QObject::destroyed, context, sayOnce, Qt::SingleShotConnection);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, context, sayOnce, Qt::SingleShotConnection);
 }
 
 void announceAfterTyping(QWidget* context, const QString& text)

@@ -16,6 +16,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -237,6 +238,33 @@ private slots:
         announceAfterTyping(inner, QStringLiteral("1 of 9 tasks"));
         QVERIFY(log.announced().isEmpty());
         QTRY_COMPARE(log.announced(), QStringList{QStringLiteral("1 of 9 tasks")});
+    }
+
+    // What is told as a dialog of ours answers (a file saved from the save
+    // dialog) is told once the dialog has let go of the keyboard: a reader
+    // stops speaking as the window it spoke in goes away.
+    void announcementsWaitForTheDialogThatHasTheKeyboard()
+    {
+        QWidget window;
+        auto* inner = new QWidget(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QTRY_COMPARE(QGuiApplication::focusWindow(), window.windowHandle());
+        auto* dialog = new QDialog(&window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        QApplication::setActiveWindow(dialog);
+        QTRY_COMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
+        AnnouncementLog log;
+        // As the save dialog does: the answer is told, then the dialog closes.
+        announce(inner, QStringLiteral("Saved plan.png"));
+        QVERIFY(log.announced().isEmpty());
+        dialog->accept();
+        QApplication::setActiveWindow(&window);
+        QTRY_COMPARE(log.announced(), QStringList{QStringLiteral("Saved plan.png")});
+        // Heard once.
+        drainEvents();
+        QCOMPARE(log.announced().size(), 1);
     }
 };
 
