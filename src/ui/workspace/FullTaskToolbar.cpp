@@ -3,13 +3,15 @@
 #include "core/platform/Tr.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Menu.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/workspace/FullTaskWidgets.h"
+#include "ui/workspace/WorkspaceStyle.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 
 namespace zelvane {
 
@@ -17,32 +19,26 @@ FullTaskToolbar::FullTaskToolbar(FullTaskController& controller, QWidget* parent
     : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("fullTaskToolbar"));
-    auto* layout = new QHBoxLayout(this);
     auto* close = new Button(Tr::tr("Close"), this);
     close->setObjectName(QStringLiteral("closeButton"));
     connect(close, &Button::clicked, this, &FullTaskToolbar::closeRequested);
-    layout->addWidget(close);
-    layout->addStretch(1);
 
-    m_message = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).make();
+    m_message = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).make(this);
     m_message->setObjectName(QStringLiteral("shareMessage"));
-    layout->addWidget(m_message);
 
     m_share = new Menu(Tr::tr("Share"), QStringLiteral("square.and.arrow.up"), this);
     m_share->setObjectName(QStringLiteral("shareMenu"));
     connect(m_share->menu(), &QMenu::aboutToShow, this, &FullTaskToolbar::fillShareMenu);
-    layout->addWidget(m_share);
 
     m_edit = new Button(Tr::tr("Edit"), this);
     m_edit->setObjectName(QStringLiteral("editButton"));
     connect(m_edit, &Button::clicked, this, [this] { m_controller.setShowEdit(true); });
-    layout->addWidget(m_edit);
 
     auto* remove = new Button(Tr::tr("Delete"), ControlEmphasis::primary, this);
     remove->setObjectName(QStringLiteral("deleteButton"));
     remove->setDestructiveRole(true);
     connect(remove, &Button::clicked, this, [this] { m_controller.setConfirmDelete(true); });
-    layout->addWidget(remove);
+    layout::Row{close, layout::Stretch{}, m_message, m_share, m_edit, remove}.attachTo(this);
 
     for (auto signal : {&FullTaskController::shareMessageChanged, &FullTaskController::liveTaskChanged,
                         &FullTaskController::liveBoardChanged, &FullTaskController::canvasSizeChanged})
@@ -53,7 +49,7 @@ FullTaskToolbar::FullTaskToolbar(FullTaskController& controller, QWidget* parent
 void FullTaskToolbar::update()
 {
     const int h = qRound(m_controller.metrics().toolbarPadding());
-    layout()->setContentsMargins(h, 14, h, 14);
+    layout()->setContentsMargins(h, WorkspaceStyle::toolbarPaddingY, h, WorkspaceStyle::toolbarPaddingY);
     m_message->setText(m_controller.shareMessage().value_or(QString()));
     m_message->setVisible(m_controller.shareMessage().has_value());
     m_edit->setEnabled(m_controller.canEdit());

@@ -8,12 +8,14 @@
 #include "core/platform/LocaleDates.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Chip.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Symbol.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
+#include "ui/workspace/WorkspaceStyle.h"
 
 #include <QBoxLayout>
 #include <QFontDatabase>
@@ -123,11 +125,9 @@ namespace {
 QWidget* fullTaskSymbolRow(const QString& symbol, const QFont& font, const Theme::Role& role, QWidget* label)
 {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    layout->addWidget(new Symbol(symbol, QFontMetrics(font).height(), role));
-    layout->addWidget(label, 1);
+    layout::Row{layout::noMargins, layout::Spacing{WorkspaceStyle::symbolTextSpacing},
+                new Symbol(symbol, QFontMetrics(font).height(), role), layout::Cell{label, 1}}
+        .attachTo(row);
     return row;
 }
 
@@ -171,10 +171,9 @@ QWidget* pill(const QString& content, const Theme::Role& tint)
             return fill;
         },
         0, true);
-    auto* layout = new QHBoxLayout(box);
-    layout->setContentsMargins(7, 2, 7, 2);
-    layout->addWidget(
-        Text(content, tint).font(Theme::font(Theme::TextStyle::caption2, QFont::DemiBold)).make());
+    layout::Row{layout::Margins{WorkspaceStyle::pillPadding},
+                Text(content, tint).font(Theme::font(Theme::TextStyle::caption2, QFont::DemiBold)).make()}
+        .attachTo(box);
     box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return box;
 }
@@ -182,15 +181,16 @@ QWidget* pill(const QString& content, const Theme::Role& tint)
 QWidget* detailField(const QString& title, const QString& value)
 {
     auto* box = new QWidget;
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(Text(title.toUpper(), &Theme::muted)
-                          .font(Theme::font(Theme::TextStyle::caption2, QFont::DemiBold))
-                          .wrap()
-                          .make());
-    QLabel* v = Text(value, &Theme::ink).style(Theme::TextStyle::callout).wrap().selectable().make();
-    layout->addWidget(v);
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{WorkspaceStyle::detailFieldSpacing},
+        Text(title.toUpper(), &Theme::muted)
+            .font(Theme::font(Theme::TextStyle::caption2, QFont::DemiBold))
+            .wrap()
+            .make(),
+        Text(value, &Theme::ink).style(Theme::TextStyle::callout).wrap().selectable().make(),
+    }
+        .attachTo(box);
     readAsLabelAndValue(box, title, value);
     return box;
 }
@@ -198,25 +198,24 @@ QWidget* detailField(const QString& title, const QString& value)
 QWidget* insetBlock(const QString& title, QBoxLayout** content)
 {
     auto* box = new Rounded(&Theme::fill, Theme::radiusSm);
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(14, 14, 14, 14);
-    layout->setSpacing(8);
-    layout->addWidget(Text(title.toUpper(), &Theme::muted)
-                          .font(Theme::font(Theme::TextStyle::caption2, QFont::DemiBold))
-                          .wrap()
-                          .heading()
-                          .make());
-    *content = layout;
+    *content =
+        layout::Column{
+            layout::Margins{WorkspaceStyle::insetBlockPadding},
+            layout::Spacing{WorkspaceStyle::insetBlockSpacing},
+            Text(title.toUpper(), &Theme::muted)
+                .font(Theme::font(Theme::TextStyle::caption2, QFont::DemiBold))
+                .wrap()
+                .heading()
+                .make(),
+        }
+            .attachTo(box);
     return box;
 }
 
 QWidget* statTile(const QString& title, const QString& value, const Theme::Role& tint, qreal verticalPadding)
 {
     auto* box = new Rounded(&Theme::fill, Theme::radiusSm);
-    auto* layout = new QVBoxLayout(box);
     const int v = qRound(verticalPadding);
-    layout->setContentsMargins(10, v, 10, v);
-    layout->setSpacing(4);
     QFont number = Theme::font(Theme::TextStyle::title3);
     number.setStyleHint(QFont::Monospace);
     QLabel* valueLabel = Text(value, tint).font(number).make();
@@ -225,8 +224,9 @@ QWidget* statTile(const QString& title, const QString& value, const Theme::Role&
                              .font(Theme::font(Theme::TextStyle::caption2, QFont::Medium))
                              .make();
     titleLabel->setAlignment(Qt::AlignHCenter);
-    layout->addWidget(valueLabel);
-    layout->addWidget(titleLabel);
+    layout::Column{layout::Margins{WorkspaceStyle::statTilePaddingX, v},
+                   layout::Spacing{WorkspaceStyle::statTileLineSpacing}, valueLabel, titleLabel}
+        .attachTo(box);
     readAsLabelAndValue(box, title, value);
     return box;
 }

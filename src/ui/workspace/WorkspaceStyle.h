@@ -80,6 +80,20 @@ inline constexpr int baseBranchWidth = 120;
 inline constexpr int reviewListSpacing = 4;
 inline constexpr int statTileSpacing = 10;
 
+// The small parts the cards are made of: a symbol before its text, a tinted
+// pill, a caption over its value, an inset block of a titled list, a tile of
+// a count over its caption.
+inline constexpr int symbolTextSpacing = 6;
+inline constexpr QMargins pillPadding{7, 2, 7, 2};
+inline constexpr int detailFieldSpacing = 4;
+inline constexpr QMargins insetBlockPadding{14, 14, 14, 14};
+inline constexpr int insetBlockSpacing = 8;
+inline constexpr int statTilePaddingX = 10;
+inline constexpr int statTileLineSpacing = 4;
+
+// The toolbar over the view; its sides follow the view's width.
+inline constexpr int toolbarPaddingY = 14;
+
 } // namespace WorkspaceStyle
 
 } // namespace zelvane
