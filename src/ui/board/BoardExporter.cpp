@@ -5,6 +5,7 @@
 #include "core/logging/Log.h"
 #include "core/platform/Tr.h"
 #include "core/text/BidiControls.h"
+#include "ui/board/BoardStyle.h"
 #include "ui/board/TaskCardPainter.h"
 #include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/Theme.h"
@@ -25,11 +26,11 @@ namespace zelvane {
 
 namespace {
 
-constexpr qreal margin = 24;
-constexpr qreal titleGap = 14;
-constexpr qreal columnGap = 14;
-constexpr qreal columnPadding = 10;
-constexpr qreal rowGap = 8;
+constexpr qreal margin = BoardStyle::exportMargin;
+constexpr qreal titleGap = BoardStyle::exportTitleGap;
+constexpr qreal columnGap = BoardStyle::exportColumnGap;
+constexpr qreal columnPadding = BoardStyle::exportColumnPadding;
+constexpr qreal rowGap = BoardStyle::exportCardGap;
 
 QFont captionFont()
 {

@@ -2,7 +2,9 @@
 
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
+#include "ui/board/BoardStyle.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Text.h"
@@ -14,29 +16,14 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace zelvane {
-
-namespace {
-
-// The search field: its width, and the least it narrows to.
-constexpr int searchWidth = 200;
-constexpr int searchMinimumWidth = 110;
-constexpr int leading = 18; // the title's inset from the screen's edge
-
-} // namespace
 
 BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* bell, QWidget* parent)
     : QWidget(parent), m_app(app), m_boardId(boardId)
 {
     setObjectName(QStringLiteral("boardHeader"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(leading, 10, 14, 0);
-    row->setSpacing(8);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(0);
     m_title = Text(QString(), [](const QPalette& p) { return p.color(QPalette::WindowText); })
                   .font(Theme::display(18))
                   .heading()
@@ -44,20 +31,12 @@ BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* bell, Q
     m_title->setObjectName(QStringLiteral("boardTitle"));
     m_subtitle = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).make(this);
     m_subtitle->setObjectName(QStringLiteral("boardSubtitle"));
-    titles->addWidget(m_title);
-    titles->addWidget(m_subtitle);
-    row->addLayout(titles, 1);
 
-    m_toolbar = new QHBoxLayout;
-    m_toolbar->setSpacing(6);
-    if (bell) {
+    if (bell)
         bell->setParent(this);
-        m_toolbar->addWidget(bell);
-    }
     m_saving = new Spinner(Spinner::Size::small, this);
     m_saving->setObjectName(QStringLiteral("boardSaving"));
     m_saving->setToolTip(Tr::tr("Saving changes…"));
-    m_toolbar->addWidget(m_saving);
     auto toolButton = [this](const QString& title, const QString& symbol, const QString& name) {
         auto* b = new Button(title, this);
         b->setSymbol(symbol);
@@ -71,27 +50,37 @@ BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* bell, Q
         toolButton(Tr::tr("Refresh"), QStringLiteral("arrow.clockwise"), QStringLiteral("boardRefresh"));
     refreshButton->setToolTip(Tr::tr("Refresh (Ctrl+R)"));
     connect(refreshButton, &Button::clicked, this, &BoardHeader::refreshRequested);
-    m_toolbar->addWidget(refreshButton);
     m_share = toolButton(Tr::tr("Share Board"), QStringLiteral("link"), QStringLiteral("boardShare"));
     m_share->setToolTip(Tr::tr("Copy or send this board's invite link"));
     connect(m_share, &Button::clicked, this,
             [this] { m_app.navigator().setShareBoard(ShareBoardRequest{m_boardId}); });
-    m_toolbar->addWidget(m_share);
     Button* website =
         toolButton(Tr::tr("Open on Website"), QStringLiteral("safari"), QStringLiteral("boardWebsite"));
     website->setToolTip(plainToolTip(
         Tr::tr("Open this board on %1 (Ctrl+Shift+O)").arg(m_app.websiteURL(QStringLiteral("/")).host())));
     connect(website, &Button::clicked, this, [this] { m_app.openBoardOnWebsite(m_boardId); });
-    m_toolbar->addWidget(website);
     m_search = new TextField(Tr::tr("Search tasks"), this);
     m_search->setObjectName(QStringLiteral("boardSearch"));
     // The placeholder goes once the user types: the name stays.
     m_search->setAccessibleName(Tr::tr("Search tasks"));
     m_search->setClearButtonEnabled(true);
-    m_search->setFixedWidth(searchWidth);
+    m_search->setFixedWidth(BoardStyle::searchWidth);
     connect(m_search, &TextField::textChanged, this, &BoardHeader::searchChanged);
-    m_toolbar->addWidget(m_search);
-    row->addLayout(m_toolbar);
+    m_toolbar = layout::Row{layout::Spacing{BoardStyle::headerToolSpacing},
+                            bell,
+                            m_saving,
+                            refreshButton,
+                            m_share,
+                            website,
+                            m_search}
+                    .layout();
+    layout::Row{
+        layout::Margins{BoardStyle::headerInset},
+        layout::Spacing{BoardStyle::headerSpacing},
+        layout::Cell{layout::Column{layout::Spacing{0}, m_title, m_subtitle}, 1},
+        m_toolbar,
+    }
+        .attachTo(this);
     followLeadingInset();
 }
 
@@ -148,7 +137,7 @@ void BoardHeader::followLeadingInset()
         return;
     screen->removeEventFilter(this);
     screen->installEventFilter(this);
-    const int inset = qMax(leading, screen->property("leadingInset").toInt());
+    const int inset = qMax(BoardStyle::headerLeading, screen->property("leadingInset").toInt());
     QMargins margins = layout()->contentsMargins();
     if (margins.left() == inset)
         return;
@@ -200,13 +189,13 @@ void BoardHeader::fit()
         return width;
     };
     // The least the header needs: symbols only and the narrowest search.
-    setMinimumWidth(base + buttonsWidth(true) + searchMinimumWidth);
+    setMinimumWidth(base + buttonsWidth(true) + BoardStyle::searchMinimumWidth);
     const int available = width();
-    const bool iconOnly = base + buttonsWidth(false) + searchWidth > available;
+    const bool iconOnly = base + buttonsWidth(false) + BoardStyle::searchWidth > available;
     for (const auto& [button, title] : std::as_const(m_toolbarTitles))
         button->setText(iconOnly ? QString() : title);
     const int search = available - base - buttonsWidth(iconOnly);
-    m_search->setFixedWidth(std::clamp(search, searchMinimumWidth, searchWidth));
+    m_search->setFixedWidth(std::clamp(search, BoardStyle::searchMinimumWidth, BoardStyle::searchWidth));
 }
 
 } // namespace zelvane

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <utility>
 
-class QHBoxLayout;
+class QBoxLayout;
 class QLabel;
 
 namespace zelvane {
@@ -67,7 +67,7 @@ private:
     QHash<std::pair<const Button*, QString>, int> m_buttonWidths;
     QLabel* m_title;
     QLabel* m_subtitle;
-    QHBoxLayout* m_toolbar;
+    QBoxLayout* m_toolbar;
     Spinner* m_saving;
     Button* m_share;
     TextField* m_search;

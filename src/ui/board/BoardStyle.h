@@ -25,6 +25,38 @@ inline constexpr int filterSpacing = 8;
 inline constexpr int filterRowSpacing = 6;
 inline constexpr int prNumberWidth = 70;
 
+// The header over the board: the title's least inset from the screen's
+// edge, the header's inset, the gap between the titles and the tools and
+// between two tools, and the search field's width and the least it narrows
+// to.
+inline constexpr int headerLeading = 18;
+inline constexpr QMargins headerInset{headerLeading, 10, 14, 0};
+inline constexpr int headerSpacing = 8;
+inline constexpr int headerToolSpacing = 6;
+inline constexpr int searchWidth = 200;
+inline constexpr int searchMinimumWidth = 110;
+
+// The grid view: its padding, the gap under the column picker and how wide
+// the picker grows.
+inline constexpr QMargins gridPadding{16, 16, 16, 16};
+inline constexpr int gridSpacing = 10;
+inline constexpr int gridPickerMaximumWidth = 280;
+
+// A column: its padding, the gap under its header at full size, and the
+// strip at its trailing edge that resizes it.
+inline constexpr int columnPadding = 10;
+inline constexpr int columnHeaderGap = 8;
+inline constexpr int columnResizeHandleWidth = 8;
+
+// The board exported as a picture or a document: the margin around it, the
+// gap under its title and between its columns, a column's padding and the
+// gap between its cards.
+inline constexpr qreal exportMargin = 24;
+inline constexpr qreal exportTitleGap = 14;
+inline constexpr qreal exportColumnGap = 14;
+inline constexpr qreal exportColumnPadding = 10;
+inline constexpr qreal exportCardGap = 8;
+
 } // namespace BoardStyle
 
 } // namespace zelvane

@@ -6,6 +6,7 @@
 #include "core/platform/Tr.h"
 #include "ui/board/BoardDragSource.h"
 #include "ui/board/BoardPanSurface.h"
+#include "ui/board/BoardStyle.h"
 #include "ui/board/BoardZoomEnvironment.h"
 #include "ui/board/ColumnCardList.h"
 #include "ui/board/ColumnHeader.h"
@@ -25,13 +26,6 @@
 #include <algorithm>
 
 namespace zelvane {
-
-namespace {
-
-constexpr qreal columnViewPadding = 10;
-constexpr int handleWidth = 8;
-
-} // namespace
 
 ColumnView::ColumnView(BoardStore& store, const Column& column, BoardPanController* panning, QWidget* parent)
     : QWidget(parent), m_store(store), m_column(column), m_width(336)
@@ -179,12 +173,13 @@ bool ColumnView::event(QEvent* event)
 void ColumnView::resizeEvent(QResizeEvent*)
 {
     const int headerHeight = m_header->sizeHint().height();
-    const int inner = width() - int(2 * columnViewPadding);
-    m_header->setGeometry(int(columnViewPadding), int(columnViewPadding), inner, headerHeight);
-    const int listTop = int(columnViewPadding) + headerHeight + qRound(8 * m_zoom);
-    m_list->setGeometry(int(columnViewPadding), listTop, inner,
-                        qMax(0, height() - listTop - int(columnViewPadding)));
-    m_resizeHandle->setGeometry(width() - handleWidth, 0, handleWidth, height());
+    constexpr int padding = BoardStyle::columnPadding;
+    const int inner = width() - 2 * padding;
+    m_header->setGeometry(padding, padding, inner, headerHeight);
+    const int listTop = padding + headerHeight + qRound(BoardStyle::columnHeaderGap * m_zoom);
+    m_list->setGeometry(padding, listTop, inner, qMax(0, height() - listTop - padding));
+    constexpr int handle = BoardStyle::columnResizeHandleWidth;
+    m_resizeHandle->setGeometry(width() - handle, 0, handle, height());
 }
 
 void ColumnView::paintEvent(QPaintEvent* event)

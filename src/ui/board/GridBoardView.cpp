@@ -4,12 +4,14 @@
 #include "core/board/CardListLayouter.h"
 #include "core/board/ColumnTasks.h"
 #include "core/platform/Tr.h"
+#include "ui/board/BoardStyle.h"
 #include "ui/board/BoardZoomEnvironment.h"
 #include "ui/board/PaintedCardsAccessible.h"
 #include "ui/board/TaskCardCache.h"
 #include "ui/board/TaskCardPainter.h"
 #include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/FocusRing.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/UnavailableContentView.h"
 
@@ -307,16 +309,12 @@ private:
 GridBoardView::GridBoardView(BoardStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
     setObjectName(QStringLiteral("gridBoard"));
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(16, 16, 16, 16);
-    box->setSpacing(10);
     m_picker = new QComboBox(this);
     m_picker->setObjectName(QStringLiteral("gridColumnPicker"));
     nameComboBox(m_picker, Tr::tr("View Column"));
     m_picker->setToolTip(Tr::tr("View Column"));
-    m_picker->setMaximumWidth(280);
+    m_picker->setMaximumWidth(BoardStyle::gridPickerMaximumWidth);
     m_picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    box->addWidget(m_picker, 0, Qt::AlignLeft);
     m_stack = new QStackedWidget(this);
     m_area = new GridCardArea(this, store);
     m_empty = new UnavailableContentView(
@@ -324,7 +322,13 @@ GridBoardView::GridBoardView(BoardStore& store, QWidget* parent) : QWidget(paren
     m_empty->setObjectName(QStringLiteral("gridEmpty"));
     m_stack->addWidget(m_area);
     m_stack->addWidget(m_empty);
-    box->addWidget(m_stack, 1);
+    layout::Column{
+        layout::Margins{BoardStyle::gridPadding},
+        layout::Spacing{BoardStyle::gridSpacing},
+        layout::Cell{m_picker, 0, Qt::AlignLeft},
+        layout::Cell{m_stack, 1},
+    }
+        .attachTo(this);
 
     connect(m_picker, &QComboBox::activated, this, [this](int index) {
         const QString chosen = m_picker->itemData(index).toString();
