@@ -234,12 +234,6 @@ MarkdownBlocksView::RunHtml MarkdownBlocksView::runHtml(const QList<MarkdownBloc
                                                         QList<MarkdownWrappingText::Panel>& panels,
                                                         RunStyles& styles) const
 {
-    using Panel = MarkdownWrappingText::Panel;
-    const QFontMetrics metrics(font());
-    const int markSize = MarkdownWrappingText::taskMarkSize(metrics);
-    const int markerGap = 6;
-    constexpr int calloutPadding = 10;
-    constexpr int quoteIndent = 10; // the text starts 10 pixels in, past the bar
     RunHtml run;
     // Margins of neighbouring blocks overlap (the larger one counts), so
     // a block's margin is the whole distance to its neighbour: the spacing
@@ -250,105 +244,133 @@ MarkdownBlocksView::RunHtml MarkdownBlocksView::runHtml(const QList<MarkdownBloc
     int closed = 0; // the padding of the panels that closed at the end of the block before
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const MarkdownBlock& block = blocks.at(i);
-        const int topMargin = i == 0 ? firstTop : blockSpacing + closed;
-        closed = 0;
-        const int bottomMargin = i == blocks.size() - 1 ? lastBottom : 0;
-        const QString edges =
-            QStringLiteral("margin-bottom:%1px;margin-right:%2px;").arg(bottomMargin).arg(place.right) +
+        const bool first = i == 0;
+        const bool last = i == blocks.size() - 1;
+        BlockMargins margins;
+        margins.top = first ? firstTop : blockSpacing + closed;
+        margins.bottom = last ? lastBottom : 0;
+        margins.edges =
+            QStringLiteral("margin-bottom:%1px;margin-right:%2px;").arg(margins.bottom).arg(place.right) +
             state;
-        const QString top = QStringLiteral("margin-top:%1px;").arg(topMargin) + edges;
-        const QString left = place.left > 0 ? QStringLiteral("margin-left:%1px;").arg(place.left) : QString();
+        margins.left = place.left > 0 ? QStringLiteral("margin-left:%1px;").arg(place.left) : QString();
+        const QString top = QStringLiteral("margin-top:%1px;").arg(margins.top) + margins.edges;
+        closed = 0;
         switch (block.type()) {
         case MarkdownBlock::Type::heading:
             run.html += styles.open(QStringLiteral("p"), QStringLiteral("%1%2font-size:%3px;font-weight:600")
-                                                             .arg(top, left)
+                                                             .arg(top, margins.left)
                                                              .arg(headingSize(block.level()))) +
                         inlineHtml(block.text()) + QStringLiteral("</p>");
             break;
         case MarkdownBlock::Type::bullet:
-        case MarkdownBlock::Type::task: {
-            // The marker hangs before the text, which wraps under itself.
-            const bool task = block.type() == MarkdownBlock::Type::task;
-            const int indent = int(16 * qBound(qint64(0), block.indent(), qint64(100)));
-            const int markerWidth = task ? markSize : metrics.horizontalAdvance(block.marker());
-            const int hang = markerWidth + markerGap;
-            QString marker;
-            if (task) {
-                const QString done = block.done() ? Tr::tr("Done") : Tr::tr("Not done");
-                marker =
-                    QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\" title=\"%3\" class=\"%4\">")
-                        .arg(MarkdownWrappingText::taskMarkURL(block.done()))
-                        .arg(markSize)
-                        .arg(done.toHtmlEscaped(), styles.name(QStringLiteral("vertical-align:middle")));
-            } else {
-                marker = block.marker().toHtmlEscaped();
-            }
-            run.html +=
-                styles.open(QStringLiteral("p"), QStringLiteral("%1margin-left:%2px;text-indent:-%3px")
-                                                     .arg(top)
-                                                     .arg(place.left + indent + hang)
-                                                     .arg(hang)) +
-                marker +
-                styles.open(QStringLiteral("span"),
-                            QStringLiteral("letter-spacing:%1px")
-                                .arg(markerGap - metrics.horizontalAdvance(QLatin1Char(' ')))) +
-                QStringLiteral(" </span>") + inlineHtml(block.text()) + QStringLiteral("</p>");
+        case MarkdownBlock::Type::task:
+            run.html += listItemHtml(block, margins, place, styles);
             break;
-        }
         case MarkdownBlock::Type::table:
-            run.html += tableHtml(block, top + left, state, styles);
+            run.html += tableHtml(block, top + margins.left, state, styles);
             break;
-        case MarkdownBlock::Type::quote: {
-            const int number = int(panels.size()) + 1;
-            panels.append({Panel::Kind::quote, {}, place.panel, place.left, place.right, 0, 0});
-            const RunPlace inner{place.left + quoteIndent, place.right, number};
-            const RunHtml content = runHtml(block.blocks(), topMargin, bottomMargin, inner, panels, styles);
-            run.html += content.html;
-            panels[number - 1].top = content.top;
-            panels[number - 1].bottom = content.bottom;
-            closed = content.bottom;
-            if (i == 0)
-                run.top = content.top;
-            if (i == blocks.size() - 1)
-                run.bottom = content.bottom;
-            break;
-        }
+        case MarkdownBlock::Type::quote:
         case MarkdownBlock::Type::callout: {
-            const int number = int(panels.size()) + 1;
-            panels.append({Panel::Kind::callout, block.kind(), place.panel, place.left, place.right,
-                           calloutPadding, 0});
-            const RunPlace inner{place.left + calloutPadding, place.right + calloutPadding, number};
-            const int closing = calloutPadding + bottomMargin;
-            QString title = block.kind();
-            if (!title.isEmpty())
-                title[0] = title[0].toUpper();
-            run.html += styles.open(QStringLiteral("p"),
-                                    QStringLiteral("margin-top:%1px;margin-bottom:%2px;margin-left:%3px;"
-                                                   "margin-right:%4px;font-size:%5px;font-weight:600;"
-                                                   "-qt-user-state:%6")
-                                        .arg(topMargin + calloutPadding)
-                                        .arg(block.blocks().isEmpty() ? closing : 0)
-                                        .arg(inner.left)
-                                        .arg(inner.right)
-                                        .arg(Theme::font(Theme::TextStyle::callout).pixelSize())
-                                        .arg(number)) +
-                        title.toHtmlEscaped() + QStringLiteral("</p>");
-            const RunHtml content = runHtml(block.blocks(), 4, closing, inner, panels, styles);
-            run.html += content.html;
-            panels[number - 1].bottom = calloutPadding + content.bottom;
-            closed = panels[number - 1].bottom;
-            if (i == 0)
-                run.top = calloutPadding;
-            if (i == blocks.size() - 1)
-                run.bottom = panels[number - 1].bottom;
+            const RunHtml panel = block.type() == MarkdownBlock::Type::quote
+                                      ? quoteHtml(block, margins, place, panels, styles)
+                                      : calloutHtml(block, margins, place, panels, styles);
+            run.html += panel.html;
+            closed = panel.bottom;
+            if (first)
+                run.top = panel.top;
+            if (last)
+                run.bottom = panel.bottom;
             break;
         }
         default:
-            run.html += styles.open(QStringLiteral("p"), top + left) + inlineHtml(block.text()) +
+            run.html += styles.open(QStringLiteral("p"), top + margins.left) + inlineHtml(block.text()) +
                         QStringLiteral("</p>");
             break;
         }
     }
+    return run;
+}
+
+QString MarkdownBlocksView::listItemHtml(const MarkdownBlock& block, const BlockMargins& margins,
+                                         const RunPlace& place, RunStyles& styles) const
+{
+    // The marker hangs before the text, which wraps under itself.
+    const QFontMetrics metrics(font());
+    const int markSize = MarkdownWrappingText::taskMarkSize(metrics);
+    const bool task = block.type() == MarkdownBlock::Type::task;
+    const int indent = int(listLevelIndent * qBound(qint64(0), block.indent(), qint64(100)));
+    const int markerWidth = task ? markSize : metrics.horizontalAdvance(block.marker());
+    const int hang = markerWidth + listMarkerGap;
+    QString marker;
+    if (task) {
+        const QString done = block.done() ? Tr::tr("Done") : Tr::tr("Not done");
+        marker = QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\" title=\"%3\" class=\"%4\">")
+                     .arg(MarkdownWrappingText::taskMarkURL(block.done()))
+                     .arg(markSize)
+                     .arg(done.toHtmlEscaped(), styles.name(QStringLiteral("vertical-align:middle")));
+    } else {
+        marker = block.marker().toHtmlEscaped();
+    }
+    return styles.open(QStringLiteral("p"),
+                       QStringLiteral("margin-top:%1px;%2margin-left:%3px;text-indent:-%4px")
+                           .arg(margins.top)
+                           .arg(margins.edges)
+                           .arg(place.left + indent + hang)
+                           .arg(hang)) +
+           marker +
+           styles.open(QStringLiteral("span"),
+                       QStringLiteral("letter-spacing:%1px")
+                           .arg(listMarkerGap - metrics.horizontalAdvance(QLatin1Char(' ')))) +
+           QStringLiteral(" </span>") + inlineHtml(block.text()) + QStringLiteral("</p>");
+}
+
+MarkdownBlocksView::RunHtml MarkdownBlocksView::quoteHtml(const MarkdownBlock& block,
+                                                          const BlockMargins& margins, const RunPlace& place,
+                                                          QList<MarkdownWrappingText::Panel>& panels,
+                                                          RunStyles& styles) const
+{
+    using Panel = MarkdownWrappingText::Panel;
+    const int number = int(panels.size()) + 1;
+    panels.append({Panel::Kind::quote, {}, place.panel, place.left, place.right, 0, 0});
+    const RunPlace inner{place.left + quoteIndent, place.right, number};
+    const RunHtml content = runHtml(block.blocks(), margins.top, margins.bottom, inner, panels, styles);
+    panels[number - 1].top = content.top;
+    panels[number - 1].bottom = content.bottom;
+    return content;
+}
+
+MarkdownBlocksView::RunHtml MarkdownBlocksView::calloutHtml(const MarkdownBlock& block,
+                                                            const BlockMargins& margins,
+                                                            const RunPlace& place,
+                                                            QList<MarkdownWrappingText::Panel>& panels,
+                                                            RunStyles& styles) const
+{
+    using Panel = MarkdownWrappingText::Panel;
+    const int number = int(panels.size()) + 1;
+    panels.append(
+        {Panel::Kind::callout, block.kind(), place.panel, place.left, place.right, calloutPadding, 0});
+    const RunPlace inner{place.left + calloutPadding, place.right + calloutPadding, number};
+    const int closing = calloutPadding + margins.bottom;
+    QString title = block.kind();
+    if (!title.isEmpty())
+        title[0] = title[0].toUpper();
+    RunHtml run;
+    run.html =
+        styles.open(QStringLiteral("p"), QStringLiteral("margin-top:%1px;margin-bottom:%2px;margin-left:%3px;"
+                                                        "margin-right:%4px;font-size:%5px;font-weight:600;"
+                                                        "-qt-user-state:%6")
+                                             .arg(margins.top + calloutPadding)
+                                             .arg(block.blocks().isEmpty() ? closing : 0)
+                                             .arg(inner.left)
+                                             .arg(inner.right)
+                                             .arg(Theme::font(Theme::TextStyle::callout).pixelSize())
+                                             .arg(number)) +
+        title.toHtmlEscaped() + QStringLiteral("</p>");
+    const RunHtml content = runHtml(block.blocks(), calloutTitleGap, closing, inner, panels, styles);
+    run.html += content.html;
+    panels[number - 1].bottom = calloutPadding + content.bottom;
+    run.top = calloutPadding;
+    run.bottom = panels[number - 1].bottom;
     return run;
 }
 

@@ -24,6 +24,14 @@ class MarkdownBlocksView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int blockSpacing = 8;
+    // A list item's marker and the gap after it, the inset of each level
+    // of a nested list; a quote's text starts past its bar, a callout's
+    // inside its padding, its blocks a little under its title.
+    static constexpr int listMarkerGap = 6;
+    static constexpr int listLevelIndent = 16;
+    static constexpr int quoteIndent = 10;
+    static constexpr int calloutPadding = 10;
+    static constexpr int calloutTitleGap = 4;
     // Texts longer than this many characters show in pieces of at most as
     // many; a slice of the blocks built at once holds about as many
     // characters as `sliceLength` (and at least one block).
@@ -62,10 +70,29 @@ private:
         int bottom = 0;
     };
     struct RunStyles;
+    // One block's margins in its run, and the style every paragraph of it
+    // starts with: `edges` sets its top, bottom and trailing margins and
+    // its panel, `left` its leading inset where the run has one.
+    struct BlockMargins {
+        int top = 0;
+        int bottom = 0;
+        QString edges;
+        QString left;
+    };
     // `firstTop` and `lastBottom`: the margins above the first block and
     // below the last; the panels met are appended to `panels`.
     RunHtml runHtml(const QList<MarkdownBlock>& blocks, int firstTop, int lastBottom, const RunPlace& place,
                     QList<MarkdownWrappingText::Panel>& panels, RunStyles& styles) const;
+    // A bullet or task item, its marker hanging before its text.
+    QString listItemHtml(const MarkdownBlock& block, const BlockMargins& margins, const RunPlace& place,
+                         RunStyles& styles) const;
+    // A quote or callout: its blocks as a run inside a panel of its own;
+    // the returned top and bottom are the panel's padding at its first and
+    // last lines.
+    RunHtml quoteHtml(const MarkdownBlock& block, const BlockMargins& margins, const RunPlace& place,
+                      QList<MarkdownWrappingText::Panel>& panels, RunStyles& styles) const;
+    RunHtml calloutHtml(const MarkdownBlock& block, const BlockMargins& margins, const RunPlace& place,
+                        QList<MarkdownWrappingText::Panel>& panels, RunStyles& styles) const;
     QString tableHtml(const MarkdownBlock& block, const QString& top, const QString& state,
                       RunStyles& styles) const;
     QWidget* textRun(const QList<MarkdownBlock>& blocks);
