@@ -4,6 +4,7 @@
 #include "BoardScreenFixture.h"
 #include "DarkPalette.h"
 #include "PaintCount.h"
+#include "PictureProgram.h"
 #include "QuietWaits.h"
 #include "Screenshots.h"
 #include "core/board/BoardZoom.h"
@@ -116,9 +117,7 @@ private slots:
         const QString folder = screenshotFolder();
         if (folder.isEmpty())
             QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
-        for (const bool dark : {false, true}) {
-            QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
-            const QString scheme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        forEachTheme([&](const QString& scheme) {
             BoardScreenFixture f;
             f.seedRichTasks();
             BoardView* view = f.open(QSize(1300, 800));
@@ -142,7 +141,7 @@ private slots:
                 drainEvents();
                 f.window->grab().save(QStringLiteral("%1/grid-%2-%3.png").arg(folder, scheme).arg(zoom));
             }
-        }
+        });
     }
 
     // The column of a new task: the first plain column, else the first
