@@ -141,179 +141,240 @@ TaskCardStyle TaskCardStyle::forZoom(qreal zoom)
     return s;
 }
 
-TaskCardLayout TaskCardLayout::build(const Task& task, qreal width, const TaskCardStyle& s,
-                                     bool showReviewerCapsule, const QList<BoardMember>& members,
-                                     bool reviewersAssignable, const QString* plainDescription,
-                                     const QString* dateText)
-{
-    TaskCardLayout out;
-    const qreal z = s.zoom;
-    const qreal left = s.padding;
-    const qreal inner = qMax<qreal>(1, width - 2 * s.padding);
-    const QFontMetricsF titleMetrics(s.title);
-    const QFontMetricsF smallMetrics(s.small);
-    const QFontMetricsF boldMetrics(s.smallBold);
-    qreal y = s.padding;
-    bool firstRow = true;
-    auto nextRow = [&](qreal height) {
-        if (!firstRow)
+namespace {
+
+// What each part of a card is laid out against: the style, the room inside
+// the padding, the fonts' measures, and the rows laid so far, one under
+// another with the style's spacing between them.
+struct CardRows {
+    const TaskCardStyle& s;
+    qreal left;
+    qreal inner;
+    QFontMetricsF title;
+    QFontMetricsF small;
+    QFontMetricsF bold;
+    qreal y;
+    bool first = true;
+
+    // The top of a new row `height` tall.
+    qreal next(qreal height)
+    {
+        if (!first)
             y += s.rowSpacing;
-        firstRow = false;
+        first = false;
         const qreal top = y;
         y += height;
         return top;
-    };
+    }
+};
 
-    // Title, with the lock at the trailing edge of its first line.
+// The title, with the lock at the trailing edge of its first line.
+void layOutTitle(TaskCardLayout& out, const Task& task, CardRows& rows)
+{
+    const qreal z = rows.s.zoom;
+    const qreal left = rows.left;
+    const qreal inner = rows.inner;
+    const QFontMetricsF& titleMetrics = rows.title;
     const bool locked = task.isLocked.value_or(false);
     const qreal lockSize = 10 * z;
-    const qreal titleWidth = locked ? inner - lockSize - s.titleSpacing : inner;
-    const QStringList titleLines = wrappedLines(task.title, s.title, titleWidth, 3);
-    const qreal titleTop = nextRow(titleLines.size() * titleMetrics.height());
+    const qreal titleWidth = locked ? inner - lockSize - rows.s.titleSpacing : inner;
+    const QStringList titleLines = wrappedLines(task.title, rows.s.title, titleWidth, 3);
+    const qreal titleTop = rows.next(titleLines.size() * titleMetrics.height());
     for (int i = 0; i < titleLines.size(); ++i)
         out.titleLines.append({titleLines[i], QRectF(left, titleTop + i * titleMetrics.height(), titleWidth,
                                                      titleMetrics.height())});
     if (locked)
         out.lock = QRectF(left + inner - lockSize, titleTop + (titleMetrics.height() - lockSize) / 2,
                           lockSize, lockSize);
+}
 
-    // Description: the test is on the stored text, not the converted one.
-    if (task.description && !task.description->isEmpty()) {
-        out.hasDescription = true;
-        const QStringList lines = wrappedLines(
-            plainDescription ? *plainDescription : TaskCardLayout::plainDescription(*task.description),
-            s.small, inner, 2);
-        const qreal top = nextRow(lines.size() * smallMetrics.height());
-        for (int i = 0; i < lines.size(); ++i)
-            out.descriptionLines.append(
-                {lines[i], QRectF(left, top + i * smallMetrics.height(), inner, smallMetrics.height())});
+// The description's first lines; the test is on the stored text, not the
+// converted one.
+void layOutDescription(TaskCardLayout& out, const QString& description, const QString* plainDescription,
+                       CardRows& rows)
+{
+    const QFontMetricsF& smallMetrics = rows.small;
+    out.hasDescription = true;
+    const QStringList lines =
+        wrappedLines(plainDescription ? *plainDescription : TaskCardLayout::plainDescription(description),
+                     rows.s.small, rows.inner, 2);
+    const qreal top = rows.next(lines.size() * smallMetrics.height());
+    for (int i = 0; i < lines.size(); ++i)
+        out.descriptionLines.append({lines[i], QRectF(rows.left, top + i * smallMetrics.height(), rows.inner,
+                                                      smallMetrics.height())});
+}
+
+// The labels: the first four, then "+N".
+void layOutLabels(TaskCardLayout& out, const QList<TaskLabel>& labels, CardRows& rows)
+{
+    const qreal z = rows.s.zoom;
+    const qreal left = rows.left;
+    const qreal chipHeight = rows.bold.height() + 4 * z;
+    const qreal top = rows.next(chipHeight);
+    qreal x = left;
+    for (qsizetype i = 0; i < qMin<qsizetype>(4, labels.size()); ++i) {
+        // A name too long for the room left is cut, never drawn past the
+        // card; a chip that would show no more than an ellipsis is left out.
+        const qreal room = left + rows.inner - x;
+        if (room < 24 * z)
+            break;
+        QSizeF size = labelChipSize(labels[i], z);
+        size.setWidth(qMin(size.width(), room));
+        out.chips.append({labels[i], QRectF(QPointF(x, top), size)});
+        x += size.width() + 4 * z;
     }
-
-    // Labels: the first four, then "+N".
-    if (task.labelObjects && !task.labelObjects->isEmpty()) {
-        const QList<TaskLabel>& labels = *task.labelObjects;
-        const qreal chipHeight = boldMetrics.height() + 4 * z;
-        const qreal top = nextRow(chipHeight);
-        qreal x = left;
-        for (qsizetype i = 0; i < qMin<qsizetype>(4, labels.size()); ++i) {
-            // A name too long for the room left is cut, never drawn past the
-            // card; a chip that would show no more than an ellipsis is left out.
-            const qreal room = left + inner - x;
-            if (room < 24 * z)
-                break;
-            QSizeF size = labelChipSize(labels[i], z);
-            size.setWidth(qMin(size.width(), room));
-            out.chips.append({labels[i], QRectF(QPointF(x, top), size)});
-            x += size.width() + 4 * z;
-        }
-        if (labels.size() > out.chips.size()) {
-            const QString more = QStringLiteral("+%1").arg(labels.size() - out.chips.size());
-            out.moreLabels = Text{more, QRectF(x, top, smallMetrics.horizontalAdvance(more) + 1, chipHeight)};
-        }
+    if (labels.size() > out.chips.size()) {
+        const QString more = QStringLiteral("+%1").arg(labels.size() - out.chips.size());
+        out.moreLabels =
+            TaskCardLayout::Text{more, QRectF(x, top, rows.small.horizontalAdvance(more) + 1, chipHeight)};
     }
+}
 
-    // Checklist progress.
-    if (task.checklist && !task.checklist->isEmpty()) {
-        out.checklistTotal = int(task.checklist->size());
-        for (const ChecklistItem& item : *task.checklist)
-            if (item.completed.value_or(false))
-                ++out.checklistDone;
-        const QString text = QStringLiteral("%1/%2").arg(out.checklistDone).arg(out.checklistTotal);
-        const qreal textWidth = smallMetrics.horizontalAdvance(text) + 1;
-        const qreal top = nextRow(smallMetrics.height());
-        const qreal barHeight = 4 * z;
-        out.checklistBar = QRectF(left, top + (smallMetrics.height() - barHeight) / 2,
-                                  qMax<qreal>(0, inner - textWidth - s.itemSpacing), barHeight);
-        out.checklistText =
-            Text{text, QRectF(left + inner - textWidth, top, textWidth, smallMetrics.height())};
+// The checklist's progress: a bar, then "done/total".
+void layOutChecklist(TaskCardLayout& out, const QList<ChecklistItem>& checklist, CardRows& rows)
+{
+    const qreal z = rows.s.zoom;
+    const QFontMetricsF& smallMetrics = rows.small;
+    out.checklistTotal = int(checklist.size());
+    for (const ChecklistItem& item : checklist)
+        if (item.completed.value_or(false))
+            ++out.checklistDone;
+    const QString text = QStringLiteral("%1/%2").arg(out.checklistDone).arg(out.checklistTotal);
+    const qreal textWidth = smallMetrics.horizontalAdvance(text) + 1;
+    const qreal top = rows.next(smallMetrics.height());
+    const qreal barHeight = 4 * z;
+    out.checklistBar = QRectF(rows.left, top + (smallMetrics.height() - barHeight) / 2,
+                              qMax<qreal>(0, rows.inner - textWidth - rows.s.itemSpacing), barHeight);
+    out.checklistText = TaskCardLayout::Text{
+        text, QRectF(rows.left + rows.inner - textWidth, top, textWidth, smallMetrics.height())};
+}
+
+// The reviewer capsule, which does not scale with the zoom.
+void layOutReviewerCapsule(TaskCardLayout& out, const Task& task, const QList<BoardMember>& members,
+                           bool reviewersAssignable, CardRows& rows)
+{
+    out.reviewerSummary = TaskCardPainter::reviewerSummary(task, members);
+    out.reviewerChevron = reviewersAssignable;
+    const QFontMetricsF metrics(rows.s.capsule);
+    const qreal height = 22;
+    const qreal capsuleWidth = qMin(rows.inner, 8 + 14 + 5 + metrics.horizontalAdvance(out.reviewerSummary) +
+                                                    (reviewersAssignable ? 5 + 12 : 0) + 8);
+    const qreal top = rows.next(height);
+    out.reviewerCapsule = QRectF(rows.left, top, capsuleWidth, height);
+}
+
+// The meta row: status, pull request, space, assignees, reviewers. When the
+// two ends do not fit side by side, the counts go to a second line rather
+// than over the status.
+void layOutMeta(TaskCardLayout& out, const Task& task, CardRows& rows)
+{
+    using Text = TaskCardLayout::Text;
+    const TaskCardStyle& s = rows.s;
+    const qreal z = s.zoom;
+    const qreal left = rows.left;
+    const qreal inner = rows.inner;
+    const QFontMetricsF& smallMetrics = rows.small;
+    const QFontMetricsF& boldMetrics = rows.bold;
+    const qreal capsuleHeight = boldMetrics.height() + 6 * z;
+    const qreal height = qMax(capsuleHeight, smallMetrics.height());
+    const qreal top = rows.next(height);
+    qreal lineTop = top;
+    auto centred = [&](qreal h) { return lineTop + (height - h) / 2; };
+    qreal x = left;
+    if (task.status && !task.status->isEmpty()) {
+        QString text = *task.status;
+        text.replace(QLatin1Char('_'), QLatin1Char(' '));
+        const qreal w = boldMetrics.horizontalAdvance(text) + 16 * z;
+        out.statusCapsule = QRectF(x, centred(capsuleHeight), w, capsuleHeight);
+        out.status = Text{text, *out.statusCapsule};
+        x += w + s.itemSpacing;
     }
-
-    // The reviewer capsule does not scale with the zoom.
-    if (showReviewerCapsule) {
-        out.reviewerSummary = TaskCardPainter::reviewerSummary(task, members);
-        out.reviewerChevron = reviewersAssignable;
-        const QFontMetricsF metrics(s.capsule);
-        const qreal height = 22;
-        const qreal capsuleWidth = qMin(inner, 8 + 14 + 5 + metrics.horizontalAdvance(out.reviewerSummary) +
-                                                   (reviewersAssignable ? 5 + 12 : 0) + 8);
-        const qreal top = nextRow(height);
-        out.reviewerCapsule = QRectF(left, top, capsuleWidth, height);
+    if (const std::optional<QString> number = task.prNumber()) {
+        const QString text = QStringLiteral("#") + *number;
+        const qreal w = iconItemWidth(smallMetrics, text);
+        out.pullRequest = Text{text, QRectF(x, centred(smallMetrics.height()), w, smallMetrics.height())};
+        x += w;
     }
-
-    // Meta row: status, pull request, space, assignees, reviewers. When the
-    // two ends do not fit side by side, the counts go to a second line
-    // rather than over the status.
-    {
-        const qreal capsuleHeight = boldMetrics.height() + 6 * z;
-        const qreal height = qMax(capsuleHeight, smallMetrics.height());
-        const qreal top = nextRow(height);
-        qreal lineTop = top;
-        auto centred = [&](qreal h) { return lineTop + (height - h) / 2; };
-        qreal x = left;
-        if (task.status && !task.status->isEmpty()) {
-            QString text = *task.status;
-            text.replace(QLatin1Char('_'), QLatin1Char(' '));
-            const qreal w = boldMetrics.horizontalAdvance(text) + 16 * z;
-            out.statusCapsule = QRectF(x, centred(capsuleHeight), w, capsuleHeight);
-            out.status = Text{text, *out.statusCapsule};
-            x += w + s.itemSpacing;
-        }
-        if (const std::optional<QString> number = task.prNumber()) {
-            const QString text = QStringLiteral("#") + *number;
-            const qreal w = iconItemWidth(smallMetrics, text);
-            out.pullRequest = Text{text, QRectF(x, centred(smallMetrics.height()), w, smallMetrics.height())};
-            x += w;
-        }
-        const QStringList reviewerIds = task.reviewerIds();
-        const QStringList assigneeIds = task.assigneeIds();
-        qreal counts = 0;
-        if (!reviewerIds.isEmpty())
-            counts += iconItemWidth(smallMetrics, QString::number(reviewerIds.size()));
-        if (!assigneeIds.isEmpty())
-            counts += iconItemWidth(smallMetrics, QString::number(assigneeIds.size())) +
-                      (counts > 0 ? s.itemSpacing : 0);
-        if (counts > 0 && x > left && x + s.itemSpacing + counts > left + inner) {
-            y += s.rowSpacing + height;
-            lineTop = top + height + s.rowSpacing;
-        }
-        qreal right = left + inner;
-        if (!reviewerIds.isEmpty()) {
-            const QString text = QString::number(reviewerIds.size());
-            const qreal w = iconItemWidth(smallMetrics, text);
-            right -= w;
-            out.reviewers =
-                Text{text, QRectF(right, centred(smallMetrics.height()), w, smallMetrics.height())};
-            right -= s.itemSpacing;
-        }
-        if (!assigneeIds.isEmpty()) {
-            const QString text = QString::number(assigneeIds.size());
-            const qreal w = iconItemWidth(smallMetrics, text);
-            right -= w;
-            out.assignees =
-                Text{text, QRectF(right, centred(smallMetrics.height()), w, smallMetrics.height())};
-        }
+    const QStringList reviewerIds = task.reviewerIds();
+    const QStringList assigneeIds = task.assigneeIds();
+    qreal counts = 0;
+    if (!reviewerIds.isEmpty())
+        counts += iconItemWidth(smallMetrics, QString::number(reviewerIds.size()));
+    if (!assigneeIds.isEmpty())
+        counts += iconItemWidth(smallMetrics, QString::number(assigneeIds.size())) +
+                  (counts > 0 ? s.itemSpacing : 0);
+    if (counts > 0 && x > left && x + s.itemSpacing + counts > left + inner) {
+        rows.y += s.rowSpacing + height;
+        lineTop = top + height + s.rowSpacing;
     }
-
-    // Footer: author, space, date.
-    {
-        const qreal top = nextRow(smallMetrics.height());
-        const QString date = dateText ? *dateText : TaskCardPainter::dateText(task);
-        qreal dateWidth = 0;
-        if (!date.isEmpty()) {
-            dateWidth = smallMetrics.horizontalAdvance(date) + 1;
-            out.date = Text{date, QRectF(left + inner - dateWidth, top, dateWidth, smallMetrics.height())};
-        }
-        QString author;
-        if (task.createdBy)
-            author = task.createdBy->name ? *task.createdBy->name : task.createdBy->email.value_or(QString());
-        if (task.createdBy && (task.createdBy->name || task.createdBy->email)) {
-            const qreal available = qMax<qreal>(0, inner - dateWidth - (dateWidth > 0 ? 8 * z : 0));
-            out.author = Text{smallMetrics.elidedText(author, Qt::ElideRight, available),
-                              QRectF(left, top, available, smallMetrics.height())};
-        }
+    qreal right = left + inner;
+    if (!reviewerIds.isEmpty()) {
+        const QString text = QString::number(reviewerIds.size());
+        const qreal w = iconItemWidth(smallMetrics, text);
+        right -= w;
+        out.reviewers = Text{text, QRectF(right, centred(smallMetrics.height()), w, smallMetrics.height())};
+        right -= s.itemSpacing;
     }
+    if (!assigneeIds.isEmpty()) {
+        const QString text = QString::number(assigneeIds.size());
+        const qreal w = iconItemWidth(smallMetrics, text);
+        right -= w;
+        out.assignees = Text{text, QRectF(right, centred(smallMetrics.height()), w, smallMetrics.height())};
+    }
+}
 
-    out.size = QSizeF(width, y + s.padding);
+// The footer: author, space, date.
+void layOutFooter(TaskCardLayout& out, const Task& task, const QString* dateText, CardRows& rows)
+{
+    using Text = TaskCardLayout::Text;
+    const qreal z = rows.s.zoom;
+    const qreal left = rows.left;
+    const qreal inner = rows.inner;
+    const QFontMetricsF& smallMetrics = rows.small;
+    const qreal top = rows.next(smallMetrics.height());
+    const QString date = dateText ? *dateText : TaskCardPainter::dateText(task);
+    qreal dateWidth = 0;
+    if (!date.isEmpty()) {
+        dateWidth = smallMetrics.horizontalAdvance(date) + 1;
+        out.date = Text{date, QRectF(left + inner - dateWidth, top, dateWidth, smallMetrics.height())};
+    }
+    QString author;
+    if (task.createdBy)
+        author = task.createdBy->name ? *task.createdBy->name : task.createdBy->email.value_or(QString());
+    if (task.createdBy && (task.createdBy->name || task.createdBy->email)) {
+        const qreal available = qMax<qreal>(0, inner - dateWidth - (dateWidth > 0 ? 8 * z : 0));
+        out.author = Text{smallMetrics.elidedText(author, Qt::ElideRight, available),
+                          QRectF(left, top, available, smallMetrics.height())};
+    }
+}
+
+} // namespace
+
+TaskCardLayout TaskCardLayout::build(const Task& task, qreal width, const TaskCardStyle& s,
+                                     bool showReviewerCapsule, const QList<BoardMember>& members,
+                                     bool reviewersAssignable, const QString* plainDescription,
+                                     const QString* dateText)
+{
+    TaskCardLayout out;
+    CardRows rows{s,
+                  s.padding,
+                  qMax<qreal>(1, width - 2 * s.padding),
+                  QFontMetricsF(s.title),
+                  QFontMetricsF(s.small),
+                  QFontMetricsF(s.smallBold),
+                  s.padding};
+    layOutTitle(out, task, rows);
+    if (task.description && !task.description->isEmpty())
+        layOutDescription(out, *task.description, plainDescription, rows);
+    if (task.labelObjects && !task.labelObjects->isEmpty())
+        layOutLabels(out, *task.labelObjects, rows);
+    if (task.checklist && !task.checklist->isEmpty())
+        layOutChecklist(out, *task.checklist, rows);
+    if (showReviewerCapsule)
+        layOutReviewerCapsule(out, task, members, reviewersAssignable, rows);
+    layOutMeta(out, task, rows);
+    layOutFooter(out, task, dateText, rows);
+    out.size = QSizeF(width, rows.y + s.padding);
     return out;
 }
 
