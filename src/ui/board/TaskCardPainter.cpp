@@ -109,18 +109,12 @@ void drawIconItem(QPainter& painter, const TaskCardLayout::Text& item, const QPo
                      item.text);
 }
 
-} // namespace
-
-void paint(QPainter& painter, const QPointF& origin, const TaskCardLayout& layout, const Task& task,
-           const TaskCardStyle& s, const QPalette& palette, bool selected)
+// The frame: 55 % fill, and a border drawn inside the edge. Cards stand at
+// fractional places (heights add up, zoom): the frame and its border are put
+// on whole device pixels so that no edge smears.
+void paintFrame(QPainter& painter, const QPointF& origin, const TaskCardLayout& layout,
+                const QPalette& palette, bool selected)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-
-    // Frame: 55 % fill, and a border drawn inside the edge.
-    // Cards stand at fractional places (heights add up, zoom): the frame and
-    // its border are put on whole device pixels so that no edge smears.
     const QRectF frame = PixelSnap::rect(painter, QRectF(origin, layout.size));
     QColor fill = Theme::fill(palette);
     fill.setAlphaF(fill.alphaF() * 0.55);
@@ -131,6 +125,83 @@ void paint(QPainter& painter, const QPointF& origin, const TaskCardLayout& layou
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(selected ? Theme::primary(palette) : Theme::border(palette), edge.width));
     painter.drawRoundedRect(edge.path, Theme::radiusMd - edge.width / 2, Theme::radiusMd - edge.width / 2);
+}
+
+// The checklist's progress bar, filled as far as the items done, and its
+// "done/total".
+void paintChecklist(QPainter& painter, const QPointF& origin, const TaskCardLayout& layout,
+                    const TaskCardStyle& s, const QPalette& palette)
+{
+    const QRectF bar = layout.checklistBar->translated(origin);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::fill(palette));
+    painter.drawRoundedRect(bar, bar.height() / 2, bar.height() / 2);
+    if (layout.checklistTotal > 0 && layout.checklistDone > 0) {
+        QRectF done = bar;
+        done.setWidth(bar.width() * layout.checklistDone / layout.checklistTotal);
+        painter.setBrush(Theme::primary(palette));
+        painter.drawRoundedRect(done, bar.height() / 2, bar.height() / 2);
+    }
+    painter.setFont(s.small);
+    painter.setPen(Theme::muted(palette));
+    drawCardText(painter, *layout.checklistText, origin, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+// The reviewer capsule: reviewers tint it; without any its outline is dashed.
+void paintReviewerCapsule(QPainter& painter, const QPointF& origin, const TaskCardLayout& layout,
+                          const Task& task, const TaskCardStyle& s, const QPalette& palette)
+{
+    const QRectF capsule = layout.reviewerCapsule->translated(origin);
+    const bool none = task.reviewerIds().isEmpty();
+    QColor tint = Theme::accent(palette);
+    tint.setAlphaF(none ? 0 : 0.08);
+    QPen outline(Theme::border(palette), 1);
+    if (none)
+        outline.setDashPattern({4, 4});
+    painter.setPen(outline);
+    painter.setBrush(tint);
+    painter.drawRoundedRect(capsule.adjusted(0.5, 0.5, -0.5, -0.5), capsule.height() / 2,
+                            capsule.height() / 2);
+    const QColor ink = none ? Theme::muted(palette) : Theme::accent(palette);
+    Icons::paint(painter, QRectF(capsule.left() + 8, capsule.center().y() - 7, 14, 14), QStringLiteral("eye"),
+                 ink);
+    if (layout.reviewerChevron)
+        Icons::paint(painter, QRectF(capsule.right() - 8 - 12, capsule.center().y() - 6, 12, 12),
+                     QStringLiteral("chevron.down"), ink);
+    painter.setFont(s.capsule);
+    painter.setPen(ink);
+    const QRectF text = capsule.adjusted(8 + 14 + 5, 0, -(8 + (layout.reviewerChevron ? 12 + 5 : 0)), 0);
+    painter.drawText(
+        text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        QFontMetricsF(s.capsule).elidedText(layout.reviewerSummary, Qt::ElideRight, text.width() + 1));
+}
+
+// The status on a capsule tinted with its colour.
+void paintStatus(QPainter& painter, const QPointF& origin, const TaskCardLayout& layout, const Task& task,
+                 const TaskCardStyle& s, const QPalette& palette)
+{
+    const QColor color = Theme::status(task.status, palette);
+    QColor tint = color;
+    tint.setAlphaF(0.18);
+    const QRectF capsule = layout.statusCapsule->translated(origin);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tint);
+    painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+    painter.setFont(s.smallBold);
+    painter.setPen(Theme::readableOnTint(color, 0.18, palette));
+    painter.drawText(capsule, Qt::AlignCenter | Qt::TextSingleLine, layout.status->text);
+}
+
+} // namespace
+
+void paint(QPainter& painter, const QPointF& origin, const TaskCardLayout& layout, const Task& task,
+           const TaskCardStyle& s, const QPalette& palette, bool selected)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    paintFrame(painter, origin, layout, palette, selected);
 
     painter.setFont(s.title);
     painter.setPen(Theme::ink(palette));
@@ -153,61 +224,15 @@ void paint(QPainter& painter, const QPointF& origin, const TaskCardLayout& layou
         drawCardText(painter, *layout.moreLabels, origin);
     }
 
-    if (layout.checklistBar) {
-        const QRectF bar = layout.checklistBar->translated(origin);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::fill(palette));
-        painter.drawRoundedRect(bar, bar.height() / 2, bar.height() / 2);
-        if (layout.checklistTotal > 0 && layout.checklistDone > 0) {
-            QRectF done = bar;
-            done.setWidth(bar.width() * layout.checklistDone / layout.checklistTotal);
-            painter.setBrush(Theme::primary(palette));
-            painter.drawRoundedRect(done, bar.height() / 2, bar.height() / 2);
-        }
-        painter.setFont(s.small);
-        painter.setPen(Theme::muted(palette));
-        drawCardText(painter, *layout.checklistText, origin, Qt::AlignRight | Qt::AlignVCenter);
-    }
+    if (layout.checklistBar)
+        paintChecklist(painter, origin, layout, s, palette);
 
-    if (layout.reviewerCapsule) {
-        const QRectF capsule = layout.reviewerCapsule->translated(origin);
-        // Reviewers tint the capsule; without any its outline is dashed.
-        const bool none = task.reviewerIds().isEmpty();
-        QColor tint = Theme::accent(palette);
-        tint.setAlphaF(none ? 0 : 0.08);
-        QPen outline(Theme::border(palette), 1);
-        if (none)
-            outline.setDashPattern({4, 4});
-        painter.setPen(outline);
-        painter.setBrush(tint);
-        painter.drawRoundedRect(capsule.adjusted(0.5, 0.5, -0.5, -0.5), capsule.height() / 2,
-                                capsule.height() / 2);
-        const QColor ink = none ? Theme::muted(palette) : Theme::accent(palette);
-        Icons::paint(painter, QRectF(capsule.left() + 8, capsule.center().y() - 7, 14, 14),
-                     QStringLiteral("eye"), ink);
-        if (layout.reviewerChevron)
-            Icons::paint(painter, QRectF(capsule.right() - 8 - 12, capsule.center().y() - 6, 12, 12),
-                         QStringLiteral("chevron.down"), ink);
-        painter.setFont(s.capsule);
-        painter.setPen(ink);
-        const QRectF text = capsule.adjusted(8 + 14 + 5, 0, -(8 + (layout.reviewerChevron ? 12 + 5 : 0)), 0);
-        painter.drawText(
-            text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            QFontMetricsF(s.capsule).elidedText(layout.reviewerSummary, Qt::ElideRight, text.width() + 1));
-    }
+    if (layout.reviewerCapsule)
+        paintReviewerCapsule(painter, origin, layout, task, s, palette);
 
-    if (layout.statusCapsule) {
-        const QColor color = Theme::status(task.status, palette);
-        QColor tint = color;
-        tint.setAlphaF(0.18);
-        const QRectF capsule = layout.statusCapsule->translated(origin);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(tint);
-        painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-        painter.setFont(s.smallBold);
-        painter.setPen(Theme::readableOnTint(color, 0.18, palette));
-        painter.drawText(capsule, Qt::AlignCenter | Qt::TextSingleLine, layout.status->text);
-    }
+    if (layout.statusCapsule)
+        paintStatus(painter, origin, layout, task, s, palette);
+
     painter.setFont(s.small);
     if (layout.pullRequest)
         drawIconItem(painter, *layout.pullRequest, origin, QStringLiteral("arrow.triangle.pull"),
