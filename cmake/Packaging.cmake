@@ -24,13 +24,15 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the program loads at run time rather than links, so dpkg-shlibdeps
 # cannot see it: the icon font every screen draws its symbols with and Qt's
-# SVG plugins (the window's icon); the keyring that keeps the session token,
+# SVG plugins (the window's icon); libfido2 for security keys (loaded when a
+# passkey is first registered; the video module's own libraries are read off
+# it, as the program's are); the keyring that keeps the session token,
 # Qt's Wayland platform, the browser launcher the sign-in opens, and
 # GStreamer's decoders for video in task texts; the desktop's file chooser
 # (through the portal) and GNOME's fonts and text scale (Qt's GTK theme),
 # picked with QT_QPA_PLATFORMTHEME as the README says; and Qt's own texts in
 # the user's language.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-materialdesignicons-webfont, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-materialdesignicons-webfont, libqt6svg6, libfido2-1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "gnome-keyring | kwalletmanager, qt6-wayland, xdg-utils, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav, qt6-xdgdesktopportal-platformtheme, qt6-gtk-platformtheme, qt6-translations-l10n")
 
@@ -52,7 +54,8 @@ install(FILES ${CMAKE_BINARY_DIR}/package/zelvane.1.gz DESTINATION share/man/man
 install(FILES ${PROJECT_SOURCE_DIR}/data/package/lintian-overrides DESTINATION share/lintian/overrides
     RENAME zelvane)
 
-# A package holds the program and nothing of ours beside it: one built with
+# A package holds the program and, of ours beside it, only the video module it
+# loads from its library folder: one built with
 # our libraries shared (the test build) would need them from the build tree,
 # and a sanitized one the sanitizers' run-time. cpack refuses both.
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_BINARY_DIR}/ZelvanePackageChecks.cmake")

@@ -34,13 +34,14 @@ trap 'rm -rf "$ROOT"' EXIT
 files=$(dpkg-deb -c "$DEB" | awk '$1 !~ /^d/ {print $NF}' | sort | tr '\n' ' ')
 icons=""
 for size in 16 22 24 32 48; do icons+="./usr/share/icons/hicolor/${size}x${size}/apps/zelvane.png "; done
-expected="./usr/bin/zelvane ./usr/share/applications/zelvane.desktop ./usr/share/doc/zelvane/changelog.gz ./usr/share/doc/zelvane/copyright ${icons}./usr/share/icons/hicolor/scalable/apps/zelvane.svg ./usr/share/lintian/overrides/zelvane ./usr/share/man/man1/zelvane.1.gz ./usr/share/metainfo/com.zelvane.Zelvane.metainfo.xml "
+module="./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/zelvane/libzelvane_video.so"
+expected="./usr/bin/zelvane $module ./usr/share/applications/zelvane.desktop ./usr/share/doc/zelvane/changelog.gz ./usr/share/doc/zelvane/copyright ${icons}./usr/share/icons/hicolor/scalable/apps/zelvane.svg ./usr/share/lintian/overrides/zelvane ./usr/share/man/man1/zelvane.1.gz ./usr/share/metainfo/com.zelvane.Zelvane.metainfo.xml "
 [ "$files" = "$expected" ] || fail "the package holds '$files', expected '$expected'"
 
 # Dependencies: Qt, QCoro and QtKeychain found by dpkg-shlibdeps, what the
 # program loads at run time added by hand.
 depends=$(dpkg-deb -f "$DEB" Depends)
-for library in libqt6widgets6 libqt6keychain1 libqcoro6 fonts-materialdesignicons-webfont libqt6svg6; do
+for library in libqt6widgets6 libqt6keychain1 libqcoro6 fonts-materialdesignicons-webfont libqt6svg6 libqt6multimedia6 libfido2-1; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 version=$(dpkg-deb -f "$DEB" Version)
@@ -87,6 +88,17 @@ grep -Eq '\(BIND_NOW\)|\(FLAGS_1\).*\bNOW\b' <<<"$dynamic" || fail "the program 
 grep -q '__stack_chk_fail' <<<"$symbols" || fail "the program has no stack protector"
 if grep -q ' \.comment ' <<<"$sections"; then
     fail "the program keeps its .comment section"
+fi
+
+# Qt Multimedia (with the sound server and codecs) and libfido2 (with
+# libcrypto) are loaded when a video plays or a passkey is registered, not
+# before the first window: the program does not link them, the video module
+# does and finds all it needs on the system.
+if readelf -dW "$program" | grep -E 'NEEDED.*(Multimedia|fido2)'; then
+    fail "the program links what it should load on first use (above)"
+fi
+if ldd "$ROOT/${module#./}" | grep -E 'not found|'"$PWD"; then
+    fail "the installed video module needs libraries that are not the system's"
 fi
 
 # The installed program starts with the system's libraries alone and paints

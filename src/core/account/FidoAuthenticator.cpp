@@ -1,12 +1,13 @@
 #include "core/account/FidoAuthenticator.h"
 
+#include "core/account/FidoLibrary.h"
+
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
 #include <QMutexLocker>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cerrno>
-#include <fido.h>
 #include <memory>
 
 namespace zelvane {
@@ -16,17 +17,17 @@ namespace {
 using FidoKind = AuthenticatorError::Kind;
 
 // The path of the first key libfido2 finds; empty when there is none.
-QByteArray firstDevicePath()
+QByteArray firstDevicePath(const FidoLibrary& fido)
 {
     constexpr size_t maxDevices = 8;
-    fido_dev_info_t* list = fido_dev_info_new(maxDevices);
+    fido_dev_info_t* list = fido.devInfoNew(maxDevices);
     if (!list)
         return {};
     size_t found = 0;
     QByteArray path;
-    if (fido_dev_info_manifest(list, maxDevices, &found) == FIDO_OK && found > 0)
-        path = fido_dev_info_path(fido_dev_info_ptr(list, 0));
-    fido_dev_info_free(&list, maxDevices);
+    if (fido.devInfoManifest(list, maxDevices, &found) == FIDO_OK && found > 0)
+        path = fido.devInfoPath(fido.devInfoPtr(list, 0));
+    fido.devInfoFree(&list, maxDevices);
     return path;
 }
 
@@ -87,14 +88,7 @@ AuthenticatorError errorFor(int code, bool discoverable)
 
 } // namespace
 
-FidoAuthenticator::FidoAuthenticator()
-{
-    static const bool initialised = [] {
-        fido_init(0);
-        return true;
-    }();
-    Q_UNUSED(initialised);
-}
+FidoAuthenticator::FidoAuthenticator() = default;
 
 FidoAuthenticator::FidoAuthenticator(const fido_dev_io_t* io, QByteArray path) : FidoAuthenticator()
 {
@@ -109,7 +103,10 @@ FidoAuthenticator::FidoAuthenticator(QString hidrawFolder) : FidoAuthenticator()
 
 QByteArray FidoAuthenticator::devicePath() const
 {
-    return m_io ? m_ioPath : firstDevicePath();
+    if (m_io)
+        return m_ioPath;
+    const FidoLibrary* fido = FidoLibrary::get();
+    return fido ? firstDevicePath(*fido) : QByteArray();
 }
 
 bool FidoAuthenticator::hasClosedKey() const
@@ -139,7 +136,7 @@ void FidoAuthenticator::cancel()
     QMutexLocker lock(&m_mutex);
     m_cancelled = true;
     if (m_device)
-        fido_dev_cancel(m_device);
+        FidoLibrary::get()->devCancel(m_device); // a device is open: the library is loaded
 }
 
 std::optional<AuthenticatorError> FidoAuthenticator::run(const CredentialRequest& request,
@@ -147,22 +144,25 @@ std::optional<AuthenticatorError> FidoAuthenticator::run(const CredentialRequest
                                                          CreatedCredential& out)
 {
     const QByteArray path = devicePath();
-    if (path.isEmpty())
+    const FidoLibrary* library = FidoLibrary::get();
+    if (path.isEmpty() || !library)
         return AuthenticatorError{hasClosedKey() ? FidoKind::noAccess : FidoKind::noDevice};
-    std::unique_ptr<fido_dev_t, void (*)(fido_dev_t*)> device(fido_dev_new(), [](fido_dev_t* d) {
-        fido_dev_close(d);
-        fido_dev_free(&d);
-    });
-    std::unique_ptr<fido_cred_t, void (*)(fido_cred_t*)> cred(fido_cred_new(),
-                                                              [](fido_cred_t* c) { fido_cred_free(&c); });
+    const FidoLibrary& fido = *library;
+    const auto closeDevice = [&fido](fido_dev_t* d) {
+        fido.devClose(d);
+        fido.devFree(&d);
+    };
+    const auto freeCred = [&fido](fido_cred_t* c) { fido.credFree(&c); };
+    std::unique_ptr<fido_dev_t, decltype(closeDevice)> device(fido.devNew(), closeDevice);
+    std::unique_ptr<fido_cred_t, decltype(freeCred)> cred(fido.credNew(), freeCred);
     if (!device || !cred)
         return AuthenticatorError{FidoKind::failed, FIDO_ERR_INTERNAL};
     if (m_io) {
-        if (const int r = fido_dev_set_io_functions(device.get(), m_io); r != FIDO_OK)
+        if (const int r = fido.devSetIoFunctions(device.get(), m_io); r != FIDO_OK)
             return errorFor(r, request.discoverable);
     }
     errno = 0;
-    if (const int r = fido_dev_open(device.get(), path.constData()); r != FIDO_OK) {
+    if (const int r = fido.devOpen(device.get(), path.constData()); r != FIDO_OK) {
         // Nothing but the failed open() of the device node sets errno on the way.
         if (errno == EACCES || errno == EPERM)
             return AuthenticatorError{FidoKind::noAccess, r};
@@ -173,7 +173,7 @@ std::optional<AuthenticatorError> FidoAuthenticator::run(const CredentialRequest
     const auto withRetries = [&](AuthenticatorError error) {
         if (error.kind == FidoKind::pinRequired || error.kind == FidoKind::pinInvalid) {
             int retries = -1;
-            if (fido_dev_get_retry_count(device.get(), &retries) == FIDO_OK)
+            if (fido.devGetRetryCount(device.get(), &retries) == FIDO_OK)
                 error.retriesLeft = retries;
             if (retries == 0)
                 error.kind = FidoKind::pinBlocked;
@@ -185,9 +185,9 @@ std::optional<AuthenticatorError> FidoAuthenticator::run(const CredentialRequest
     // is asked for before the key is touched.
     fido_opt_t verify = FIDO_OPT_OMIT;
     if (!pin && request.userVerification != UserVerification::discouraged) {
-        if (fido_dev_has_uv(device.get()))
+        if (fido.devHasUv(device.get()))
             verify = FIDO_OPT_TRUE;
-        else if (fido_dev_has_pin(device.get()))
+        else if (fido.devHasPin(device.get()))
             return withRetries(AuthenticatorError{FidoKind::pinRequired, FIDO_ERR_PIN_REQUIRED});
         else if (request.userVerification == UserVerification::required)
             return AuthenticatorError{FidoKind::verificationUnavailable};
@@ -195,24 +195,24 @@ std::optional<AuthenticatorError> FidoAuthenticator::run(const CredentialRequest
 
     const QByteArray rpId = request.rpId.toUtf8();
     const QByteArray name = request.userName.toUtf8();
-    int r = fido_cred_set_type(cred.get(), COSE_ES256);
+    int r = fido.credSetType(cred.get(), COSE_ES256);
     if (r == FIDO_OK)
-        r = fido_cred_set_clientdata_hash(
+        r = fido.credSetClientdataHash(
             cred.get(), reinterpret_cast<const unsigned char*>(request.clientDataHash.constData()),
             size_t(request.clientDataHash.size()));
     if (r == FIDO_OK)
-        r = fido_cred_set_rp(cred.get(), rpId.constData(), nullptr);
+        r = fido.credSetRp(cred.get(), rpId.constData(), nullptr);
     if (r == FIDO_OK)
-        r = fido_cred_set_user(cred.get(), reinterpret_cast<const unsigned char*>(request.userId.constData()),
-                               size_t(request.userId.size()), name.constData(), name.constData(), nullptr);
+        r = fido.credSetUser(cred.get(), reinterpret_cast<const unsigned char*>(request.userId.constData()),
+                             size_t(request.userId.size()), name.constData(), name.constData(), nullptr);
     if (r == FIDO_OK)
-        r = fido_cred_set_rk(cred.get(), request.discoverable ? FIDO_OPT_TRUE : FIDO_OPT_OMIT);
+        r = fido.credSetRk(cred.get(), request.discoverable ? FIDO_OPT_TRUE : FIDO_OPT_OMIT);
     if (r == FIDO_OK && verify == FIDO_OPT_TRUE)
-        r = fido_cred_set_uv(cred.get(), verify);
+        r = fido.credSetUv(cred.get(), verify);
     for (const QByteArray& excluded : request.excludeCredentials) {
         if (r == FIDO_OK)
-            r = fido_cred_exclude(cred.get(), reinterpret_cast<const unsigned char*>(excluded.constData()),
-                                  size_t(excluded.size()));
+            r = fido.credExclude(cred.get(), reinterpret_cast<const unsigned char*>(excluded.constData()),
+                                 size_t(excluded.size()));
     }
     if (r != FIDO_OK)
         return errorFor(r, request.discoverable);
@@ -224,7 +224,7 @@ std::optional<AuthenticatorError> FidoAuthenticator::run(const CredentialRequest
     }
     // The PIN travels as a C string for the call only.
     QByteArray pinText = pin.value_or(QByteArray());
-    r = fido_dev_make_cred(device.get(), cred.get(), pin ? pinText.constData() : nullptr);
+    r = fido.devMakeCred(device.get(), cred.get(), pin ? pinText.constData() : nullptr);
     pinText.fill('\0');
     bool cancelled = false;
     {
@@ -238,10 +238,10 @@ std::optional<AuthenticatorError> FidoAuthenticator::run(const CredentialRequest
     const auto bytes = [](const unsigned char* data, size_t size) {
         return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
     };
-    out.credentialId = bytes(fido_cred_id_ptr(cred.get()), fido_cred_id_len(cred.get()));
-    out.authData = bytes(fido_cred_authdata_raw_ptr(cred.get()), fido_cred_authdata_raw_len(cred.get()));
-    out.format = QString::fromUtf8(fido_cred_fmt(cred.get()));
-    out.attStmt = bytes(fido_cred_attstmt_ptr(cred.get()), fido_cred_attstmt_len(cred.get()));
+    out.credentialId = bytes(fido.credIdPtr(cred.get()), fido.credIdLen(cred.get()));
+    out.authData = bytes(fido.credAuthdataRawPtr(cred.get()), fido.credAuthdataRawLen(cred.get()));
+    out.format = QString::fromUtf8(fido.credFmt(cred.get()));
+    out.attStmt = bytes(fido.credAttstmtPtr(cred.get()), fido.credAttstmtLen(cred.get()));
     return std::nullopt;
 }
 

@@ -4,11 +4,9 @@
 #include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
-#include "ui/markdown/MarkdownVideoSurface.h"
+#include "ui/markdown/VideoModule.h"
 
-#include <QAudioOutput>
 #include <QHBoxLayout>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -34,11 +32,8 @@ MarkdownVideo::MarkdownVideo(const QUrl& url, const QUrl& serviceOrigin, QWidget
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    m_video = new MarkdownVideoSurface(this);
-    m_video->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // Until Play the whole area is the poster, the button in its middle.
-    m_video->setVisible(false);
-    layout->addWidget(m_video, 1);
+    // Until Play the whole area is the poster, the button in its middle; the
+    // picture comes above the controls with the player.
     m_play = new QToolButton(this);
     m_play->setObjectName(QStringLiteral("play"));
     m_play->setText(Tr::tr("Play"));
@@ -81,7 +76,7 @@ MarkdownVideo::~MarkdownVideo()
 void MarkdownVideo::togglePlay()
 {
     if (m_player) {
-        if (m_player->playbackState() == QMediaPlayer::PlayingState)
+        if (m_player->isPlaying())
             m_player->pause();
         else
             m_player->play();
@@ -98,44 +93,52 @@ void MarkdownVideo::togglePlay()
 
 void MarkdownVideo::play()
 {
+    const MakeVideoPlayback make = videoPlaybackMaker();
+    if (!make) {
+        unavailable();
+        return;
+    }
     m_play->setEnabled(true);
-    m_player = new QMediaPlayer(this);
-    m_player->setObjectName(QStringLiteral("player"));
-    m_player->setAudioOutput(new QAudioOutput(m_player));
-    m_player->setVideoSink(m_video->videoSink());
-    m_video->setVisible(true);
-    m_position->setVisible(true);
-    // The video takes the room; the controls go below it, across.
-    auto* box = static_cast<QVBoxLayout*>(layout());
-    box->setStretch(1, 0);
-    box->setStretch(3, 0);
-    box->setAlignment(box->itemAt(2)->layout(), {});
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
-        if (m_seekTimer->isActive() && m_resumeAfterSeek)
-            return; // paused only while a seek settles
-        const bool playing = state == QMediaPlayer::PlayingState;
-        m_play->setText(playing ? Tr::tr("Pause") : Tr::tr("Play"));
-        m_play->setIcon(Icons::icon(playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill")));
-        m_play->setAccessibleName(playing ? Tr::tr("Pause video") : Tr::tr("Play video"));
-    });
-    connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
+    VideoPlayback::Events events;
+    events.playingChanged = [this](bool playing) {
+        if (!(m_seekTimer->isActive() && m_resumeAfterSeek)) // paused only while a seek settles
+            showPlaying(playing);
+    };
+    events.durationChanged = [this](qint64 duration) {
         const int ms = int(qMin<qint64>(duration, INT_MAX));
         m_position->setRange(0, ms);
         // Arrow keys move a second, page keys and clicks a tenth.
         m_position->setSingleStep(1000);
         m_position->setPageStep(qMax(1000, ms / 10));
-    });
-    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
+    };
+    events.positionChanged = [this](qint64 position) {
         if (m_position->isSliderDown())
             return;
         const QSignalBlocker quiet(m_position);
         m_position->setValue(int(qMin<qint64>(position, INT_MAX)));
-    });
-    connect(m_player, &QMediaPlayer::seekableChanged, m_position, &QSlider::setEnabled);
-    connect(m_player, &QMediaPlayer::errorOccurred, this, &MarkdownVideo::unavailable);
+    };
+    events.seekableChanged = [this](bool seekable) { m_position->setEnabled(seekable); };
+    events.failed = [this] { unavailable(); };
     // The player reads the checked stream; it has no address to request.
-    m_player->setSourceDevice(m_stream, m_url);
+    m_player = make(m_stream, m_url, this, std::move(events));
+    QWidget* picture = m_player->surface();
+    picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_position->setVisible(true);
+    // The video takes the room; the controls go below it, across.
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    box->insertWidget(0, picture, 1);
+    box->setStretch(1, 0);
+    box->setStretch(3, 0);
+    box->setAlignment(box->itemAt(2)->layout(), {});
+    picture->setVisible(true);
     m_player->play();
+}
+
+void MarkdownVideo::showPlaying(bool playing)
+{
+    m_play->setText(playing ? Tr::tr("Pause") : Tr::tr("Play"));
+    m_play->setIcon(Icons::icon(playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill")));
+    m_play->setAccessibleName(playing ? Tr::tr("Pause video") : Tr::tr("Play video"));
 }
 
 void MarkdownVideo::seekTo(qint64 position)
@@ -145,7 +148,7 @@ void MarkdownVideo::seekTo(qint64 position)
     m_seekTarget = position;
     if (m_seekTimer->isActive())
         return; // already settling: the latest position wins
-    m_resumeAfterSeek = m_player->playbackState() == QMediaPlayer::PlayingState;
+    m_resumeAfterSeek = m_player->isPlaying();
     if (m_resumeAfterSeek)
         m_player->pause();
     m_seekWaits = 0;

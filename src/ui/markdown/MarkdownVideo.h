@@ -2,9 +2,10 @@
 
 // A video of a markdown text: 240 pixels high, as wide as offered, with a
 // play button and, once it plays, a position slider. The picture is painted
-// by the widget itself (MarkdownVideoSurface): no native window. The player is made and
+// by a widget (MarkdownVideoSurface): no native window. The player is made and
 // the address loaded on the first play, so a text full of videos costs
-// nothing until one is watched. The player reads from a MediaStream: every
+// nothing until one is watched; it comes from the video module, loaded then
+// (VideoPlayback). The player reads from a MediaStream: every
 // byte comes through checked media requests (no token, no cookie, redirects
 // and addresses checked), the player itself requests nothing, and the video
 // is streamed in ranges, so seeking fetches only what it needs.
@@ -16,15 +17,14 @@
 #include <QUrl>
 #include <QWidget>
 
-class QMediaPlayer;
 class QSlider;
 class QTimer;
 class QToolButton;
 
 namespace zelvane {
 
-class MarkdownVideoSurface;
 class MediaStream;
+class VideoPlayback;
 
 class MarkdownVideo : public QWidget {
     Q_OBJECT
@@ -47,14 +47,14 @@ private:
     void unavailable();
     void seekTo(qint64 position);
     void settleSeek();
+    void showPlaying(bool playing);
 
     QUrl m_url;
     QUrl m_serviceOrigin;
-    MarkdownVideoSurface* m_video = nullptr;
     QToolButton* m_play = nullptr;
     QSlider* m_position = nullptr;
     MediaStream* m_stream = nullptr;
-    QMediaPlayer* m_player = nullptr;
+    VideoPlayback* m_player = nullptr;
     QTimer* m_seekTimer = nullptr;
     qint64 m_seekTarget = 0;
     int m_seekWaits = 0;

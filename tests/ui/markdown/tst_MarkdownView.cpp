@@ -14,10 +14,10 @@
 #include "ui/markdown/MarkdownCodeBlock.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/markdown/MarkdownVideo.h"
-#include "ui/markdown/MarkdownVideoSurface.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/markdown/MarkdownViewImage.h"
 #include "ui/markdown/MarkdownWrappingText.h"
+#include "ui/markdown/video/MarkdownVideoSurface.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -313,11 +313,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto* video = view->findChild<MarkdownVideo*>();
         QVERIFY(video);
-        auto* surface = video->findChild<MarkdownVideoSurface*>(QStringLiteral("videoSurface"));
-        QVERIFY(surface);
         QTest::mouseClick(video->findChild<QToolButton*>(QStringLiteral("play")), Qt::LeftButton);
         QTRY_VERIFY(video->findChild<QMediaPlayer*>());
         auto* player = video->findChild<QMediaPlayer*>();
+        auto* surface = video->findChild<MarkdownVideoSurface*>(QStringLiteral("videoSurface"));
+        QVERIFY(surface);
         QVERIFY(surface->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(player->position() > 500, 10000);
         window.resize(560, 460);

@@ -1,6 +1,4 @@
-#include "ui/markdown/MarkdownVideoSurface.h"
-
-#include "ui/kit/Theme.h"
+#include "ui/markdown/video/MarkdownVideoSurface.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +9,15 @@ namespace zelvane {
 namespace {
 
 constexpr qreal surfaceCorner = 8;
+
+// The theme's quiet fill (Theme::fill), worked out here: the module links
+// nothing of the app's own.
+QColor posterFill(const QPalette& palette)
+{
+    QColor colour = palette.color(QPalette::Active, QPalette::WindowText);
+    colour.setAlphaF(float(colour.alphaF() * 0.10));
+    return colour;
+}
 
 } // namespace
 
@@ -37,7 +44,7 @@ void MarkdownVideoSurface::paintEvent(QPaintEvent*)
     QPainterPath outline;
     outline.addRoundedRect(QRectF(rect()), surfaceCorner, surfaceCorner);
     if (!m_frame.isValid()) {
-        painter.fillPath(outline, Theme::fill(palette()));
+        painter.fillPath(outline, posterFill(palette()));
         return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
