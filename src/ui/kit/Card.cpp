@@ -1,12 +1,13 @@
 #include "ui/kit/Card.h"
 
+#include "ui/kit/KitStyle.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
 
 #include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
@@ -19,10 +20,7 @@ Card::Card(QWidget* parent, qreal radius, int padding, std::optional<QColor> fil
 Card* Card::wrap(QWidget* content, qreal radius, int padding, std::optional<QColor> fill)
 {
     auto* card = new Card(nullptr, radius, padding, std::move(fill));
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(content);
+    layout::Column{layout::noMargins, layout::Spacing{0}, content}.attachTo(card);
     return card;
 }
 

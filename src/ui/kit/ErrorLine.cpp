@@ -1,9 +1,9 @@
 #include "ui/kit/ErrorLine.h"
 
+#include "ui/kit/KitStyle.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Symbol.h"
 #include "ui/kit/Theme.h"
-
-#include <QHBoxLayout>
 
 namespace zelvane {
 
@@ -20,17 +20,15 @@ ErrorLine* ErrorLine::marked(const QString& rowName, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     row->setObjectName(rowName);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    layout->addWidget(
-        new Symbol(QStringLiteral("exclamationmark.triangle.fill"), 14, &Theme::destructive, row), 0,
-        Qt::AlignTop);
+    auto* mark = new Symbol(QStringLiteral("exclamationmark.triangle.fill"), KitStyle::errorMarkSymbol,
+                            &Theme::destructive, row);
     auto* line = new ErrorLine(row);
     // The row does the hiding: the line inside it stays shown.
     line->show();
     line->m_row = row;
-    layout->addWidget(line, 1);
+    layout::Row{layout::noMargins, layout::Spacing{KitStyle::errorMarkSpacing},
+                layout::Cell{mark, 0, Qt::AlignTop}, layout::Cell{line, 1}}
+        .attachTo(row);
     row->hide();
     return line;
 }

@@ -1,11 +1,12 @@
 #include "ui/kit/LockedPanel.h"
 
+#include "ui/kit/KitStyle.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
@@ -13,10 +14,7 @@ LockedPanel::LockedPanel(QWidget* content, qreal maxWidth, qreal maxHeight, QWid
     : QWidget(parent), m_content(content), m_maxWidth(maxWidth), m_maxHeight(maxHeight)
 {
     setAttribute(Qt::WA_NoMousePropagation);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->setSpacing(0);
-    layout->addWidget(content);
+    layout::Column{layout::Margins{KitStyle::panelBorder}, layout::Spacing{0}, content}.attachTo(this);
 }
 
 QSizeF LockedPanel::panelSize(const QSizeF& area, qreal maxWidth, qreal maxHeight)

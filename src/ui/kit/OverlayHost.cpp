@@ -2,6 +2,8 @@
 
 #include "ui/kit/FirstFocus.h"
 #include "ui/kit/FocusReturn.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/kit/LayoutBuilder.h"
 
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/LockedPanel.h"
@@ -18,7 +20,6 @@
 #include <QPainterPath>
 #include <QStyleHints>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
@@ -32,10 +33,7 @@ public:
     explicit SheetCard(QWidget* content, QWidget* parent = nullptr) : QWidget(parent), m_content(content)
     {
         setAttribute(Qt::WA_NoMousePropagation);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(1, 1, 1, 1);
-        layout->setSpacing(0);
-        layout->addWidget(content);
+        layout::Column{layout::Margins{KitStyle::panelBorder}, layout::Spacing{0}, content}.attachTo(this);
     }
     QWidget* content() const { return m_content; }
 

@@ -1,13 +1,14 @@
 #include "ui/kit/PageHeader.h"
 
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QLayout>
 
 namespace zelvane {
 
@@ -15,22 +16,20 @@ QWidget* pageHeader(const QString& title, const QString& subtitle, QWidget* trai
 {
     auto* header = new QWidget(parent);
     header->setObjectName(QStringLiteral("pageHeader"));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    auto* titleLabel = Text(title, &Theme::ink).font(Theme::heading(24)).heading().make(header);
+    auto* titleLabel =
+        Text(title, &Theme::ink).font(Theme::heading(KitStyle::pageTitleSize)).heading().make(header);
     titleLabel->setObjectName(QStringLiteral("pageHeaderTitle"));
     auto* subtitleLabel = Text(subtitle, &Theme::muted).style(Theme::TextStyle::callout).wrap().make(header);
     subtitleLabel->setObjectName(QStringLiteral("pageHeaderSubtitle"));
-    texts->addWidget(titleLabel);
-    texts->addWidget(subtitleLabel);
-    row->addLayout(texts, 1);
-    row->addSpacing(8);
-    if (trailing)
-        row->addWidget(trailing, 0, Qt::AlignTop);
+    layout::Row{
+        layout::noMargins,
+        layout::Spacing{KitStyle::pageHeaderSpacing},
+        layout::Cell{
+            layout::Column{layout::Spacing{KitStyle::pageHeaderTextSpacing}, titleLabel, subtitleLabel}, 1},
+        layout::Space{KitStyle::pageHeaderTrailingGap},
+        layout::Cell{trailing, 0, Qt::AlignTop},
+    }
+        .attachTo(header);
     return header;
 }
 
