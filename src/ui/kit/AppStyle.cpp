@@ -1,5 +1,6 @@
 #include "ui/kit/AppStyle.h"
 
+#include "ui/kit/DeferredStyleIcon.h"
 #include "ui/kit/FocusHeardFirst.h"
 #include "ui/kit/MnemonicCues.h"
 #include "ui/kit/PixelSnap.h"
@@ -268,6 +269,15 @@ public:
         if (event->type() == QEvent::FocusIn && isTextField(watched))
             holdTextEventsUntilFocusTold(static_cast<QWidget*>(watched));
         return QProxyStyle::eventFilter(watched, event);
+    }
+
+    // The menu bar's overflow button takes its icon when the bar is made;
+    // the base style reads the pictures when the button is first drawn.
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
+            return QIcon(new DeferredStyleIcon(baseStyle(), which));
+        return QProxyStyle::standardIcon(which, option, widget);
     }
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
@@ -459,6 +460,38 @@ private slots:
         QTest::keyClick(bar, Qt::Key_Escape);
         QTRY_COMPARE(QApplication::focusWidget(), field);
         QCOMPARE(background(editTitle), plain);
+    }
+
+    // The menu bar's overflow button, whose icon the style hands over
+    // without reading it, shows the base style's picture when the menus do
+    // not fit, at the screen's scale too.
+    void menuBarOverflowShowsTheStylesPicture_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("1x") << 1.0;
+        QTest::newRow("2x") << 2.0;
+    }
+
+    void menuBarOverflowShowsTheStylesPicture()
+    {
+        QFETCH(qreal, scale);
+        AppStyle::install();
+        QMainWindow window;
+        for (int i = 0; i < 12; ++i)
+            window.menuBar()->addMenu(QStringLiteral("Menu %1").arg(i))->addAction(QStringLiteral("Item"));
+        window.resize(160, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* overflow = window.menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+        QVERIFY(overflow);
+        QTRY_VERIFY(overflow->isVisible());
+        QVERIFY(!overflow->icon().isNull());
+        auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+        QVERIFY(style);
+        const QIcon expected = style->baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        const QSize size(16, 16);
+        QCOMPARE(overflow->icon().pixmap(size, scale).toImage(), expected.pixmap(size, scale).toImage());
+        QCOMPARE(overflow->icon().availableSizes(), expected.availableSizes());
     }
 
     void themedLabelFollowsThePalette()
