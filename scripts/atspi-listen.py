@@ -5,9 +5,12 @@
 # line each, with the object's role, name, description and value. Run it in the app's D-Bus session (with at-spi2's
 # bus running) and start the app with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1:
 #
-#     /usr/bin/python3 scripts/atspi-listen.py [application name] > transcript
+#     /usr/bin/python3 scripts/atspi-listen.py [--every] [application name] > transcript
 #
-# The application name defaults to "Zelvane" (the name the app gives AT-SPI). Stop it with SIGTERM or Ctrl+C.
+# The application name defaults to "Zelvane" (the name the app gives AT-SPI).
+# With --every it prints every object and window event the app sends, losses
+# included (showing, children added and removed, bounds...): what a reader
+# has to take in, to count a flood. Stop it with SIGTERM or Ctrl+C.
 
 import signal
 import sys
@@ -15,7 +18,11 @@ import time
 
 import pyatspi
 
-APP = sys.argv[1] if len(sys.argv) > 1 else "Zelvane"
+ARGS = sys.argv[1:]
+EVERY = "--every" in ARGS
+if EVERY:
+    ARGS.remove("--every")
+APP = ARGS[0] if ARGS else "Zelvane"
 START = time.monotonic()
 EVENTS = [
     "object:state-changed:focused",
@@ -82,12 +89,12 @@ def heard(event):
         return
     kind = event.type
     # Only the gains: losing focus or a selection is not announced.
-    if kind.startswith("object:state-changed") and not event.detail1:
+    if kind.startswith("object:state-changed") and not event.detail1 and not EVERY:
         return
     extra = ""
     if kind.startswith("object:property-change"):
         extra = f" -> '{short(str(event.any_data))}'"
-    if kind == "object:text-caret-moved":
+    if kind == "object:text-caret-moved" or (EVERY and kind.startswith("object:state-changed")):
         extra = f" -> {event.detail1}"
     if kind == "object:active-descendant-changed" and event.any_data is not None:
         extra = " -> " + describe(event.any_data)
@@ -99,6 +106,6 @@ def stop(*_):
 
 
 signal.signal(signal.SIGTERM, stop)
-pyatspi.Registry.registerEventListener(heard, *EVENTS)
+pyatspi.Registry.registerEventListener(heard, *(["object:", "window:"] if EVERY else EVENTS))
 print(f"listening to {APP}", flush=True)
 pyatspi.Registry.start()

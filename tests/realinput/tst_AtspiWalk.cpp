@@ -9,6 +9,9 @@
 #include "core/board/BoardStore.h"
 #include "core/session/BoardCommand.h"
 #include "core/session/Navigator.h"
+#include "core/workspace/FullTaskController.h"
+#include "core/workspace/TaskWorkspaceStore.h"
+#include "ui/workspace/FullTaskView.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUuid>
 
 using namespace zelvane;
 
@@ -59,6 +63,56 @@ QString open(WholeAppFixture& w, const QString& which)
     return which == QLatin1String("labels") ? QStringLiteral("labelManager")
                                             : QStringLiteral("settingsPanel");
 }
+
+// scripts/atspi-listen.py run beside this process: what a screen reader is
+// told, one line an event.
+class Listener {
+public:
+    explicit Listener(bool every = false)
+    {
+        QStringList args{QStringLiteral(ZELVANE_SOURCE_DIR "/scripts/atspi-listen.py")};
+        if (every)
+            args << QStringLiteral("--every");
+        m_process.start(QStringLiteral("/usr/bin/python3"), args << QCoreApplication::applicationName());
+    }
+    ~Listener() { stop(); }
+
+    QStringList heard()
+    {
+        m_lines += QString::fromUtf8(m_process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        return m_lines;
+    }
+    // Focus gains only (with --every the losses are heard too).
+    qsizetype heardFocus(const QString& name)
+    {
+        qsizetype gains = 0;
+        for (const QString& line : heard().filter(QStringLiteral("state-changed:focused")).filter(name))
+            gains += line.endsWith(QLatin1String(" -> 0")) ? 0 : 1;
+        return gains;
+    }
+    // Moves the focus from `other` to `to` until the move is heard: from then
+    // on the listener hears everything. Once true, every line before is in.
+    bool hearsFocusOf(QWidget* other, QWidget* to)
+    {
+        if (!heard().join(u' ').contains(QLatin1String("listening")))
+            return false;
+        other->setFocus(Qt::TabFocusReason);
+        to->setFocus(Qt::TabFocusReason);
+        return heardFocus(QAccessible::queryAccessibleInterface(to)->text(QAccessible::Name)) > 0;
+    }
+    QStringList stop()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            m_process.waitForFinished();
+        }
+        return heard();
+    }
+
+private:
+    QProcess m_process;
+    QStringList m_lines;
+};
 
 } // namespace
 
@@ -149,38 +203,18 @@ private slots:
         field->setText(text);
         drainEvents();
 
-        QProcess listener;
-        listener.start(QStringLiteral("/usr/bin/python3"),
-                       {QStringLiteral(ZELVANE_SOURCE_DIR "/scripts/atspi-listen.py"),
-                        QCoreApplication::applicationName()});
-        QStringList lines;
-        const auto heard = [&] {
-            lines += QString::fromUtf8(listener.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-            return lines;
-        };
-        const auto heardFocus = [&](const QString& name) {
-            return heard().filter(QStringLiteral("state-changed:focused")).filter(name).size();
-        };
-        // The listener is known to hear once it hears a focus move.
-        QTRY_VERIFY_WITH_TIMEOUT(heard().join(u' ').contains(QLatin1String("listening")), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                other->setFocus(Qt::TabFocusReason);
-                before->setFocus(Qt::TabFocusReason);
-                return heardFocus(QAccessible::queryAccessibleInterface(before)->text(QAccessible::Name)) > 0;
-            }(),
-            20000);
-        const qsizetype start = heard().size();
+        Listener listener;
+        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(other, before), 20000);
+        const qsizetype start = listener.heard().size();
 
         field->setFocus(Qt::TabFocusReason);
         const QString name = QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name);
         QVERIFY(!name.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(
-            heardFocus(name) > 0 && heard().mid(start).filter(QLatin1String("text-")).filter(name).size() > 0,
+            listener.heardFocus(name) > 0 &&
+                listener.heard().mid(start).filter(QLatin1String("text-")).filter(name).size() > 0,
             20000);
-        listener.terminate();
-        listener.waitForFinished();
-        const QStringList after = heard().mid(start);
+        const QStringList after = listener.stop().mid(start);
         // The first line of `kind` about the field; past the end when none.
         const auto first = [&](const QString& kind) {
             for (qsizetype i = 0; i < after.size(); ++i)
@@ -192,6 +226,66 @@ private slots:
         const qsizetype caret =
             qMin(first(QStringLiteral("text-caret-moved")), first(QStringLiteral("text-selection-changed")));
         QVERIFY2(focused < after.size() && focused < caret, qPrintable(after.join(u'\n')));
+    }
+
+    // Opening the full task view tells a reader what it shows, not every
+    // widget built, shown, thrown away and built again on the way: under a
+    // flood of events a reader drops the focus event, and the user hears
+    // nothing at all.
+    void fullTaskViewOpensWithoutAFlood()
+    {
+        WholeAppFixture w;
+        w.showBoard();
+        FakeTask* task = w.f.service.state.task(w.firstTask);
+        for (const char* text : {"Draft the outline", "Ask the team", "Send it"}) {
+            FakeChecklistItem item;
+            item.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            item.content = QString::fromLatin1(text);
+            task->checklist << item;
+        }
+        task->description = QStringLiteral("The plan for **next** quarter.");
+        for (const char* text : {"First thoughts", "Looks good to me"}) {
+            FakeComment comment;
+            comment.taskId = w.firstTask;
+            comment.author = w.f.userId;
+            comment.content = QString::fromLatin1(text);
+            w.f.service.addComment(comment);
+        }
+        awaitTask(w.state().activeStore()->refresh());
+        auto* cards = w.find<QAbstractScrollArea>(QStringLiteral("columnCards"));
+        QWidget* search = w.find(QStringLiteral("boardSearch"));
+        QVERIFY(cards && search);
+        drainEvents();
+
+        Listener listener(true);
+        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(search, cards), 20000);
+        const qsizetype start = listener.heard().size();
+
+        QTest::keyClick(cards, Qt::Key_Return);
+        FullTaskView* view = nullptr;
+        QTRY_VERIFY((view = w.window()->findChild<FullTaskView*>()) && view->isVisible());
+        // Every first load in and shown.
+        QTRY_VERIFY(!view->controller().workspace().commentsLoading() &&
+                    view->findChildren<QWidget*>(QStringLiteral("commentRow")).size() >= 2);
+        sendMarker(*w.f.api);
+        // A focus move heard after the view's events closes the count.
+        QWidget* close = view->findChild<QWidget*>(QStringLiteral("closeButton"));
+        QWidget* edit = view->findChild<QWidget*>(QStringLiteral("editButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(edit, close), 60000);
+        const QStringList told = listener.stop().mid(start);
+        // The focus moves (the probes' among them) are not the flood.
+        qsizetype events = 0;
+        for (const QString& line : told)
+            events += line.contains(QLatin1String("object:")) &&
+                              !line.contains(QLatin1String("state-changed:focused")) &&
+                              !line.contains(QLatin1String("state-changed:selected")) &&
+                              !line.contains(QLatin1String("text-selection-changed"))
+                          ? 1
+                          : 0;
+        qInfo("%lld events while the full task view opened", qlonglong(events));
+        // About 260 here, built whole before it shows and with unchanged
+        // content kept; near 580 when each load step built it all again.
+        QVERIFY2(events <= 330, qPrintable(told.join(u'\n')));
     }
 };
 

@@ -1,7 +1,8 @@
 #include "ui/workspace/FullTaskCard.h"
 
 #include "core/workspace/FullTaskController.h"
-#include "ui/workspace/FullTaskWidgets.h"
+#include "ui/kit/QuietUnseen.h"
+#include "ui/workspace/LayoutRefresh.h"
 #include "ui/workspace/WorkspaceStyle.h"
 
 #include <QVBoxLayout>
@@ -47,10 +48,15 @@ void FullTaskCard::showEvent(QShowEvent* event)
 
 void FullTaskCard::rebuild()
 {
-    setUpdatesEnabled(false);
-    FullTaskWidgets::clear(m_content);
+    // Built aside, then only what changed replaces what shows: each load
+    // step and reload asks again, and most leave the card as it was.
+    const QuietUnseen quiet;
+    QWidget aside;
+    QVBoxLayout* shown = std::exchange(m_content, new QVBoxLayout(&aside));
     build();
-    FullTaskWidgets::reveal(m_content);
+    setUpdatesEnabled(false);
+    refreshLayout(shown, m_content);
+    m_content = shown;
     setUpdatesEnabled(true);
 }
 

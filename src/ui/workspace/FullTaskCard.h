@@ -26,7 +26,8 @@ public:
     void scheduleRebuild();
 
 protected:
-    // Fills content() afresh; it is empty when this runs.
+    // Fills content() afresh; it is empty when this runs (a layout aside, of
+    // which only what changed is shown).
     virtual void build() = 0;
     QVBoxLayout* content() const { return m_content; }
     // The card's own layout: the built content first; cards add widgets that

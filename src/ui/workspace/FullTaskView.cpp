@@ -11,6 +11,7 @@
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/MessageBoxes.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/QuietUnseen.h"
 #include "ui/kit/TabOrder.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
@@ -60,6 +61,9 @@ FullTaskView::FullTaskView(AppState& app, const ScreenMakers& makers, const Full
                            std::function<void()> onClose, QWidget* parent)
     : QWidget(parent), m_makers(makers)
 {
+    // Built whole before it shows: a reader hears it as it opens, not each
+    // of its widgets as it is made.
+    const QuietUnseen quiet;
     setObjectName(QStringLiteral("fullTaskView"));
     m_controller = new FullTaskController(app, request.store, request.task, request.boardName,
                                           request.onDeleted, std::move(onClose), this);

@@ -6,9 +6,11 @@
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/LongText.h"
 #include "ui/kit/PixelSnap.h"
+#include "ui/kit/QuietUnseen.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/workspace/FullTaskWidgets.h"
+#include "ui/workspace/LayoutRefresh.h"
 #include "ui/workspace/TaskHeaderCard.h"
 #include "ui/workspace/WorkspaceStyle.h"
 
@@ -86,8 +88,11 @@ QBoxLayout* TaskSummarySidebar::section(const QString& title)
 
 void TaskSummarySidebar::rebuild()
 {
-    setUpdatesEnabled(false);
-    clear(m_layout);
+    // Built aside, then only what changed replaces what shows: each load
+    // step and resize asks again, and most leave the summary as it was.
+    const QuietUnseen quiet;
+    QWidget aside;
+    QBoxLayout* shown = std::exchange(m_layout, new QVBoxLayout(&aside));
     const Task task = m_controller.liveTask();
     m_layout->addLayout(layout::Column{
         layout::Spacing{WorkspaceStyle::summaryHeaderSpacing},
@@ -109,7 +114,9 @@ void TaskSummarySidebar::rebuild()
     addLabels(task);
     addProgress(task);
     m_layout->addStretch(1);
-    reveal(m_layout);
+    setUpdatesEnabled(false);
+    refreshLayout(shown, m_layout);
+    m_layout = shown;
     setUpdatesEnabled(true);
 }
 

@@ -26,6 +26,18 @@ inline FullTaskRequest fullTaskRequest(BoardStore& store, const QString& taskId)
     return request;
 }
 
+// A new `window` of `size` with an overlay host, not shown yet: the layout
+// a full task view goes into.
+inline QVBoxLayout* hostWindow(std::unique_ptr<QWidget>& window, QSize size)
+{
+    window = std::make_unique<QWidget>();
+    window->resize(size);
+    auto* box = new QVBoxLayout(window.get());
+    box->setContentsMargins(0, 0, 0, 0);
+    new OverlayHost(window.get());
+    return box;
+}
+
 // Shows the view of `request` as `view`, in a new `window` of `size`;
 // `onClose` runs when the view asks to close.
 inline void showFullTask(
@@ -33,13 +45,9 @@ inline void showFullTask(
     const ScreenMakers& makers, const FullTaskRequest& request, std::function<void()> onClose = [] {},
     QSize size = QSize(1300, 900))
 {
-    window = std::make_unique<QWidget>();
-    window->resize(size);
-    auto* box = new QVBoxLayout(window.get());
-    box->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* box = hostWindow(window, size);
     view = new FullTaskView(state, makers, request, std::move(onClose));
     box->addWidget(view);
-    new OverlayHost(window.get());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }

@@ -234,14 +234,24 @@ private slots:
     }
 
     // The header and details cards are never painted empty: they show the
-    // task from their first paint on, however slow the machine.
+    // task from their first paint on, however slow the machine. The view
+    // opens in a window already on screen, as over the board, and the window
+    // paints before the event loop turns again, as a loaded machine lets it.
     void cardsAreNeverSeenEmpty()
     {
         awaitTask(f->state->loadBoards());
         awaitTask(store->refresh());
+        QVBoxLayout* box = hostWindow(window, QSize(1300, 900));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         FirstPaints paints;
         qApp->installEventFilter(&paints);
-        show(fullTaskRequest(*store, taskId));
+        view = new FullTaskView(*f->state, makers, fullTaskRequest(*store, taskId), [this] { ++closes; });
+        box->addWidget(view);
+        view->show();
+        // Laid out, but no timer let through.
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        window->repaint();
         QTRY_COMPARE(paints.labels.size(), 2);
         qApp->removeEventFilter(&paints);
         QVERIFY2(paints.labels.value(QStringLiteral("headerCard")) > 0, "header card painted empty");
