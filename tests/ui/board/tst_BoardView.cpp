@@ -98,6 +98,9 @@ private slots:
         auto* subtitle = f.find<QLabel>(QStringLiteral("boardSubtitle"));
         QCOMPARE(subtitle->text(), QStringLiteral("Synced now"));
         const QDateTime synced = *f.view->store().lastSyncedAt();
+        // The window's first paint, late on a loaded machine, is not one of
+        // the subtitle's own.
+        drainEvents();
         PaintCount paints(subtitle);
         QTRY_VERIFY_WITH_TIMEOUT(synced.msecsTo(QDateTime::currentDateTime()) > 1500, 5000);
         QCOMPARE(subtitle->text(), QStringLiteral("Synced now"));
