@@ -3,6 +3,7 @@
 #include "core/model/ColumnType.h"
 #include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/MenuCurrentItem.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
 
@@ -57,8 +58,11 @@ ColumnHeader::ColumnHeader(QWidget* parent) : QWidget(parent)
     m_options->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     auto* menu = new QMenu(m_options);
     connect(menu->addAction(Tr::tr("Edit Column…")), &QAction::triggered, this, &ColumnHeader::editRequested);
-    connect(menu->addAction(Tr::tr("Delete Column…")), &QAction::triggered, this,
-            &ColumnHeader::deleteRequested);
+    QAction* remove = menu->addAction(Tr::tr("Delete Column…"));
+    remove->setObjectName(QStringLiteral("deleteColumn"));
+    markDestructive(remove);
+    connect(remove, &QAction::triggered, this, &ColumnHeader::deleteRequested);
+    openOnCurrentItem(menu);
     m_options->setMenu(menu);
     setCursor(Qt::OpenHandCursor);
 }

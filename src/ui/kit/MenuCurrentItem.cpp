@@ -21,7 +21,7 @@ QAction* currentItem(const QMenu* menu)
             continue;
         if (entry->isCheckable() && entry->isChecked())
             return entry;
-        if (!first && !entry->property(destructiveProperty).toBool())
+        if (!first && !isDestructive(entry))
             first = entry;
     }
     return first;
@@ -32,6 +32,11 @@ QAction* currentItem(const QMenu* menu)
 void markDestructive(QAction* entry)
 {
     entry->setProperty(destructiveProperty, true);
+}
+
+bool isDestructive(const QAction* entry)
+{
+    return entry->property(destructiveProperty).toBool();
 }
 
 void openOnCurrentItem(QMenu* menu)

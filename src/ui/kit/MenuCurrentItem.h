@@ -16,5 +16,6 @@ void openOnCurrentItem(QMenu* menu);
 // Return right after opening cannot choose it (a menu whose only enabled
 // entry destroys opens on none).
 void markDestructive(QAction* entry);
+bool isDestructive(const QAction* entry);
 
 } // namespace zelvane

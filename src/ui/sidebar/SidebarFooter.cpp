@@ -90,7 +90,10 @@ SidebarFooter::SidebarFooter(AppState& app, Navigator& nav, QWidget* parent)
     m_menu->addAction(Tr::tr("Passkeys and Security (Website)"), this,
                       [this] { Browser::open(m_app.websiteURL(QStringLiteral("/settings"))); });
     m_menu->addSeparator();
-    m_menu->addAction(Tr::tr("Sign Out"), this, [this] { SignOutGuard::signOut(this, m_app); });
+    QAction* signOut =
+        m_menu->addAction(Tr::tr("Sign Out"), this, [this] { SignOutGuard::signOut(this, m_app); });
+    signOut->setObjectName(QStringLiteral("signOut"));
+    markDestructive(signOut);
     openOnCurrentItem(m_menu);
     m_account->setMenu(m_menu);
     account->addWidget(m_account, 0, Qt::AlignVCenter);

@@ -106,7 +106,10 @@ SidebarSectionHeader::SidebarSectionHeader(const std::optional<SidebarFolder>& f
     m_menu = new QMenu(m_options);
     m_menu->setObjectName(QStringLiteral("optionsMenu"));
     m_menu->addAction(Tr::tr("Rename Folder…"), this, &SidebarSectionHeader::renameRequested);
-    m_menu->addAction(Tr::tr("Delete Folder…"), this, &SidebarSectionHeader::deleteRequested);
+    QAction* remove =
+        m_menu->addAction(Tr::tr("Delete Folder…"), this, &SidebarSectionHeader::deleteRequested);
+    remove->setObjectName(QStringLiteral("deleteFolder"));
+    markDestructive(remove);
     openOnCurrentItem(m_menu);
     m_options->setMenu(m_menu);
     layout->addWidget(m_options);
