@@ -35,15 +35,7 @@ BoardView::BoardView(AppState& app, const ScreenMakers& makers, const Board& boa
 {
     setObjectName(QStringLiteral("boardView"));
     setAutoFillBackground(true);
-    m_header = new BoardHeader(m_app, m_board.id, m_makers.notificationBell(m_app), this);
-    connect(m_header, &BoardHeader::refreshRequested, this, &BoardView::refresh);
-    connect(m_header, &BoardHeader::searchChanged, this, [this](const QString& text) {
-        if (text == m_filters.search)
-            return;
-        BoardFilters next = m_filters;
-        next.search = text;
-        setFilters(next);
-    });
+    buildHeader();
     buildControlBar();
     buildWorkspace();
     layout::Column{
@@ -54,9 +46,47 @@ BoardView::BoardView(AppState& app, const ScreenMakers& makers, const Board& boa
         layout::Cell{m_workspace, 1},
     }
         .attachTo(this);
-
     m_banner = new BoardErrorBanner(*m_store, this);
 
+    followStore();
+    followSession();
+    addShortcuts();
+
+    onBoardsChanged();
+    updateHeader();
+    updateBanner();
+    updateBoardArea();
+    updateFilterBar();
+    // The columns come with the first load; until then there is nowhere to add a task.
+    m_controlBar->setCanAddTask(false);
+}
+
+BoardView::~BoardView()
+{
+    // A panel or the full task view may still hold the store for its writes;
+    // with the board screen gone nothing polls it any more.
+    m_store->stop();
+    // The zoom's last steps reach the settings file now rather than later.
+    Settings::writePending();
+}
+
+// --- Building.
+
+void BoardView::buildHeader()
+{
+    m_header = new BoardHeader(m_app, m_board.id, m_makers.notificationBell(m_app), this);
+    connect(m_header, &BoardHeader::refreshRequested, this, &BoardView::refresh);
+    connect(m_header, &BoardHeader::searchChanged, this, [this](const QString& text) {
+        if (text == m_filters.search)
+            return;
+        BoardFilters next = m_filters;
+        next.search = text;
+        setFilters(next);
+    });
+}
+
+void BoardView::followStore()
+{
     BoardStore* store = m_store.get();
     connect(store, &BoardStore::errorChanged, this, [this] {
         updateBanner();
@@ -79,12 +109,16 @@ BoardView::BoardView(AppState& app, const ScreenMakers& makers, const Board& boa
         if (m_panelKind == PanelKind::preview)
             updateSidePanel();
     });
+    connect(store, &BoardStore::membersChanged, this, &BoardView::updateReviewerAccess);
+}
+
+void BoardView::followSession()
+{
     connect(&m_nav, &Navigator::pendingTaskIdChanged, this, &BoardView::openPendingTask);
     connect(&m_nav, &Navigator::boardCommandChanged, this, &BoardView::performCommand);
     connect(&m_app, &AppState::boardsChanged, this, &BoardView::onBoardsChanged);
     connect(&m_app, &AppState::boardsChanged, this, &BoardView::updateReviewerAccess);
     connect(&m_app, &AppState::userIdChanged, this, &BoardView::updateReviewerAccess);
-    connect(store, &BoardStore::membersChanged, this, &BoardView::updateReviewerAccess);
     auto outsideEnabled = [this] {
         m_sidePanel->setOutsideClickEnabled(!m_nav.fullTask() && !m_nav.editTask());
     };
@@ -94,31 +128,15 @@ BoardView::BoardView(AppState& app, const ScreenMakers& makers, const Board& boa
         if (state == Qt::ApplicationActive && m_shown)
             refreshAfterReturn();
     });
+}
 
+void BoardView::addShortcuts()
+{
     auto* refreshKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
     connect(refreshKey, &QShortcut::activated, this, &BoardView::refresh);
     auto* websiteKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), this);
     connect(websiteKey, &QShortcut::activated, this, [this] { m_app.openBoardOnWebsite(liveBoard().id); });
-
-    onBoardsChanged();
-    updateHeader();
-    updateBanner();
-    updateBoardArea();
-    updateFilterBar();
-    bool canAdd = false;
-    m_controlBar->setCanAddTask(canAdd);
 }
-
-BoardView::~BoardView()
-{
-    // A panel or the full task view may still hold the store for its writes;
-    // with the board screen gone nothing polls it any more.
-    m_store->stop();
-    // The zoom's last steps reach the settings file now rather than later.
-    Settings::writePending();
-}
-
-// --- Building.
 
 void BoardView::buildControlBar()
 {

@@ -92,8 +92,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildHeader();
     void buildControlBar();
+    // The board area and the side panel beside it, with the zoom floating
+    // over the area.
     void buildWorkspace();
+    void buildBoardArea();
+    void buildSidePanel();
+    // What keeps the screen up to date with its store and with the session.
+    void followStore();
+    void followSession();
+    void addShortcuts();
     void updateHeader();
     void updateBanner();
     void updateBoardArea();

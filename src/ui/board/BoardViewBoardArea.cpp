@@ -64,7 +64,17 @@ void BoardView::buildWorkspace()
     m_workspace = new QWidget(this);
     m_workspace->setObjectName(QStringLiteral("boardWorkspace"));
     m_workspace->installEventFilter(this);
+    buildBoardArea();
+    m_zoomControl = new BoardZoomControl(m_zoomPercent, m_workspace);
+    m_zoomControl->setObjectName(QStringLiteral("boardZoomControl"));
+    connect(m_zoomControl, &BoardZoomControl::percentChanged, this, &BoardView::setZoomPercent);
+    buildSidePanel();
+    layout::Row{layout::noMargins, layout::Spacing{0}, layout::Cell{m_boardArea, 1}, m_sidePanel}.attachTo(
+        m_workspace);
+}
 
+void BoardView::buildBoardArea()
+{
     m_boardArea = new BoardArea(m_workspace);
     m_boardArea->setObjectName(QStringLiteral("boardArea"));
     m_boardArea->installEventFilter(this);
@@ -111,11 +121,10 @@ void BoardView::buildWorkspace()
     });
     connect(doubleClicks, &CardDoubleClicks::cardDoubleClicked, this, &BoardView::openFullTaskByDoubleClick);
     BoardZoomEnvironment::set(m_boardArea, BoardZoom::factor(m_zoomPercent));
+}
 
-    m_zoomControl = new BoardZoomControl(m_zoomPercent, m_workspace);
-    m_zoomControl->setObjectName(QStringLiteral("boardZoomControl"));
-    connect(m_zoomControl, &BoardZoomControl::percentChanged, this, &BoardView::setZoomPercent);
-
+void BoardView::buildSidePanel()
+{
     m_sidePanel = new BoardSidePanel(m_workspace);
     // Escape closes the preview from its card as from inside it; the
     // keyboard stays on the card, or goes back there. Off while another
@@ -141,8 +150,6 @@ void BoardView::buildWorkspace()
         TaskPreviewWidthStore::save(m_previewWidth);
         m_previewResizeOrigin.reset();
     });
-    layout::Row{layout::noMargins, layout::Spacing{0}, layout::Cell{m_boardArea, 1}, m_sidePanel}.attachTo(
-        m_workspace);
 }
 
 void BoardView::updateBoardArea()

@@ -3,6 +3,7 @@
 #include "core/board/BoardDrag.h"
 #include "core/board/BoardPanController.h"
 #include "core/board/BoardStore.h"
+#include "core/board/ColumnWidthStore.h"
 #include "core/platform/Tr.h"
 #include "ui/board/BoardDragSource.h"
 #include "ui/board/BoardPanSurface.h"
@@ -28,7 +29,7 @@
 namespace zelvane {
 
 ColumnView::ColumnView(BoardStore& store, const Column& column, BoardPanController* panning, QWidget* parent)
-    : QWidget(parent), m_store(store), m_column(column), m_width(336)
+    : QWidget(parent), m_store(store), m_column(column), m_width(ColumnWidthStore::defaultWidth)
 {
     setObjectName(QStringLiteral("column:") + column.id);
     // Heard as a group named by its column, showing only while it is in
