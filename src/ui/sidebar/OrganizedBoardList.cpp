@@ -273,6 +273,12 @@ void OrganizedBoardList::rebuild()
         // screen reader's announcement) to the next control for a moment.
         hadFocus->clearFocus();
     }
+    // So does a folder header's control (its toggle or options): the same
+    // control of the folder's new header takes it over, or, the folder gone,
+    // the folder that took its place.
+    const HeaderFocus headerFocus = focusedHeader();
+    if (headerFocus.control)
+        headerFocus.control->clearFocus();
     removeItems();
     int position = 2; // after the "New Folder" button and its spacing
     for (const SidebarSection& section : m_arrangement.sections(m_app.boards(), m_search))
@@ -286,16 +292,69 @@ void OrganizedBoardList::rebuild()
         if (BoardSidebarRow* r = row(*m_currentID))
             r->setFocus(Qt::OtherFocusReason);
     }
+    if (headerFocus.control && m_app.userId())
+        refocusHeader(headerFocus);
     emit rebuilt();
 }
 
-void OrganizedBoardList::focusFolder(const QString& folderID)
+QStringList OrganizedBoardList::folderIDs() const
+{
+    QStringList ids;
+    for (const QWidget* item : m_items) {
+        if (const auto* header = qobject_cast<const SidebarSectionHeader*>(item)) {
+            if (const auto id = header->property("folderID").value<std::optional<QString>>())
+                ids.append(*id);
+        }
+    }
+    return ids;
+}
+
+OrganizedBoardList::HeaderFocus OrganizedBoardList::focusedHeader() const
+{
+    QWidget* focused = QApplication::focusWidget();
+    for (QWidget* w = focused; w && w != m_content; w = w->parentWidget()) {
+        if (qobject_cast<SidebarSectionHeader*>(w)) {
+            const auto id = w->property("folderID").value<std::optional<QString>>();
+            if (id)
+                return {focused, *id, focused->objectName(), folderIDs()};
+        }
+    }
+    return {};
+}
+
+void OrganizedBoardList::refocusHeader(const HeaderFocus& was)
+{
+    const QStringList now = folderIDs();
+    std::optional<QString> target;
+    if (now.contains(was.folderID)) {
+        target = was.folderID;
+    } else {
+        // The next folder that is still there, else the nearest before it.
+        const qsizetype at = was.order.indexOf(was.folderID);
+        for (qsizetype i = at + 1; i < was.order.size() && !target; ++i)
+            if (now.contains(was.order[i]))
+                target = was.order[i];
+        for (qsizetype i = at - 1; i >= 0 && !target; --i)
+            if (now.contains(was.order[i]))
+                target = was.order[i];
+    }
+    if (target) {
+        focusFolder(*target, target == was.folderID ? was.controlName : QString());
+        return;
+    }
+    if (BoardSidebarRow* r = m_currentID ? row(*m_currentID) : nullptr)
+        r->setFocus(Qt::OtherFocusReason);
+    else
+        m_newFolder->setFocus(Qt::OtherFocusReason);
+}
+
+void OrganizedBoardList::focusFolder(const QString& folderID, const QString& control)
 {
     for (auto* header : m_content->findChildren<SidebarSectionHeader*>()) {
         const auto id = header->property("folderID").value<std::optional<QString>>();
-        auto* toggle = header->findChild<QWidget*>(QStringLiteral("toggle"));
-        if (id == folderID && toggle && toggle->isVisible()) {
-            toggle->setFocus(Qt::OtherFocusReason);
+        auto* target = header->findChild<QWidget*>(control.isEmpty() ? QStringLiteral("toggle") : control);
+        if (id == folderID && target && target->isVisible()) {
+            target->setFocus(Qt::OtherFocusReason);
             m_scroll->ensureWidgetVisible(header, 0, 8);
             return;
         }

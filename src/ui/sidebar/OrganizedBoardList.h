@@ -95,8 +95,9 @@ public:
     BoardSidebarRow* row(const QString& boardID) const;
     QList<BoardSidebarRow*> rows() const;
 
-    // Gives the keyboard to a folder's header (its open-and-close toggle).
-    void focusFolder(const QString& folderID);
+    // Gives the keyboard to a folder's header: the control named `control`,
+    // its open-and-close toggle when none is named.
+    void focusFolder(const QString& folderID, const QString& control = {});
 
 signals:
     // After every rebuild of the rows (tests and the window's placeholder).
@@ -123,6 +124,16 @@ private:
     // else in the window.
     void orderTabChain();
     BoardSidebarRow* focusedRow() const;
+    // A folder header's control with the keyboard, and the folders' order then.
+    struct HeaderFocus {
+        QWidget* control = nullptr;
+        QString folderID;
+        QString controlName;
+        QStringList order;
+    };
+    HeaderFocus focusedHeader() const;
+    QStringList folderIDs() const;
+    void refocusHeader(const HeaderFocus& was);
     BoardSidebarRow* makeRow(const Board& board, const std::optional<QString>& folderID);
     // The row of a board on show, built now where it was not; null for a
     // board not on show.

@@ -697,6 +697,50 @@ private slots:
         QVERIFY(!sectionHeader(f->list(), QString(QStringLiteral("F1"))));
     }
 
+    // The keyboard, on the options of the folder it deletes, goes on to the
+    // folder that took its place (or the one before, after the last), not
+    // to whatever control follows the sidebar.
+    void deletingAFolderKeepsTheKeyboardInTheList_data()
+    {
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<QString>("landsOn");
+        QTest::newRow("first folder") << QStringLiteral("F1") << QStringLiteral("F2");
+        QTest::newRow("last folder") << QStringLiteral("F2") << QStringLiteral("F1");
+    }
+    void deletingAFolderKeepsTheKeyboardInTheList()
+    {
+        QFETCH(QString, deleted);
+        QFETCH(QString, landsOn);
+        QWidget* header = sectionHeader(f->list(), deleted);
+        auto* options = header->findChild<QToolButton*>(QStringLiteral("optionsButton"));
+        QVERIFY(options);
+        options->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), options);
+        header->findChild<QMenu*>(QStringLiteral("optionsMenu"))->actions().at(1)->trigger();
+        answerConfirmation(f->window.get(), QStringLiteral("deleteFolderConfirmation"), confirmAnswer());
+        QTRY_VERIFY(!sectionHeader(f->list(), deleted));
+        QWidget* kept = sectionHeader(f->list(), landsOn);
+        QTRY_VERIFY(QApplication::focusWidget() && kept->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("toggle"));
+    }
+
+    // Closing and opening a folder from the keys rebuilds the list; the
+    // keyboard stays on the folder's toggle.
+    void folderToggleKeepsTheKeyboard()
+    {
+        auto* toggle = sectionHeader(f->list(), QString(QStringLiteral("F1")))
+                           ->findChild<QWidget*>(QStringLiteral("toggle"));
+        toggle->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), toggle);
+        for (const bool collapsed : {true, false}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QTRY_COMPARE(f->list().organization().folders.at(0).collapsed, collapsed);
+            QWidget* header = sectionHeader(f->list(), QString(QStringLiteral("F1")));
+            QTRY_VERIFY(QApplication::focusWidget() && header->isAncestorOf(QApplication::focusWidget()));
+            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("toggle"));
+        }
+    }
+
     void anotherUserSeesTheirOwnLayout()
     {
         const BoardSidebarOrganization anns = f->list().organization();
