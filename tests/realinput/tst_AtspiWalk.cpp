@@ -11,13 +11,18 @@
 #include "core/session/Navigator.h"
 #include "core/workspace/FullTaskController.h"
 #include "core/workspace/TaskWorkspaceStore.h"
+#include "ui/board/ColumnCardList.h"
 #include "ui/workspace/FullTaskView.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -226,6 +231,57 @@ private slots:
         const qsizetype caret =
             qMin(first(QStringLiteral("text-caret-moved")), first(QStringLiteral("text-selection-changed")));
         QVERIFY2(focused < after.size() && focused < caret, qPrintable(after.join(u'\n')));
+    }
+
+    // A menu the keys open on no entry (a merged card's: nothing moves it,
+    // and "Delete Task" is never where a menu starts) is still heard as it
+    // opens, by its name, the card's title: with no current entry Qt tells a
+    // reader nothing until an arrow moves.
+    void menuOpenedOnNoEntryIsHeard()
+    {
+        WholeAppFixture w;
+        w.showBoard();
+        const QString merged =
+            w.f.service.addColumn(w.board, QStringLiteral("Merged"), QStringLiteral("pr_merged"));
+        w.f.service.state.task(w.f.service.addTask(w.board, merged, QStringLiteral("Shipped")))->prUrl =
+            QStringLiteral("https://github.com/acme/app/pull/42");
+        awaitTask(w.state().activeStore()->refresh());
+        ColumnCardList* cards = nullptr;
+        QTRY_VERIFY([&] {
+            for (ColumnCardList* list :
+                 w.window()->findChildren<ColumnCardList*>(QStringLiteral("columnCards")))
+                if (list->isVisible() && list->tasks().tasks.size() == 1)
+                    cards = list;
+            return cards != nullptr;
+        }());
+        QWidget* search = w.find(QStringLiteral("boardSearch"));
+        drainEvents();
+
+        Listener listener(true);
+        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(search, cards), 20000);
+        const qsizetype start = listener.heard().size();
+        QContextMenuEvent fromKeys(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                                   cards->mapToGlobal(QPoint(0, 0)));
+        QApplication::sendEvent(cards, &fromKeys);
+        QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        // Heard as any focus is: the menu itself, by name, as it opens.
+        const auto heardFocusOf = [&](const QString& object) {
+            return listener.heard()
+                       .mid(start)
+                       .filter(QStringLiteral("state-changed:focused"))
+                       .filter(object)
+                       .filter(QRegularExpression(QStringLiteral("-> 1$")))
+                       .size() > 0;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(heardFocusOf(QStringLiteral("popup menu 'Shipped'")),
+                                  qPrintable(listener.heard().mid(start).join(u'\n').right(1500)), 20000);
+        QVERIFY(menu && !menu->activeAction());
+        // The first arrow is heard on its entry, as in any menu.
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(heardFocusOf(QStringLiteral("menu item 'Delete Task'")), 20000);
+        if (menu)
+            menu->close();
     }
 
     // Opening the full task view tells a reader what it shows, not every

@@ -219,6 +219,8 @@ void ColumnView::showCardMenu(const Task& task, const QPoint& globalPos)
     // still being handled.
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Heard as the keyboard enters it: the card it acts on.
+    menu->setAccessibleName(task.title);
     for (const Column& target : m_store->columns()) {
         if (target.id == m_column.id)
             continue;

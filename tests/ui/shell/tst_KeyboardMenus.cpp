@@ -103,7 +103,8 @@ private slots:
                 QStringLiteral("https://github.com/acme/app/pull/42");
             awaitTask(w.state().activeStore()->refresh());
             QTRY_COMPARE(w.window()->findChildren<ColumnCardList*>(QStringLiteral("columnCards")).size(), 2);
-            for (ColumnCardList* cards : w.window()->findChildren<ColumnCardList*>(QStringLiteral("columnCards")))
+            for (ColumnCardList* cards :
+                 w.window()->findChildren<ColumnCardList*>(QStringLiteral("columnCards")))
                 if (cards->tasks().tasks.size() == 1)
                     opener = cards;
         } else if (menu == QLatin1String("card")) {
