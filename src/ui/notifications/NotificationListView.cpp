@@ -147,7 +147,17 @@ void NotificationListView::refresh()
     m_empty->setText(scope == NotificationScope::board ? Tr::tr("No task movements on this board yet.")
                                                        : Tr::tr("No task movements yet."));
 
+    // A poll rebuilds the rows; the keyboard stays on the event it was on,
+    // wherever new ones put it.
+    const QModelIndex current = m_rows->currentIndex();
+    const QString currentID = current.isValid() ? m_model->event(current.row()).id : QString();
     m_model->setEvents(events, scope == NotificationScope::all);
+    for (int row = 0; !currentID.isEmpty() && row < m_model->rowCount(); ++row) {
+        if (m_model->event(row).id == currentID) {
+            m_rows->setCurrentIndex(m_model->index(row));
+            break;
+        }
+    }
     // As tall as the rows, up to the cap; beyond it the rows scroll.
     int height = 0;
     for (int row = 0; row < m_model->rowCount() && height < S::maxRowsHeight; ++row)

@@ -306,6 +306,26 @@ private slots:
         QTest::keyClick(rows(), Qt::Key_Return);
         QCOMPARE(opened.size(), 2);
     }
+
+    // A teammate's move arriving while the keyboard is in the list leaves it
+    // on the row it was on: Return still opens what the user had reached.
+    void newEventsKeepTheRowTheKeyboardIsOn()
+    {
+        f->addEvent(f->board, QStringLiteral("Older"), 90);
+        f->addEvent(f->board, QStringLiteral("Newer"), 60);
+        loadedList(f->board);
+        rows()->setFocus();
+        rows()->setCurrentIndex(model()->index(1, 0));
+        QVERIFY(model()->index(1, 0).data().toString().contains(QStringLiteral("Older")));
+
+        f->addEvent(f->board, QStringLiteral("Newest"), 1);
+        awaitTask(store->load());
+        QCOMPARE(model()->rowCount(), 3);
+        QVERIFY(rows()->currentIndex().data().toString().contains(QStringLiteral("Older")));
+        QTest::keyClick(rows(), Qt::Key_Return);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first(), f->service.state.activity.first().id);
+    }
 };
 
 QTEST_MAIN(TestNotificationList)
