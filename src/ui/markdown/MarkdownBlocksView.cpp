@@ -5,18 +5,18 @@
 #include "core/markdown/MarkdownLongText.h"
 #include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/TextRole.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownCodeBlock.h"
+#include "ui/markdown/MarkdownStyle.h"
 #include "ui/markdown/MarkdownVideo.h"
 #include "ui/markdown/MarkdownViewImage.h"
 #include "ui/markdown/MarkdownWrappingText.h"
 
 #include <QFontDatabase>
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QTextDocument>
@@ -44,7 +44,7 @@ protected:
         QColor tint = MarkdownBlocksView::calloutColor(m_kind, palette());
         tint.setAlphaF(0.1f);
         painter.setBrush(tint);
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        painter.drawRoundedRect(QRectF(rect()), MarkdownStyle::corner, MarkdownStyle::corner);
     }
 
 private:
@@ -54,7 +54,7 @@ private:
 // The bar beside a quote.
 class QuoteBar : public QWidget {
 public:
-    explicit QuoteBar(QWidget* parent) : QWidget(parent) { setFixedWidth(3); }
+    explicit QuoteBar(QWidget* parent) : QWidget(parent) { setFixedWidth(MarkdownStyle::quoteBarWidth); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -96,9 +96,7 @@ QFont monospaceFont()
 MarkdownBlocksView::MarkdownBlocksView(QList<MarkdownBlock> blocks, const APIClient& api, QWidget* parent)
     : QWidget(parent), m_blocks(std::move(blocks)), m_api(api), m_monospaceFamily(monospaceFont().family())
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(blockSpacing);
+    layout::Column{layout::noMargins, layout::Spacing{MarkdownStyle::blockSpacing}}.attachTo(this);
     // A text longer than a piece shows in pieces, each laid out on its own;
     // the first slice of the blocks is built now, the rest a slice at a
     // time once the view is back in the event loop, so that no text, however
@@ -247,7 +245,7 @@ MarkdownBlocksView::RunHtml MarkdownBlocksView::runHtml(const QList<MarkdownBloc
         const bool first = i == 0;
         const bool last = i == blocks.size() - 1;
         BlockMargins margins;
-        margins.top = first ? firstTop : blockSpacing + closed;
+        margins.top = first ? firstTop : MarkdownStyle::blockSpacing + closed;
         margins.bottom = last ? lastBottom : 0;
         margins.edges =
             QStringLiteral("margin-bottom:%1px;margin-right:%2px;").arg(margins.bottom).arg(place.right) +
@@ -298,9 +296,9 @@ QString MarkdownBlocksView::listItemHtml(const MarkdownBlock& block, const Block
     const QFontMetrics metrics(font());
     const int markSize = MarkdownWrappingText::taskMarkSize(metrics);
     const bool task = block.type() == MarkdownBlock::Type::task;
-    const int indent = int(listLevelIndent * qBound(qint64(0), block.indent(), qint64(100)));
+    const int indent = int(MarkdownStyle::listLevelIndent * qBound(qint64(0), block.indent(), qint64(100)));
     const int markerWidth = task ? markSize : metrics.horizontalAdvance(block.marker());
-    const int hang = markerWidth + listMarkerGap;
+    const int hang = markerWidth + MarkdownStyle::listMarkerGap;
     QString marker;
     if (task) {
         const QString done = block.done() ? Tr::tr("Done") : Tr::tr("Not done");
@@ -320,7 +318,7 @@ QString MarkdownBlocksView::listItemHtml(const MarkdownBlock& block, const Block
            marker +
            styles.open(QStringLiteral("span"),
                        QStringLiteral("letter-spacing:%1px")
-                           .arg(listMarkerGap - metrics.horizontalAdvance(QLatin1Char(' ')))) +
+                           .arg(MarkdownStyle::listMarkerGap - metrics.horizontalAdvance(QLatin1Char(' ')))) +
            QStringLiteral(" </span>") + inlineHtml(block.text()) + QStringLiteral("</p>");
 }
 
@@ -332,7 +330,7 @@ MarkdownBlocksView::RunHtml MarkdownBlocksView::quoteHtml(const MarkdownBlock& b
     using Panel = MarkdownWrappingText::Panel;
     const int number = int(panels.size()) + 1;
     panels.append({Panel::Kind::quote, {}, place.panel, place.left, place.right, 0, 0});
-    const RunPlace inner{place.left + quoteIndent, place.right, number};
+    const RunPlace inner{place.left + MarkdownStyle::quoteIndent, place.right, number};
     const RunHtml content = runHtml(block.blocks(), margins.top, margins.bottom, inner, panels, styles);
     panels[number - 1].top = content.top;
     panels[number - 1].bottom = content.bottom;
@@ -347,6 +345,7 @@ MarkdownBlocksView::RunHtml MarkdownBlocksView::calloutHtml(const MarkdownBlock&
 {
     using Panel = MarkdownWrappingText::Panel;
     const int number = int(panels.size()) + 1;
+    using MarkdownStyle::calloutPadding;
     panels.append(
         {Panel::Kind::callout, block.kind(), place.panel, place.left, place.right, calloutPadding, 0});
     const RunPlace inner{place.left + calloutPadding, place.right + calloutPadding, number};
@@ -366,7 +365,8 @@ MarkdownBlocksView::RunHtml MarkdownBlocksView::calloutHtml(const MarkdownBlock&
                                              .arg(Theme::font(Theme::TextStyle::callout).pixelSize())
                                              .arg(number)) +
         title.toHtmlEscaped() + QStringLiteral("</p>");
-    const RunHtml content = runHtml(block.blocks(), calloutTitleGap, closing, inner, panels, styles);
+    const RunHtml content =
+        runHtml(block.blocks(), MarkdownStyle::calloutTitleGap, closing, inner, panels, styles);
     run.html += content.html;
     panels[number - 1].bottom = calloutPadding + content.bottom;
     run.top = calloutPadding;
@@ -459,13 +459,16 @@ QWidget* MarkdownBlocksView::row(const MarkdownBlock& block)
 QWidget* MarkdownBlocksView::quote(const MarkdownBlock& block)
 {
     auto* widget = new QWidget(this);
-    auto* layout = new QHBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(7); // the content starts 10 pixels in, past the bar
-    layout->addWidget(new QuoteBar(widget));
+    auto* bar = new QuoteBar(widget);
     auto* nested = new MarkdownBlocksView(block.blocks(), m_api, widget);
     setTextRole(nested, &Theme::muted);
-    layout->addWidget(nested, 1);
+    layout::Row{
+        layout::noMargins,
+        layout::Spacing{MarkdownStyle::quoteIndent - MarkdownStyle::quoteBarWidth},
+        bar,
+        layout::Cell{nested, 1},
+    }
+        .attachTo(widget);
     return widget;
 }
 
@@ -473,9 +476,6 @@ QWidget* MarkdownBlocksView::callout(const MarkdownBlock& block)
 {
     auto* panel = new RoundedPanel(block.kind(), this);
     panel->setObjectName(QStringLiteral("callout"));
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(10, 10, 10, 10);
-    layout->setSpacing(4);
     QString title = block.kind();
     if (!title.isEmpty())
         title[0] = title[0].toUpper();
@@ -484,8 +484,13 @@ QWidget* MarkdownBlocksView::callout(const MarkdownBlock& block)
     heading->setFont(font);
     setTextRole(heading,
                 [kind = block.kind()](const QPalette& palette) { return calloutColor(kind, palette); });
-    layout->addWidget(heading);
-    layout->addWidget(new MarkdownBlocksView(block.blocks(), m_api, panel));
+    layout::Column{
+        layout::Margins{MarkdownStyle::calloutPadding},
+        layout::Spacing{MarkdownStyle::calloutTitleGap},
+        heading,
+        new MarkdownBlocksView(block.blocks(), m_api, panel),
+    }
+        .attachTo(panel);
     return panel;
 }
 
@@ -499,9 +504,6 @@ QWidget* MarkdownBlocksView::code(const MarkdownBlock& block)
 QWidget* MarkdownBlocksView::details(const MarkdownBlock& block)
 {
     auto* widget = new QWidget(this);
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
     auto* toggle = new QToolButton(widget);
     toggle->setObjectName(QStringLiteral("disclosure"));
     toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -510,7 +512,13 @@ QWidget* MarkdownBlocksView::details(const MarkdownBlock& block)
     toggle->setCheckable(true);
     // A tool button reads "&" as a mnemonic; the summary is the user's text.
     toggle->setText(QString(block.summary()).replace(QLatin1Char('&'), QLatin1String("&&")));
-    layout->addWidget(toggle, 0, Qt::AlignLeft);
+    QBoxLayout* layout =
+        layout::Column{
+            layout::noMargins,
+            layout::Spacing{MarkdownStyle::detailsSpacing},
+            layout::Cell{toggle, 0, Qt::AlignLeft},
+        }
+            .attachTo(widget);
     // What a closed section holds is built when it is first opened.
     connect(toggle, &QToolButton::toggled, widget,
             [this, toggle, layout, blocks = block.blocks(),

@@ -23,15 +23,6 @@ class APIClient;
 class MarkdownBlocksView : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int blockSpacing = 8;
-    // A list item's marker and the gap after it, the inset of each level
-    // of a nested list; a quote's text starts past its bar, a callout's
-    // inside its padding, its blocks a little under its title.
-    static constexpr int listMarkerGap = 6;
-    static constexpr int listLevelIndent = 16;
-    static constexpr int quoteIndent = 10;
-    static constexpr int calloutPadding = 10;
-    static constexpr int calloutTitleGap = 4;
     // Texts longer than this many characters show in pieces of at most as
     // many; a slice of the blocks built at once holds about as many
     // characters as `sliceLength` (and at least one block).

@@ -2,6 +2,7 @@
 
 #include "core/platform/Tr.h"
 #include "ui/kit/Theme.h"
+#include "ui/markdown/MarkdownStyle.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -121,7 +122,7 @@ void MarkdownCodeBlock::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::fill(palette()));
-    painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    painter.drawRoundedRect(QRectF(rect()), MarkdownStyle::corner, MarkdownStyle::corner);
     painter.setClipRect(rect().adjusted(0, 0, 0, -scrollBarExtent()));
     painter.setPen(palette().color(QPalette::WindowText));
     QList<QTextLayout::FormatRange> selections;

@@ -9,6 +9,7 @@
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/FileImportDialog.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/SheetFit.h"
 #include "ui/kit/Symbol.h"
@@ -17,6 +18,7 @@
 #include "ui/markdown/MarkdownEditorPreview.h"
 #include "ui/markdown/MarkdownMentionMenu.h"
 #include "ui/markdown/MarkdownModeTabs.h"
+#include "ui/markdown/MarkdownStyle.h"
 #include "ui/markdown/MarkdownToolRow.h"
 #include "ui/markdown/MarkdownToolStrip.h"
 #include "ui/markdown/MarkdownUploads.h"
@@ -25,7 +27,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QShortcut>
@@ -33,13 +34,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
 namespace {
-
-constexpr int toolIconSize = 16;
 
 QToolButton* formatToolButton(const QString& symbol, const QString& label, QWidget* parent)
 {
@@ -47,7 +45,7 @@ QToolButton* formatToolButton(const QString& symbol, const QString& label, QWidg
     button->setObjectName(label);
     button->setAutoRaise(true);
     button->setIcon(Icons::icon(symbol));
-    button->setIconSize(QSize(toolIconSize, toolIconSize));
+    button->setIconSize(QSize(MarkdownStyle::toolIconSize, MarkdownStyle::toolIconSize));
     button->setToolTip(label);
     button->setAccessibleName(label);
     // The keyboard reaches the tools as one row; a click gives the tool no
@@ -70,8 +68,6 @@ public:
         // it to the text (rather than to the first control, the Bold tool,
         // where the first keys typed would be lost).
         setFocusPolicy(Qt::ClickFocus);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(16, 16, 16, 16);
         MarkdownEditor::Options options;
         options.placeholder = outer->m_options.placeholder;
         options.textName = outer->m_options.textName;
@@ -81,11 +77,15 @@ public:
         m_editor = new MarkdownEditor(options, this, api);
         m_editor->bindTo(outer);
         m_editor->takeCaretFrom(*outer);
-        layout->addWidget(m_editor, 1);
         auto* done = new Button(Tr::tr("Done"), this);
         done->setObjectName(QStringLiteral("done"));
         connect(done, &Button::clicked, this, [this] { OverlayHost::dismiss(this); });
-        layout->addWidget(done, 0, Qt::AlignRight);
+        layout::Column{
+            layout::Margins{MarkdownStyle::expandSheetPadding},
+            layout::Cell{m_editor, 1},
+            layout::Cell{done, 0, Qt::AlignRight},
+        }
+            .attachTo(this);
         setFixedSize(QSizeF(SheetFit::width(760), SheetFit::height(560)).toSize());
     }
 
@@ -116,13 +116,8 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient& api)
         updateStatus();
         emit uploadingChanged(running);
     });
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-
     m_toolbar = new QWidget(this);
     buildToolbar(m_toolbar);
-    column->addWidget(m_toolbar);
 
     m_stack = new QStackedWidget(this);
     m_writeArea = new MarkdownWriteArea(m_stack);
@@ -133,7 +128,6 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient& api)
     m_preview->setMinHeight(m_options.minHeight);
     m_stack->addWidget(m_preview);
     updateTextName();
-    column->addWidget(m_stack, 1);
     keepFocusInText();
     connect(m_writeArea, &QPlainTextEdit::textChanged, this, [this] {
         const QString typed = m_writeArea->text();
@@ -148,18 +142,24 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient& api)
 
     m_uploadingRow = new QWidget(this);
     m_uploadingRow->setObjectName(QStringLiteral("uploading"));
-    auto* uploadingLayout = new QHBoxLayout(m_uploadingRow);
-    uploadingLayout->setContentsMargins(0, 0, 0, 0);
-    uploadingLayout->setSpacing(4);
     const QFont caption = Theme::font(Theme::TextStyle::caption);
-    uploadingLayout->addWidget(new Symbol(QStringLiteral("arrow.up.circle"), QFontMetrics(caption).height(),
-                                          &Theme::muted, m_uploadingRow));
-    uploadingLayout->addWidget(Text(Tr::tr("Uploading…"), &Theme::muted).font(caption).make(m_uploadingRow));
-    uploadingLayout->addStretch(1);
-    column->addWidget(m_uploadingRow);
+    layout::Row{
+        layout::noMargins,
+        layout::Spacing{MarkdownStyle::uploadingSpacing},
+        new Symbol(QStringLiteral("arrow.up.circle"), QFontMetrics(caption).height(), &Theme::muted,
+                   m_uploadingRow),
+        Text(Tr::tr("Uploading…"), &Theme::muted).font(caption).make(m_uploadingRow),
+        layout::Stretch{},
+    }
+        .attachTo(m_uploadingRow);
 
     m_errorLabel = new ErrorLine(this, QStringLiteral("uploadError"), Theme::TextStyle::caption);
-    column->addWidget(m_errorLabel);
+    layout::Column{
+        layout::noMargins, layout::Spacing{MarkdownStyle::editorSpacing},
+        m_toolbar,         layout::Cell{m_stack, 1},
+        m_uploadingRow,    m_errorLabel,
+    }
+        .attachTo(this);
 
     // The shortcuts act while the focus is anywhere in this editor.
     const QList<MarkdownFormatTool>& tools = MarkdownSnippets::formatTools();
@@ -182,10 +182,6 @@ MarkdownEditor::~MarkdownEditor() = default;
 
 void MarkdownEditor::buildToolbar(QWidget* bar)
 {
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-
     m_tools = new MarkdownToolStrip(bar);
     m_tools->setObjectName(QStringLiteral("formatTools"));
     m_tools->setAccessibleName(Tr::tr("Formatting"));
@@ -208,7 +204,7 @@ void MarkdownEditor::buildToolbar(QWidget* bar)
     m_mentionButton = formatToolButton(QStringLiteral("at"), Tr::tr("Mention"), m_tools);
     m_mentionButton->setPopupMode(QToolButton::InstantPopup);
     m_mentionButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
-    m_mentionButton->setFixedWidth(24);
+    m_mentionButton->setFixedWidth(MarkdownStyle::mentionToolWidth);
     m_mentionMenu = new MarkdownMentionMenu(m_mentionButton);
     m_mentionButton->setMenu(m_mentionMenu);
     connect(m_mentionMenu, &MarkdownMentionMenu::mentioned, this, [this](const QString& text) {
@@ -220,24 +216,25 @@ void MarkdownEditor::buildToolbar(QWidget* bar)
         formatToolButton(QStringLiteral("paperclip"), Tr::tr("Attach image, video or file"), m_tools);
     connect(attachButton, &QToolButton::clicked, this, &MarkdownEditor::attach);
     m_tools->addTool(attachButton);
-    row->addWidget(m_tools, 1);
     const QList<QToolButton*> buttons = m_tools->buttons();
     m_toolRow = new MarkdownToolRow(QList<QAbstractButton*>(buttons.cbegin(), buttons.cend()), this);
     connect(m_tools, &MarkdownToolStrip::arrangementChanged, m_toolRow, &MarkdownToolRow::refresh);
     updateMentionMenu();
 
     m_modes = new MarkdownModeTabs(bar);
-    m_modes->setFixedWidth(120);
+    m_modes->setFixedWidth(MarkdownStyle::modePickerWidth);
     connect(m_modes, &MarkdownModeTabs::previewChanged, this, &MarkdownEditor::setPreview);
-    row->addWidget(m_modes);
 
+    QToolButton* expand = nullptr;
     if (!m_options.inSheet) {
-        QToolButton* expand = formatToolButton(QStringLiteral("arrow.up.left.and.arrow.down.right"),
-                                               Tr::tr("Expand editor"), bar);
+        expand = formatToolButton(QStringLiteral("arrow.up.left.and.arrow.down.right"),
+                                  Tr::tr("Expand editor"), bar);
         expand->setFocusPolicy(Qt::TabFocus);
         connect(expand, &QToolButton::clicked, this, &MarkdownEditor::showExpandSheet);
-        row->addWidget(expand);
     }
+    layout::Row{layout::noMargins, layout::Spacing{MarkdownStyle::editorSpacing}, layout::Cell{m_tools, 1},
+                m_modes, expand}
+        .attachTo(bar);
 }
 
 void MarkdownEditor::setText(const QString& text)

@@ -1,13 +1,15 @@
 #include "ui/markdown/MarkdownEditorPreview.h"
 
 #include "core/platform/Tr.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Theme.h"
+#include "ui/markdown/MarkdownStyle.h"
 #include "ui/markdown/MarkdownView.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
@@ -20,11 +22,9 @@ MarkdownEditorPreview::MarkdownEditorPreview(const APIClient& api, QWidget* pare
     viewport()->setAutoFillBackground(false);
     m_content = new QWidget;
     m_content->setAutoFillBackground(false);
-    auto* layout = new QVBoxLayout(m_content);
-    layout->setContentsMargins(8, 8, 8, 8);
     m_view = new MarkdownView(QString(), m_content, api);
-    layout->addWidget(m_view);
-    layout->addStretch(1);
+    layout::Column{layout::Margins{MarkdownStyle::previewPadding}, m_view, layout::Stretch{}}.attachTo(
+        m_content);
     setWidget(m_content);
     m_content->installEventFilter(this);
     setMarkdown(QString());
@@ -50,7 +50,7 @@ void MarkdownEditorPreview::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::fill(palette()));
-    painter.drawRoundedRect(QRectF(viewport()->rect()), 8, 8);
+    painter.drawRoundedRect(QRectF(viewport()->rect()), MarkdownStyle::corner, MarkdownStyle::corner);
 }
 
 void MarkdownEditorPreview::resizeEvent(QResizeEvent* event)

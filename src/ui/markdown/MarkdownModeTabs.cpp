@@ -2,9 +2,9 @@
 
 #include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
+#include "ui/kit/LayoutBuilder.h"
 
 #include <QAccessibleWidget>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 
 namespace zelvane {
@@ -74,15 +74,12 @@ MarkdownModeTabs::MarkdownModeTabs(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("modePicker"));
     setAccessibleName(Tr::tr("Editor mode"));
     setAccessibleRole(this, QAccessible::PageTabList);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
     m_write = new MarkdownModeTab(Tr::tr("Write"), this);
     m_write->setObjectName(QStringLiteral("Write"));
     m_previewTab = new MarkdownModeTab(Tr::tr("Preview"), this);
     m_previewTab->setObjectName(QStringLiteral("Preview"));
+    layout::Row{layout::noMargins, layout::Spacing{0}, m_write, m_previewTab}.attachTo(this);
     for (MarkdownModeTab* tab : {m_write, m_previewTab}) {
-        row->addWidget(tab);
         tab->installEventFilter(this);
         // A click on the tab that is already shown keeps it shown.
         connect(tab, &QToolButton::clicked, this, [this, tab] { setPreview(tab == m_previewTab); });

@@ -2,15 +2,14 @@
 
 #include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
+#include "ui/markdown/MarkdownStyle.h"
 
 #include <QMenu>
 #include <QToolButton>
 
 namespace zelvane {
 
-namespace {
-constexpr int toolSpacing = 2;
-} // namespace
+using MarkdownStyle::toolSpacing;
 
 MarkdownToolStrip::MarkdownToolStrip(QWidget* parent)
     : QWidget(parent), m_more(new QToolButton(this)), m_menu(new QMenu(m_more))
@@ -19,7 +18,7 @@ MarkdownToolStrip::MarkdownToolStrip(QWidget* parent)
     m_more->setObjectName(QStringLiteral("moreTools"));
     m_more->setAutoRaise(true);
     m_more->setIcon(Icons::icon(QStringLiteral("ellipsis")));
-    m_more->setIconSize(QSize(16, 16));
+    m_more->setIconSize(QSize(MarkdownStyle::toolIconSize, MarkdownStyle::toolIconSize));
     m_more->setToolTip(label);
     m_more->setAccessibleName(label);
     m_more->setFocusPolicy(Qt::NoFocus);

@@ -3,10 +3,11 @@
 #include "core/media/MediaStream.h"
 #include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Theme.h"
+#include "ui/markdown/MarkdownStyle.h"
 #include "ui/markdown/VideoModule.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -29,9 +30,6 @@ MarkdownVideo::MarkdownVideo(const QUrl& url, const QUrl& serviceOrigin, QWidget
 {
     setFixedHeight(playerHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
     // Until Play the whole area is the poster, the button in its middle; the
     // picture comes above the controls with the player.
     m_play = new QToolButton(this);
@@ -46,14 +44,16 @@ MarkdownVideo::MarkdownVideo(const QUrl& url, const QUrl& serviceOrigin, QWidget
     m_position->setAccessibleName(Tr::tr("Video position"));
     m_position->setVisible(false);
     m_position->setEnabled(false);
-    auto* controls = new QHBoxLayout;
-    controls->setSpacing(8);
-    controls->addWidget(m_play);
-    controls->addWidget(m_position, 1);
-    layout->addStretch(1);
-    layout->addLayout(controls);
-    layout->setAlignment(controls, Qt::AlignHCenter);
-    layout->addStretch(1);
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{MarkdownStyle::videoSpacing},
+        layout::Stretch{},
+        layout::Cell{layout::Row{layout::Spacing{MarkdownStyle::videoControlsSpacing}, m_play,
+                                 layout::Cell{m_position, 1}},
+                     0, Qt::AlignHCenter},
+        layout::Stretch{},
+    }
+        .attachTo(this);
     connect(m_play, &QToolButton::clicked, this, &MarkdownVideo::togglePlay);
     // A click on the groove or a key moves by steps; a drag seeks where it
     // is let go.
@@ -183,7 +183,7 @@ void MarkdownVideo::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Theme::fill(palette()));
-    painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    painter.drawRoundedRect(QRectF(rect()), MarkdownStyle::corner, MarkdownStyle::corner);
 }
 
 } // namespace zelvane

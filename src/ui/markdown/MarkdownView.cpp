@@ -2,20 +2,19 @@
 
 #include "core/api/APIClient.h"
 #include "core/markdown/MarkdownParser.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownBlocksView.h"
 
 #include <QEvent>
-#include <QVBoxLayout>
+#include <QLayout>
 
 namespace zelvane {
 
 MarkdownView::MarkdownView(const QString& source, QWidget* parent, const APIClient& api)
     : QWidget(parent), m_api(api)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    layout::Column{layout::noMargins, layout::Spacing{0}}.attachTo(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     followTheme();
     setSource(source);

@@ -3,11 +3,12 @@
 #include "core/api/APIClient.h"
 #include "core/media/MediaLoader.h"
 #include "core/platform/Tr.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Symbol.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
+#include "ui/markdown/MarkdownStyle.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
@@ -109,15 +110,17 @@ void MarkdownViewImage::fail()
     m_progress = nullptr;
     m_phase = Phase::failed;
     m_failure = new QWidget(this);
-    auto* row = new QHBoxLayout(m_failure);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
     auto* symbol = new Symbol(QStringLiteral("photo"), fontMetrics().height(), &Theme::muted, m_failure);
     auto* text =
         Text(m_alt.isEmpty() ? Tr::tr("Image unavailable") : m_alt, &Theme::muted).wrap().make(m_failure);
     text->setObjectName(QStringLiteral("imageFailure"));
-    row->addWidget(symbol, 0, Qt::AlignTop);
-    row->addWidget(text, 1);
+    layout::Row{
+        layout::noMargins,
+        layout::Spacing{MarkdownStyle::imageFailureSpacing},
+        layout::Cell{symbol, 0, Qt::AlignTop},
+        layout::Cell{text, 1},
+    }
+        .attachTo(m_failure);
     m_failure->show();
     placeChildren();
     updateGeometry();

@@ -8,6 +8,7 @@
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownBlocksView.h"
 #include "ui/markdown/MarkdownLinksAccessible.h"
+#include "ui/markdown/MarkdownStyle.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCache>
@@ -354,7 +355,7 @@ void MarkdownWrappingText::paintEvent(QPaintEvent* event)
                 QColor tint = MarkdownBlocksView::calloutColor(panel.calloutKind, palette());
                 tint.setAlphaF(0.1f);
                 painter.setBrush(tint);
-                painter.drawRoundedRect(box, 8, 8);
+                painter.drawRoundedRect(box, MarkdownStyle::corner, MarkdownStyle::corner);
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "core/files/FileImport.h"
 #include "ui/kit/Theme.h"
+#include "ui/markdown/MarkdownStyle.h"
 
 #include <QBuffer>
 #include <QDragEnterEvent>
@@ -46,7 +47,8 @@ bool MarkdownWriteArea::event(QEvent* event)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(m_targeted ? Theme::primary(palette()) : Theme::controlOutline(palette()), 1));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), MarkdownStyle::corner,
+                                MarkdownStyle::corner);
         return true;
     }
     if (event->type() == QEvent::KeyPress) {

@@ -13,6 +13,7 @@
 #include "ui/markdown/MarkdownBlocksView.h"
 #include "ui/markdown/MarkdownCodeBlock.h"
 #include "ui/markdown/MarkdownEditor.h"
+#include "ui/markdown/MarkdownStyle.h"
 #include "ui/markdown/MarkdownVideo.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/markdown/MarkdownViewImage.h"
@@ -657,7 +658,7 @@ private slots:
         const QRect quoted = text->cursorRect(text->document()->find(QStringLiteral("quoted")));
         const QColor window = view.palette().color(QPalette::Window);
         QVERIFY(picture.pixelColor(1, quoted.center().y()) != window);
-        QCOMPARE(picture.pixelColor(1, quoted.top() - MarkdownBlocksView::blockSpacing / 2), window);
+        QCOMPARE(picture.pixelColor(1, quoted.top() - MarkdownStyle::blockSpacing / 2), window);
         QCOMPARE(picture.pixelColor(5, quoted.center().y()), window);
 
         // Two callouts in a row: their tints are the block spacing apart.
@@ -674,7 +675,7 @@ private slots:
                           QString::number(runs.last().section(QLatin1Char(' '), 1).toInt() + 1);
         }
         QCOMPARE(runs.size(), 3);
-        QCOMPARE(runs.at(1), QStringLiteral("window %1").arg(MarkdownBlocksView::blockSpacing));
+        QCOMPARE(runs.at(1), QStringLiteral("window %1").arg(MarkdownStyle::blockSpacing));
 
         MarkdownView mixed(QStringLiteral("> words\n>\n> ```\n> code\n> ```"), nullptr, *m_api);
         QCOMPARE(rows(mixed).size(), 1);

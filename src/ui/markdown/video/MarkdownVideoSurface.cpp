@@ -1,5 +1,7 @@
 #include "ui/markdown/video/MarkdownVideoSurface.h"
 
+#include "ui/markdown/MarkdownStyle.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QVideoSink>
@@ -7,8 +9,6 @@
 namespace zelvane {
 
 namespace {
-
-constexpr qreal surfaceCorner = 8;
 
 // The theme's quiet fill (Theme::fill), worked out here: the module links
 // nothing of the app's own.
@@ -42,7 +42,7 @@ void MarkdownVideoSurface::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()), surfaceCorner, surfaceCorner);
+    outline.addRoundedRect(QRectF(rect()), MarkdownStyle::corner, MarkdownStyle::corner);
     if (!m_frame.isValid()) {
         painter.fillPath(outline, posterFill(palette()));
         return;
