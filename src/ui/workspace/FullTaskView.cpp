@@ -130,6 +130,10 @@ void FullTaskView::buildColumns()
 {
     m_cards = new QWidget;
     m_cards->setObjectName(QStringLiteral("cardColumn"));
+    // The cards and the summary stand side by side: as named groups a reader
+    // takes them one after the other, not line by line across both.
+    setAccessibleRole(m_cards, QAccessible::Grouping);
+    m_cards->setAccessibleName(Tr::tr("Task"));
     auto* header = new TaskHeaderCard(*m_controller);
     auto* details = new TaskDetailsCard(*m_controller);
     auto* pullRequest = new PullRequestCard(*m_controller);

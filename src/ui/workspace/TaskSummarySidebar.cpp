@@ -2,6 +2,7 @@
 
 #include "core/platform/Tr.h"
 #include "core/workspace/FullTaskController.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/LabelFlow.h"
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/LongText.h"
@@ -56,6 +57,8 @@ TaskSummarySidebar::TaskSummarySidebar(FullTaskController& controller, QWidget* 
     : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("summarySidebar"));
+    setAccessibleRole(this, QAccessible::Grouping);
+    setAccessibleName(Tr::tr("Task Summary"));
     m_layout =
         layout::Column{layout::noMargins, layout::Spacing{WorkspaceStyle::summarySpacing}}.attachTo(this);
     m_rebuild.setSingleShot(true);
@@ -186,17 +189,21 @@ void TaskSummarySidebar::addContributorSignals()
     if (!stats)
         return;
     const std::optional<ContributorStats::Rating>& rating = stats->rating;
-    if (rating && rating->value)
-        signals_->addWidget(Text(QString::number(*rating->value) + QStringLiteral(" / ") +
-                                     QString::number(rating->max.value_or(5)),
-                                 &Theme::primary)
-                                .font([] {
-                                    QFont f = title2();
-                                    f.setWeight(QFont::DemiBold);
-                                    return f;
-                                }())
-                                .wrap()
-                                .make());
+    if (rating && rating->value) {
+        const QString score = QString::number(*rating->value) + QStringLiteral(" / ") +
+                              QString::number(rating->max.value_or(5));
+        QLabel* shown = Text(score, &Theme::primary)
+                            .font([] {
+                                QFont f = title2();
+                                f.setWeight(QFont::DemiBold);
+                                return f;
+                            }())
+                            .wrap()
+                            .make();
+        // Alone, "2 / 5" says nothing of what it rates.
+        shown->setAccessibleName(Tr::tr("Rating: %1").arg(score));
+        signals_->addWidget(shown);
+    }
     if (stats->contributor && stats->contributor->name) {
         signals_->addWidget(Text(*stats->contributor->name, &Theme::ink)
                                 .font(Theme::font(Theme::TextStyle::callout, QFont::Medium))

@@ -757,6 +757,35 @@ private slots:
                              [](const QString& l) { return l.startsWith(QStringLiteral("Created by: ")); }),
                  qPrintable(lines.join(QStringLiteral(" | "))));
         QVERIFY2(!lines.contains(QStringLiteral("COLUMN")), qPrintable(lines.join(QStringLiteral(" | "))));
+        QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                             [](const QString& l) { return l.startsWith(QStringLiteral("Rating: ")); }),
+                 qPrintable(lines.join(QStringLiteral(" | "))));
+        // The cards and the summary are two named groups, the cards first: a
+        // reader takes one and then the other, not both line by line.
+        const auto groupOf = [](QAccessibleInterface* face) {
+            for (QAccessibleInterface* up = face->parent(); up; up = up->parent())
+                if (up->role() == QAccessible::Grouping)
+                    return up->text(QAccessible::Name);
+            return QString();
+        };
+        QHash<QString, QString> headingGroups;
+        for (QLabel* label : view->findChildren<QLabel*>())
+            if (QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(label);
+                label->isVisible() && heard && heard->role() == QAccessible::Heading)
+                headingGroups.insert(heard->text(QAccessible::Name), groupOf(heard));
+        for (const char* title : {"Task Details", "GitHub Pull Request", "Discussion (2)"})
+            QCOMPARE(headingGroups.value(QString::fromUtf8(title)), QStringLiteral("Task"));
+        for (const char* title : {"Task Summary", "Status", "People", "Progress"})
+            QCOMPARE(headingGroups.value(QString::fromUtf8(title)), QStringLiteral("Task Summary"));
+        QStringList groups;
+        const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* face) {
+            if (face->role() == QAccessible::Grouping)
+                groups << face->text(QAccessible::Name);
+            for (int i = 0; i < face->childCount(); ++i)
+                walk(face->child(i));
+        };
+        walk(face);
+        QCOMPARE(groups, (QStringList{QStringLiteral("Task"), QStringLiteral("Task Summary")}));
         QCOMPARE(QAccessible::queryAccessibleInterface(commentText())->text(QAccessible::Name),
                  QStringLiteral("Write a comment"));
         QAccessibleInterface* progress = nullptr;
