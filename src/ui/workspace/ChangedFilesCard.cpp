@@ -63,12 +63,20 @@ void ChangedFilesCard::build()
                 Text(QStringLiteral("-") + QString::number(*file.deletions), &Theme::destructive)
                     .style(Theme::TextStyle::caption)
                     .make());
-        if (const std::optional<QUrl> url = openableURL(file.blob_url)) {
+        if (openableURL(file.blob_url)) {
             auto* view = new Button(Tr::tr("View"));
             view->setObjectName(QStringLiteral("viewFile"));
             view->setAccessibleName(Tr::tr("View ") + file.filename.value_or(QString()));
             view->setControlSize(ControlSize::small);
-            connect(view, &Button::clicked, this, [url] { FullTaskWidgets::open(*url); });
+            // The file's page as it is clicked: a new push changes it while
+            // the row, and so this button, stays as it looks.
+            connect(view, &Button::clicked, this, [this, filename = file.filename] {
+                const std::optional<PullRequestDetails>& now = controller().workspace().pr();
+                for (const PRFile& shown : now && now->files ? *now->files : QList<PRFile>())
+                    if (shown.filename == filename)
+                        if (const std::optional<QUrl> url = openableURL(shown.blob_url))
+                            FullTaskWidgets::open(*url);
+            });
             layout->addWidget(view);
         }
         content()->addWidget(row);

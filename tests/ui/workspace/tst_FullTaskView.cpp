@@ -451,6 +451,32 @@ private slots:
         QTRY_COMPARE(fake().state.task(taskId)->checklist[0].content, QStringLiteral("Register a key twice"));
     }
 
+    // A rebuild keeps a button that looks as it did, and a changed file's
+    // row looks the same after a new push to its request: its "View" opens
+    // the page the card has now.
+    void keptViewButtonOpensTheFileAsItIsNow()
+    {
+        open();
+        QTRY_COMPARE(textOf(QStringLiteral("prTitle")), QStringLiteral("Add passkey sign-in"));
+        QPointer<QWidget> before = child<QWidget>(QStringLiteral("viewFile"));
+        QVERIFY(before);
+        QByteArray pushed = prDetails;
+        pushed.replace("blob/x/", "blob/y/").replace("\"commits\":3", "\"commits\":4");
+        f->server.route("GET", QStringLiteral("/api/github/pr"), ScriptedReply::json(pushed));
+        awaitTask(view->controller().workspace().refreshPR(view->controller().liveTask()));
+        QTRY_COMPARE(view->controller().workspace().pr()->files->constFirst().blob_url.value_or(QString()),
+                     QStringLiteral("https://github.com/acme/app/blob/y/src/auth/Passkeys.cpp"));
+        drainEvents();
+        QWidget* shown = child<QWidget>(QStringLiteral("viewFile"));
+        // The refresh kept it: the case this is about.
+        QCOMPARE(shown, before.data());
+        f->opened.clear();
+        QTest::mouseClick(shown, Qt::LeftButton);
+        QTRY_COMPARE(f->opened.size(), 1);
+        QCOMPARE(f->opened.constFirst().toString(),
+                 QStringLiteral("https://github.com/acme/app/blob/y/src/auth/Passkeys.cpp"));
+    }
+
     // "Link a PR…" opens the real link sheet; linking brings the request in.
     void linkingAgainThroughTheSheet()
     {
