@@ -1,6 +1,7 @@
 #include "ui/kit/Button.h"
 
 #include "ui/kit/Icons.h"
+#include "ui/kit/KitStyle.h"
 #include "ui/kit/Theme.h"
 
 #include <QAccessibleWidget>
@@ -14,8 +15,6 @@
 namespace zelvane {
 
 namespace {
-
-constexpr int iconSpacing = 6;
 
 QColor mix(const QColor& a, const QColor& b, qreal t)
 {
@@ -205,7 +204,7 @@ QSize Button::sizeHint() const
     if (!m_text.isEmpty())
         w += fm.horizontalAdvance(m_text);
     if (!m_symbol.isEmpty())
-        w += m.fontPixelSize + 2 + (m_text.isEmpty() ? 0 : iconSpacing);
+        w += m.fontPixelSize + 2 + (m_text.isEmpty() ? 0 : KitStyle::buttonIconSpacing);
     const qreal h = qMax<qreal>(fm.height(), m.fontPixelSize + 2);
     return QSize(qCeil(w) + 1 + 2 * m.horizontalPadding, qCeil(h) + 2 * m.verticalPadding);
 }
@@ -238,13 +237,13 @@ void Button::paintEvent(QPaintEvent*)
     const qreal iconSide = m_symbol.isEmpty() ? 0 : m.fontPixelSize + 2;
     const qreal textWidth = m_text.isEmpty() ? 0 : fm.horizontalAdvance(m_text);
     const qreal available = width() - 2 * m.horizontalPadding;
-    const qreal contentWidth =
-        qMin(available, iconSide + (iconSide > 0 && textWidth > 0 ? iconSpacing : 0) + textWidth);
+    const qreal contentWidth = qMin(
+        available, iconSide + (iconSide > 0 && textWidth > 0 ? KitStyle::buttonIconSpacing : 0) + textWidth);
     qreal x = m.horizontalPadding + (available - contentWidth) / 2;
     const qreal cy = height() / 2.0;
     if (iconSide > 0) {
         Icons::paint(p, QRectF(x, cy - iconSide / 2, iconSide, iconSide), m_symbol, look.text);
-        x += iconSide + iconSpacing;
+        x += iconSide + KitStyle::buttonIconSpacing;
     }
     if (!m_text.isEmpty()) {
         p.setFont(f);

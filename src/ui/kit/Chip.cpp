@@ -1,16 +1,12 @@
 #include "ui/kit/Chip.h"
 
+#include "ui/kit/KitStyle.h"
 #include "ui/kit/Theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
 namespace zelvane {
-
-namespace {
-constexpr int hPadding = 8;
-constexpr int vPadding = 3;
-} // namespace
 
 Chip::Chip(const QString& text, const QColor& color, QWidget* parent) : QLabel(parent), m_color(color)
 {
@@ -41,7 +37,8 @@ void Chip::setColor(const QColor& color)
 QSize Chip::sizeHint() const
 {
     const QFontMetricsF fm(font());
-    return QSize(qCeil(fm.horizontalAdvance(text())) + 1 + 2 * hPadding, qCeil(fm.height()) + 2 * vPadding);
+    return QSize(qCeil(fm.horizontalAdvance(text())) + 1 + 2 * KitStyle::chipPaddingX,
+                 qCeil(fm.height()) + 2 * KitStyle::chipPaddingY);
 }
 
 void Chip::paintEvent(QPaintEvent*)
@@ -58,8 +55,10 @@ void Chip::paintEvent(QPaintEvent*)
     // The text in the chip's colour, made readable on the tint behind it.
     p.setPen(Theme::readableOnTint(color, 0.18, palette()));
     p.setFont(font());
-    p.drawText(r.adjusted(hPadding, 0, -hPadding, 0), Qt::AlignCenter | Qt::TextSingleLine,
-               QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, width() - 2 * hPadding + 0.5));
+    p.drawText(
+        r.adjusted(KitStyle::chipPaddingX, 0, -KitStyle::chipPaddingX, 0),
+        Qt::AlignCenter | Qt::TextSingleLine,
+        QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, width() - 2 * KitStyle::chipPaddingX + 0.5));
 }
 
 } // namespace zelvane

@@ -2,6 +2,7 @@
 
 #include "core/markdown/MarkdownLongText.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/KitStyle.h"
 #include "ui/kit/LongText.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
@@ -20,11 +21,6 @@ namespace zelvane {
 namespace {
 
 constexpr int choiceIdRole = Qt::UserRole;
-constexpr int choiceMarkSide = 16;
-constexpr int choiceDotSide = 8;
-constexpr int choiceItemSpacing = 8;
-// A row's inset from the list's edges in a menu, where it is lit.
-constexpr int choiceMenuInset = 8;
 // Only the first and last rows decide how wide the list asks to be: a long list
 // costs no more to place than a short one.
 constexpr int choiceRowsMeasured = 100;
@@ -137,7 +133,7 @@ public:
             p->setBrush(Theme::withAlpha(Theme::primary(pal), 0.14));
             p->drawRoundedRect(QRectF(row), 6, 6);
         }
-        int x = row.left() + (menuLook ? choiceMenuInset : 0);
+        int x = row.left() + (menuLook ? KitStyle::choiceMenuInset : 0);
         const int cy = row.center().y();
         const bool chosen = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
         if (m_mark == ChoiceList::Mark::checkBox) {
@@ -145,25 +141,30 @@ public:
             box.initFrom(m_list);
             box.state = (chosen ? QStyle::State_On : QStyle::State_Off) |
                         (enabled ? QStyle::State_Enabled : QStyle::State_None);
-            box.rect = QRect(x, cy - choiceMarkSide / 2, choiceMarkSide, choiceMarkSide);
+            box.rect = QRect(x, cy - KitStyle::choiceMarkSide / 2, KitStyle::choiceMarkSide,
+                             KitStyle::choiceMarkSide);
             m_list->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, m_list);
-            x += choiceMarkSide + choiceItemSpacing;
+            x += KitStyle::choiceMarkSide + KitStyle::choiceMarkSpacing;
         } else if (m_mark == ChoiceList::Mark::checkMark) {
-            Icons::paint(*p, QRectF(x, cy - choiceMarkSide / 2, choiceMarkSide, choiceMarkSide),
+            Icons::paint(*p,
+                         QRectF(x, cy - KitStyle::choiceMarkSide / 2, KitStyle::choiceMarkSide,
+                                KitStyle::choiceMarkSide),
                          chosen ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"),
                          chosen ? Theme::primary(pal) : Theme::muted(pal));
-            x += choiceMarkSide + choiceItemSpacing;
+            x += KitStyle::choiceMarkSide + KitStyle::choiceMarkSpacing;
         }
         if (const QVariant dot = index.data(Qt::DecorationRole); dot.isValid()) {
             p->setPen(Qt::NoPen);
             p->setBrush(dot.value<QColor>());
-            p->drawEllipse(QRectF(x, cy - choiceDotSide / 2.0, choiceDotSide, choiceDotSide));
-            x += choiceDotSide + 6;
+            p->drawEllipse(QRectF(x, cy - KitStyle::choiceDotSide / 2.0, KitStyle::choiceDotSide,
+                                  KitStyle::choiceDotSide));
+            x += KitStyle::choiceDotSide + KitStyle::choiceDotSpacing;
         }
         // A name of any length: only what a line can show is laid out.
         const QString text =
             MarkdownLongText::shortened(index.data(Qt::DisplayRole).toString(), LongText::longestLabelText);
-        const QRect textRect(x, row.top(), row.right() - x - (menuLook ? choiceMenuInset : 0), row.height());
+        const QRect textRect(x, row.top(), row.right() - x - (menuLook ? KitStyle::choiceMenuInset : 0),
+                             row.height());
         p->setFont(option.font);
         p->setPen(enabled ? Theme::ink(pal) : Theme::muted(pal));
         p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
@@ -290,7 +291,7 @@ QWidgetAction* ChoiceList::addTo(QMenu* menu)
 
 int ChoiceList::rowHeight() const
 {
-    const int content = qMax(fontMetrics().height(), choiceMarkSide) + (m_menuLook ? 8 : 2);
+    const int content = qMax(fontMetrics().height(), KitStyle::choiceMarkSide) + (m_menuLook ? 8 : 2);
     return content + m_rowGap;
 }
 
@@ -308,8 +309,9 @@ QSize ChoiceList::sizeHint() const
         widest = qMax(widest, metrics.horizontalAdvance(MarkdownLongText::shortened(choices.at(i).text, 60)));
         dots = dots || choices.at(i).dotted;
     }
-    const int lead = (m_mark == Mark::none ? 0 : choiceMarkSide + choiceItemSpacing) +
-                     (dots ? choiceDotSide + 6 : 0) + (m_menuLook ? 2 * choiceMenuInset : 0);
+    const int lead = (m_mark == Mark::none ? 0 : KitStyle::choiceMarkSide + KitStyle::choiceMarkSpacing) +
+                     (dots ? KitStyle::choiceDotSide + KitStyle::choiceDotSpacing : 0) +
+                     (m_menuLook ? 2 * KitStyle::choiceMenuInset : 0);
     const int rows = rowHeight() * int(choices.size()) - (choices.isEmpty() ? 0 : m_rowGap);
     return {qBound(120, lead + widest + 2, 360), qMin(rows, m_maximumHeight)};
 }

@@ -2,13 +2,15 @@
 
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QLayout>
 
 namespace zelvane {
 
@@ -18,16 +20,19 @@ ContentPlaceholder::ContentPlaceholder(const QString& title, const QString& mess
     : QWidget(parent), m_title(title), m_onClose(std::move(onClose))
 {
     setFocusPolicy(Qt::StrongFocus);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 22, 24, 20);
-    layout->setSpacing(10);
-    auto* heading = Text(title, &Theme::ink).font(Theme::heading(17)).heading().make(this);
-    layout->addWidget(heading);
+    auto* heading =
+        Text(title, &Theme::ink).font(Theme::heading(KitStyle::placeholderTitleSize)).heading().make(this);
     auto* text = Text(message, &Theme::muted).wrap().make(this);
-    layout->addWidget(text);
-    layout->addStretch(1);
     m_button = new Button(buttonText, ControlEmphasis::primary, this);
-    layout->addWidget(m_button, 0, Qt::AlignRight);
+    layout::Column{
+        layout::Margins{KitStyle::placeholderPadding},
+        layout::Spacing{KitStyle::placeholderSpacing},
+        heading,
+        text,
+        layout::Stretch{},
+        layout::Cell{m_button, 0, Qt::AlignRight},
+    }
+        .attachTo(this);
     connect(m_button, &QAbstractButton::clicked, this, [this] {
         if (m_onClose)
             m_onClose();

@@ -2,6 +2,7 @@
 
 #include "core/markdown/MarkdownLongText.h"
 #include "core/platform/Tr.h"
+#include "ui/kit/KitStyle.h"
 #include "ui/kit/LongText.h"
 #include "ui/kit/Theme.h"
 
@@ -12,10 +13,6 @@
 namespace zelvane {
 
 namespace {
-
-constexpr qreal flowPadX = 8;
-constexpr qreal flowPadY = 3;
-constexpr qreal flowSpacing = 6;
 
 QFont flowFont()
 {
@@ -63,9 +60,9 @@ QList<LabelFlow::Placed> LabelFlow::place(int width) const
 {
     QList<Placed> out;
     const QFontMetricsF metrics(font());
-    const qreal height = metrics.height() + 2 * flowPadY;
+    const qreal height = metrics.height() + 2 * KitStyle::labelPaddingY;
     const auto chipWidth = [&](const QString& text) {
-        return metrics.horizontalAdvance(text) + 2 * flowPadX;
+        return metrics.horizontalAdvance(text) + 2 * KitStyle::labelPaddingX;
     };
     const qsizetype count = m_labels.size();
     if (m_direction == Direction::column) {
@@ -74,7 +71,7 @@ QList<LabelFlow::Placed> LabelFlow::place(int width) const
         for (qsizetype i = 0; i < shown; ++i) {
             const QString text = flowName(m_labels.at(i));
             out.append({int(i), QRectF(0, y, qMin<qreal>(width, chipWidth(text)), height), text});
-            y += height + flowSpacing;
+            y += height + KitStyle::labelSpacing;
         }
         if (shown < count) {
             const QString text = flowMore(count - shown);
@@ -88,25 +85,26 @@ QList<LabelFlow::Placed> LabelFlow::place(int width) const
         const QString text = flowName(m_labels.at(i));
         const qreal w = chipWidth(text);
         const qsizetype rest = count - i - 1;
-        const qreal after = rest > 0 ? flowSpacing + metrics.horizontalAdvance(flowMore(rest)) + 1 : 0;
+        const qreal after =
+            rest > 0 ? KitStyle::labelSpacing + metrics.horizontalAdvance(flowMore(rest)) + 1 : 0;
         if (x + w + after > width) {
             // The first always shows, cut to what room there is.
             if (i == 0) {
-                const qreal room =
-                    width -
-                    (count > 1 ? flowSpacing + metrics.horizontalAdvance(flowMore(count - 1)) + 1 : 0);
-                if (room > 2 * flowPadX + metrics.horizontalAdvance(QStringLiteral("M…")))
+                const qreal room = width - (count > 1 ? KitStyle::labelSpacing +
+                                                            metrics.horizontalAdvance(flowMore(count - 1)) + 1
+                                                      : 0);
+                if (room > 2 * KitStyle::labelPaddingX + metrics.horizontalAdvance(QStringLiteral("M…")))
                     out.append({0, QRectF(0, 0, room, height), text});
             }
             break;
         }
         out.append({int(i), QRectF(x, 0, w, height), text});
-        x += w + flowSpacing;
+        x += w + KitStyle::labelSpacing;
     }
     const qsizetype shown = out.size();
     if (shown < count) {
         const QString text = flowMore(count - shown);
-        const qreal at = shown > 0 ? out.last().rect.right() + flowSpacing : 0;
+        const qreal at = shown > 0 ? out.last().rect.right() + KitStyle::labelSpacing : 0;
         out.append({-1, QRectF(at, 0, metrics.horizontalAdvance(text) + 1, height), text});
     }
     return out;
@@ -135,7 +133,7 @@ int LabelFlow::heightForWidth(int width) const
 QSize LabelFlow::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    const int height = qCeil(metrics.height() + 2 * flowPadY);
+    const int height = qCeil(metrics.height() + 2 * KitStyle::labelPaddingY);
     if (m_labels.isEmpty())
         return {0, 0};
     if (m_direction == Direction::column) {
@@ -145,7 +143,8 @@ QSize LabelFlow::sizeHint() const
     // As wide as the first few want, no wider than a panel.
     qreal wanted = 0;
     for (qsizetype i = 0; i < m_labels.size() && wanted < 600; ++i)
-        wanted += metrics.horizontalAdvance(flowName(m_labels.at(i))) + 2 * flowPadX + flowSpacing;
+        wanted += metrics.horizontalAdvance(flowName(m_labels.at(i))) + 2 * KitStyle::labelPaddingX +
+                  KitStyle::labelSpacing;
     return {qMin(600, qCeil(wanted)), height};
 }
 
@@ -173,7 +172,7 @@ void LabelFlow::paintEvent(QPaintEvent*)
         p.drawRoundedRect(placed.rect, placed.rect.height() / 2, placed.rect.height() / 2);
         // (Black on a white label, which white text would leave unread.)
         p.setPen(labelTextColor(label.color));
-        const QRectF inner = placed.rect.adjusted(flowPadX, 0, -flowPadX, 0);
+        const QRectF inner = placed.rect.adjusted(KitStyle::labelPaddingX, 0, -KitStyle::labelPaddingX, 0);
         p.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    metrics.elidedText(placed.text, Qt::ElideRight, inner.width() + 0.5));
     }

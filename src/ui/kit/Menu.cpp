@@ -2,6 +2,7 @@
 
 #include "ui/kit/AccessibleValueText.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/KitStyle.h"
 #include "ui/kit/MenuCurrentItem.h"
 
 #include <QAccessibleWidget>
@@ -14,10 +15,6 @@
 namespace zelvane {
 
 namespace {
-
-constexpr qreal itemSpacing = 7;
-constexpr qreal chevronWidth = 9;
-constexpr qreal minFlexibleSpace = 4;
 
 // A menu button heard as one. One that shows a choice (a role, a
 // visibility, a grouping: its menu holds a checked entry, or its name says
@@ -173,12 +170,12 @@ qreal Menu::labelContentWidth() const
     if (!m_iconOnly && !text().isEmpty())
         parts << fm.horizontalAdvance(text());
     if (m_minWidth)
-        parts << minFlexibleSpace;
-    parts << chevronWidth;
+        parts << KitStyle::menuMinFlexibleSpace;
+    parts << KitStyle::menuChevronWidth;
     qreal w = 0;
     for (qreal p : parts)
         w += p;
-    w += itemSpacing * (parts.size() - 1);
+    w += KitStyle::menuPartSpacing * (parts.size() - 1);
     if (m_minWidth)
         w = qMax<qreal>(w, *m_minWidth);
     return w;
@@ -227,23 +224,24 @@ void Menu::paintEvent(QPaintEvent*)
     const qreal iconSide = m.fontPixelSize + 2;
     if (!symbol().isEmpty()) {
         Icons::paint(p, QRectF(x, cy - iconSide / 2, iconSide, iconSide), symbol(), look.text);
-        x += iconSide + itemSpacing;
+        x += iconSide + KitStyle::menuPartSpacing;
     }
     qreal chevronX = x;
     if (!m_iconOnly && !text().isEmpty()) {
-        const qreal room = qMax<qreal>(0, right - chevronWidth - itemSpacing - x);
+        const qreal room = qMax<qreal>(0, right - KitStyle::menuChevronWidth - KitStyle::menuPartSpacing - x);
         const QString shown = fm.elidedText(text(), Qt::ElideRight, room + 0.5);
         p.setFont(f);
         p.setPen(look.text);
         p.drawText(QRectF(x, 0, room, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    shown);
-        chevronX = x + qMin(room, fm.horizontalAdvance(shown)) + itemSpacing;
+        chevronX = x + qMin(room, fm.horizontalAdvance(shown)) + KitStyle::menuPartSpacing;
     }
     if (m_minWidth)
-        chevronX = right - chevronWidth; // the flexible space pushes it to the trailing edge
+        chevronX = right - KitStyle::menuChevronWidth; // the flexible space pushes it to the trailing edge
     // The glyph has room around its stroke; draw it larger than its slot.
     const qreal glyph = 15;
-    Icons::paint(p, QRectF(chevronX + chevronWidth / 2 - glyph / 2, cy - glyph / 2, glyph, glyph),
+    Icons::paint(p,
+                 QRectF(chevronX + KitStyle::menuChevronWidth / 2 - glyph / 2, cy - glyph / 2, glyph, glyph),
                  QStringLiteral("chevron.down"), look.text);
     paintFocusRing(p, look);
 }

@@ -2,15 +2,16 @@
 
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -20,18 +21,6 @@
 namespace zelvane {
 
 namespace {
-
-// The measures of the question's card.
-struct QuestionStyle {
-    static constexpr int padding = 22;
-    static constexpr int titleSize = 17;
-    static constexpr int titleToDetail = 8;
-    static constexpr int textToButtons = 22;
-    static constexpr int buttonSpacing = 10;
-    static constexpr int minWidth = 340;
-    // Past this a title wraps rather than widen the card.
-    static constexpr int maxWidth = 460;
-};
 
 // Escape belongs to the question while it is up: no shortcut of the screen
 // below (its own Escape, say, when the question stands inside it) takes the
@@ -65,37 +54,32 @@ protected:
     }
 
 private:
-    int m_preferredWidth = QuestionStyle::minWidth;
+    int m_preferredWidth = KitStyle::questionMinWidth;
 };
 
 QWidget* makeCard(const Question& q, Button*& proceed, Button*& keep)
 {
-    using Style = QuestionStyle;
     auto* card = new QuestionCard;
     card->setObjectName(q.name + QStringLiteral("Dialog"));
     // Modal over the screen it asks about: a screen reader hears a dialog.
     setAccessibleRole(card, QAccessible::Dialog);
     card->setAccessibleName(q.title);
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(Style::padding, Style::padding, Style::padding, Style::padding);
-    layout->setSpacing(0);
-
-    auto* heading =
-        Text(q.title, &Theme::ink).font(Theme::heading(Style::titleSize)).heading().wrap().make(card);
+    auto* heading = Text(q.title, &Theme::ink)
+                        .font(Theme::heading(KitStyle::questionTitleSize))
+                        .heading()
+                        .wrap()
+                        .make(card);
     heading->setObjectName(q.name + QStringLiteral("Title"));
     card->title = heading;
-    layout->addWidget(heading);
     card->setPreferredWidth(
-        std::clamp(heading->fontMetrics().horizontalAdvance(q.title) + 2 * Style::padding + 1,
-                   Style::minWidth, Style::maxWidth));
+        std::clamp(heading->fontMetrics().horizontalAdvance(q.title) + 2 * KitStyle::questionPadding + 1,
+                   KitStyle::questionMinWidth, KitStyle::questionMaxWidth));
+    QLabel* detail = nullptr;
     if (!q.detail.isEmpty()) {
-        layout->addSpacing(Style::titleToDetail);
-        auto* detail = Text(q.detail, &Theme::muted).wrap().make(card);
+        detail = Text(q.detail, &Theme::muted).wrap().make(card);
         detail->setObjectName(q.name + QStringLiteral("Detail"));
-        layout->addWidget(detail);
         card->setAccessibleDescription(q.detail);
     }
-    layout->addSpacing(Style::textToButtons);
 
     // The answer that keeps things is made first: the overlay hands the
     // keyboard to the first control, whenever it has to take it back, so the
@@ -105,12 +89,16 @@ QWidget* makeCard(const Question& q, Button*& proceed, Button*& keep)
     proceed = new Button(q.proceed.text, card);
     proceed->setObjectName(q.proceed.name);
     proceed->setDestructiveRole(q.destructive);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(Style::buttonSpacing);
-    buttons->addStretch(1);
-    buttons->addWidget(proceed);
-    buttons->addWidget(keep);
-    layout->addLayout(buttons);
+    layout::Column{
+        layout::Margins{KitStyle::questionPadding},
+        layout::Spacing{0},
+        heading,
+        layout::Space{detail ? KitStyle::questionTitleToDetail : 0},
+        detail,
+        layout::Space{KitStyle::questionTextToButtons},
+        layout::Row{layout::Spacing{KitStyle::questionButtonSpacing}, layout::Stretch{}, proceed, keep},
+    }
+        .attachTo(card);
     return card;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/kit/ScrollFocusIntoView.h"
 
+#include "ui/kit/KitStyle.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QScrollArea>
@@ -9,9 +11,6 @@ namespace zelvane {
 namespace {
 
 const char* const keepsFocusInView = "zelvaneScrollsFocusIntoView";
-// Room left around the control, so that its focus ring and a line of what
-// surrounds it show too.
-constexpr int margin = 16;
 
 class FocusIntoView : public QObject {
 public:
@@ -30,7 +29,7 @@ protected:
             auto* area = qobject_cast<QScrollArea*>(w);
             if (area && area->property(keepsFocusInView).toBool() && area->widget() &&
                 area->widget()->isAncestorOf(focused))
-                area->ensureWidgetVisible(focused, margin, margin);
+                area->ensureWidgetVisible(focused, KitStyle::focusViewMargin, KitStyle::focusViewMargin);
         }
         return false;
     }
@@ -56,7 +55,8 @@ void bringIntoView(QWidget* widget, const QRect& part)
         if (!area || !area->widget() || !area->widget()->isAncestorOf(widget))
             continue;
         const QPoint centre = widget->mapTo(area->widget(), part.center());
-        area->ensureVisible(centre.x(), centre.y(), part.width() / 2 + margin, part.height() / 2 + margin);
+        area->ensureVisible(centre.x(), centre.y(), part.width() / 2 + KitStyle::focusViewMargin,
+                            part.height() / 2 + KitStyle::focusViewMargin);
     }
 }
 

@@ -2,13 +2,14 @@
 
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/FocusRing.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Surface.h"
 #include "ui/kit/Theme.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QFocusEvent>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
@@ -17,9 +18,6 @@
 namespace zelvane {
 
 namespace {
-
-constexpr int trackInset = 2;
-constexpr qreal trackRadius = Surface::cornerRadius;
 
 class Segment : public QAbstractButton {
 public:
@@ -52,7 +50,8 @@ protected:
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         if (isChecked()) {
             QPainterPath path;
-            path.addRoundedRect(r, trackRadius - trackInset, trackRadius - trackInset);
+            path.addRoundedRect(r, Surface::cornerRadius - KitStyle::segmentTrackInset,
+                                Surface::cornerRadius - KitStyle::segmentTrackInset);
             p.fillPath(path, Theme::card(pal));
             p.setPen(QPen(Theme::border(pal), 1));
             p.drawPath(path);
@@ -61,8 +60,9 @@ protected:
         p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
         if (m_focusRing.shows(this)) {
             QPainterPath focus;
-            focus.addRoundedRect(r.adjusted(1, 1, -1, -1), trackRadius - trackInset,
-                                 trackRadius - trackInset);
+            focus.addRoundedRect(r.adjusted(1, 1, -1, -1),
+                                 Surface::cornerRadius - KitStyle::segmentTrackInset,
+                                 Surface::cornerRadius - KitStyle::segmentTrackInset);
             p.setPen(QPen(Theme::primary(pal), 1.5));
             p.drawPath(focus);
         }
@@ -85,14 +85,14 @@ SegmentedControl::SegmentedControl(const QString& title, const QStringList& segm
     setAccessibleName(title);
     setAccessibleRole(this, QAccessible::Grouping);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(trackInset, trackInset, trackInset, trackInset);
-    row->setSpacing(0);
+    std::vector<layout::Item> row;
     for (int i = 0; i < segments.size(); ++i) {
         auto* segment = new Segment(segments.at(i), this);
         m_group->addButton(segment, i);
-        row->addWidget(segment);
+        row.emplace_back(segment);
     }
+    layout::Row{layout::Margins{KitStyle::segmentTrackInset}, layout::Spacing{0}, std::move(row)}.attachTo(
+        this);
     m_group->setExclusive(true);
     connect(m_group, &QButtonGroup::idClicked, this, &SegmentedControl::activated);
 }
@@ -114,7 +114,7 @@ void SegmentedControl::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath track;
-    track.addRoundedRect(QRectF(rect()), trackRadius, trackRadius);
+    track.addRoundedRect(QRectF(rect()), Surface::cornerRadius, Surface::cornerRadius);
     p.fillPath(track, Theme::fill(palette()));
 }
 

@@ -2,6 +2,8 @@
 
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/KitStyle.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Symbol.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
@@ -16,21 +18,27 @@ UnavailableContentView::UnavailableContentView(const QString& title, const QStri
                                                const QString& description, QWidget* parent)
     : QWidget(parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(6);
-    layout->addStretch(1);
-    auto* icon = new Symbol(symbol, 40, &Theme::muted, this);
-    layout->addWidget(icon, 0, Qt::AlignHCenter);
-    layout->addSpacing(6);
-    m_title = Text(title, &Theme::ink).font(Theme::heading(17)).heading().wrap().make(this);
+    auto* icon = new Symbol(symbol, KitStyle::unavailableSymbol, &Theme::muted, this);
+    m_title = Text(title, &Theme::ink)
+                  .font(Theme::heading(KitStyle::unavailableTitleSize))
+                  .heading()
+                  .wrap()
+                  .make(this);
     m_title->setAlignment(Qt::AlignHCenter);
-    layout->addWidget(m_title);
     m_description = Text(description, &Theme::muted).wrap().make(this);
     m_description->setAlignment(Qt::AlignHCenter);
     m_description->setVisible(!description.isEmpty());
-    layout->addWidget(m_description);
-    layout->addStretch(1);
+    layout::Column{
+        layout::Margins{KitStyle::unavailablePadding},
+        layout::Spacing{KitStyle::unavailableSpacing},
+        layout::Stretch{},
+        layout::Cell{icon, 0, Qt::AlignHCenter},
+        layout::Space{KitStyle::unavailableExtraGap},
+        m_title,
+        m_description,
+        layout::Stretch{},
+    }
+        .attachTo(this);
 }
 
 void UnavailableContentView::setDescription(const QString& description)
@@ -55,7 +63,7 @@ Button* UnavailableContentView::setAction(const QString& text, std::function<voi
         m_action = new Button(text, this);
         m_action->setObjectName(QStringLiteral("actionButton"));
         auto* layout = static_cast<QVBoxLayout*>(this->layout());
-        layout->insertSpacing(layout->count() - 1, 6);
+        layout->insertSpacing(layout->count() - 1, KitStyle::unavailableExtraGap);
         layout->insertWidget(layout->count() - 1, m_action, 0, Qt::AlignHCenter);
     }
     m_action->setText(text);
