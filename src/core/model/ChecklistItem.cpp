@@ -27,14 +27,17 @@ QJsonObject ChecklistItem::payload() const
 ChecklistItem ChecklistItem::fromJson(const JsonField& field)
 {
     const JsonObjectReader o(field);
-    return ChecklistItem{
-        .id = o.optionalDistinctText(u"id"),
-        .text = o.optionalDistinctText(u"text"),
-        .content = o.optionalDistinctText(u"content"),
+    JsonTextBlock own;
+    ChecklistItem item{
+        .id = own.optional(o, u"id"),
+        .text = own.optional(o, u"text"),
+        .content = own.optional(o, u"content"),
         .completed = o.optional<bool>(u"completed"),
         .createdAt = o.optional<QString>(u"createdAt"),
         .updatedAt = o.optional<QString>(u"updatedAt"),
     };
+    own.fill(item.id, item.text, item.content);
+    return item;
 }
 
 size_t qHash(const ChecklistItem& c, size_t seed)

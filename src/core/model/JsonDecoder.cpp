@@ -45,31 +45,44 @@ constexpr qsizetype jsonRepeatedSlotCount = 1024;
 constexpr qsizetype jsonRepeatedListLength = 8;
 constexpr qsizetype jsonRepeatedListCount = 256;
 
-// A cheap hash of a short text: its length and three words of it (start,
-// middle, end), where ids, dates and names differ from their neighbours. A
-// collision only costs a missed share. Takes UTF-16 units or Latin-1 bytes
-// alike, so that a text hashes the same either way.
+// The bits of a hash stirred so that its low bits, which pick a table's
+// slot, depend on all of it: "label-12" and "label-13" differ in their last
+// byte only, which a plain product leaves in the high bits, and texts that
+// share a slot push each other out over and over.
+quint64 stirred(quint64 hash)
+{
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    return hash ^ (hash >> 33);
+}
+
+// A cheap hash of a short text: its length and every character, a word at a
+// time (the last word overlaps the ones before). Every character counts:
+// file names and ids differ from their neighbours anywhere, and two texts in
+// use that hash alike would push each other out over and over. Texts of
+// plain ASCII hash their bytes, any other its UTF-16 units: a text that can
+// come either way (ASCII written with escapes) only misses a share.
 template <typename Unit> size_t jsonTextHash(const Unit* units, qsizetype n)
 {
+    constexpr qsizetype perWord = qsizetype(sizeof(quint64) / sizeof(Unit));
     quint64 hash = quint64(n) * 0x9E3779B97F4A7C15ull;
-    const auto unit = [units](qsizetype i) {
-        if constexpr (sizeof(Unit) == 1)
-            return quint64(static_cast<unsigned char>(units[i]));
-        else
-            return quint64(units[i]);
-    };
-    if (n < 4) {
-        for (qsizetype i = 0; i < n; ++i)
-            hash = (hash ^ unit(i)) * 0x100000001B3ull;
-    } else {
-        const auto word = [&unit](qsizetype at) {
-            return unit(at) | unit(at + 1) << 16 | unit(at + 2) << 32 | unit(at + 3) << 48;
-        };
-        hash ^= word(0) * 0xC2B2AE3D27D4EB4Full;
-        hash ^= word(n / 2 - 2) * 0x165667B19E3779F9ull;
-        hash ^= word(n - 4) * 0x27D4EB2F165667C5ull;
+    if (n < perWord) {
+        quint64 word = 0;
+        std::memcpy(&word, units, size_t(n) * sizeof(Unit));
+        return size_t(stirred((hash ^ word) * 0xC2B2AE3D27D4EB4Full));
     }
-    return size_t(hash ^ (hash >> 29));
+    for (qsizetype at = 0;; at += perWord) {
+        at = std::min(at, n - perWord);
+        quint64 word;
+        std::memcpy(&word, units + at, sizeof word);
+        hash = (hash ^ word) * 0xC2B2AE3D27D4EB4Full;
+        hash ^= hash >> 31;
+        if (at == n - perWord)
+            break;
+    }
+    return size_t(stirred(hash));
 }
 
 // Whether a string's content is plain ASCII with no escapes: then its bytes
@@ -86,35 +99,47 @@ bool isPlainAscii(const char* p, qsizetype n)
 
 bool sameAsciiText(const QString& text, const char* bytes, qsizetype size)
 {
-    if (text.size() != size)
-        return false;
-    const auto* units = reinterpret_cast<const char16_t*>(text.constData());
-    for (qsizetype i = 0; i < size; ++i) {
-        if (units[i] != char16_t(static_cast<unsigned char>(bytes[i])))
-            return false;
-    }
-    return true;
+    return text.size() == size && QStringView(text) == QLatin1StringView(bytes, size);
 }
 
-// Keys are short: compared in place rather than through a call.
-bool sameBytes(const char* a, const char* b, qsizetype n)
-{
-    for (qsizetype i = 0; i < n; ++i) {
-        if (a[i] != b[i])
-            return false;
-    }
-    return true;
-}
-
-// A cheap filter for keys met twice: a bit per (length, first and last
-// byte); only a key whose bit is taken is compared with the ones before.
-quint64 keyBit(const char* key, qsizetype size)
+// A cheap filter for keys: a bit per (length, first and last character);
+// only a key whose bit is taken is compared with the ones before, or looked
+// for among an object's members. Takes a key's ASCII bytes or its UTF-16
+// units alike.
+unsigned keyBitIndex(unsigned size, unsigned first, unsigned last)
 {
     if (size == 0)
-        return 1;
-    return quint64(1) << ((unsigned(size) * 31 + static_cast<unsigned char>(key[0]) +
-                           7 * static_cast<unsigned char>(key[size - 1])) %
-                          64);
+        return 0;
+    return (size * 31 + first + 7 * last) % 64;
+}
+
+unsigned keyBitIndex(const char* key, qsizetype size)
+{
+    if (size == 0)
+        return 0;
+    return keyBitIndex(unsigned(size), static_cast<unsigned char>(key[0]),
+                       static_cast<unsigned char>(key[size - 1]));
+}
+
+unsigned keyBitIndex(QStringView key)
+{
+    if (key.isEmpty())
+        return 0;
+    return keyBitIndex(unsigned(key.size()), key.front().unicode(), key.back().unicode());
+}
+
+// A key's ASCII bytes against the key asked for. Keys are short: compared in
+// place rather than through a call.
+bool sameKey(const char* bytes, qsizetype size, QStringView key)
+{
+    if (size != key.size())
+        return false;
+    const char16_t* units = key.utf16();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (char16_t(static_cast<unsigned char>(bytes[i])) != units[i])
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -132,6 +157,23 @@ JsonRepeatedTexts::~JsonRepeatedTexts()
     jsonOpenRepeatedTexts = m_outer;
 }
 
+// Slots go in pairs, and a hash picks a pair. A text met anew takes the
+// pair's first slot, and the one there before moves to the second, so that
+// two texts in use that pick the same pair both stay.
+template <typename Same>
+JsonRepeatedTexts::Slot& JsonRepeatedTexts::slotFor(size_t hash, Same same, bool& found)
+{
+    const qsizetype at = qsizetype(hash % jsonRepeatedSlotCount) & ~qsizetype(1);
+    found = true;
+    if (m_slots[at].hash == hash && same(m_slots[at].text))
+        return m_slots[at];
+    if (m_slots[at + 1].hash == hash && same(m_slots[at + 1].text))
+        return m_slots[at + 1];
+    found = false;
+    m_slots[at + 1] = std::move(m_slots[at]);
+    return m_slots[at];
+}
+
 QString JsonRepeatedTexts::text(const JsonField& field)
 {
     JsonRepeatedTexts* open = jsonOpenRepeatedTexts;
@@ -145,23 +187,23 @@ QString JsonRepeatedTexts::text(const JsonField& field)
     if (size <= jsonRepeatedTextLength &&
         (field.m_spot.whole ? field.m_spot.ascii : isPlainAscii(bytes, size))) {
         const size_t hash = jsonTextHash(bytes, size);
-        Slot& slot = open->m_slots[qsizetype(hash % jsonRepeatedSlotCount)];
-        if (slot.hash == hash && sameAsciiText(slot.text, bytes, size))
-            return slot.text;
-        slot.hash = hash;
-        slot.text = QString::fromLatin1(bytes, size);
+        bool found = false;
+        Slot& slot = open->slotFor(
+            hash, [bytes, size](const QString& text) { return sameAsciiText(text, bytes, size); }, found);
+        if (!found)
+            slot = Slot{hash, QString::fromLatin1(bytes, size)};
         return slot.text;
     }
     QString text = field.toString();
     if (text.size() > jsonRepeatedTextLength)
         return text;
     const size_t hash = jsonTextHash(reinterpret_cast<const char16_t*>(text.constData()), text.size());
-    Slot& slot = open->m_slots[qsizetype(hash % jsonRepeatedSlotCount)];
-    if (slot.hash == hash && slot.text == text)
-        return slot.text;
-    slot.hash = hash;
-    slot.text = text;
-    return text;
+    bool found = false;
+    Slot& slot = open->slotFor(
+        hash, [&text](const QString& earlier) { return earlier == text; }, found);
+    if (!found)
+        slot = Slot{hash, text};
+    return slot.text;
 }
 
 QStringList JsonRepeatedTexts::list(QVarLengthArray<QString, 8>&& texts)
@@ -180,17 +222,100 @@ QStringList JsonRepeatedTexts::list(QVarLengthArray<QString, 8>&& texts)
     quint64 hash = quint64(n) * 0x9E3779B97F4A7C15ull;
     for (const QString& text : texts)
         hash = (hash ^ quintptr(text.constData())) * 0x100000001B3ull;
-    QStringList& slot = open->m_lists[qsizetype((hash ^ (hash >> 29)) % jsonRepeatedListCount)];
     // Texts shared with one another have one buffer: the same buffer, the
     // same text. A list of texts that could not be shared only misses.
-    const bool same =
-        slot.size() == n &&
-        std::equal(texts.cbegin(), texts.cend(), slot.cbegin(), [](const QString& a, const QString& b) {
-            return a.constData() == b.constData() && a.size() == b.size();
-        });
-    if (!same)
-        slot = made();
-    return slot;
+    const auto same = [&texts, n](const QStringList& list) {
+        return list.size() == n && std::equal(texts.cbegin(), texts.cend(), list.cbegin(),
+                                              [](const QString& a, const QString& b) {
+                                                  return a.constData() == b.constData() &&
+                                                         a.size() == b.size();
+                                              });
+    };
+    const qsizetype at = qsizetype(stirred(hash) % jsonRepeatedListCount) & ~qsizetype(1);
+    QList<QStringList>& lists = open->m_lists;
+    if (same(lists[at]))
+        return lists[at];
+    if (same(lists[at + 1]))
+        return lists[at + 1];
+    lists[at + 1] = std::move(lists[at]);
+    lists[at] = made();
+    return lists[at];
+}
+
+// --- JsonTextBlock ----------------------------------------------------------
+
+QString JsonTextBlock::required(const JsonObjectReader& o, QStringView key)
+{
+    keep(o.requiredMember(key));
+    return QString();
+}
+
+std::optional<QString> JsonTextBlock::optional(const JsonObjectReader& o, QStringView key)
+{
+    const JsonField f = o.member(key);
+    if (f.isAbsent())
+        return std::nullopt;
+    keep(f);
+    return QString();
+}
+
+void JsonTextBlock::keep(const JsonField& f)
+{
+    if (f.type() != QJsonValue::String)
+        f.failExpected("a text");
+    const JsonValueSpot& spot = f.m_spot;
+    m_texts.append(
+        Text{spot.text, spot.size, spot.whole ? spot.ascii : isPlainAscii(spot.text, spot.size), spot.whole});
+}
+
+void JsonTextBlock::place(QString* const* targets, qsizetype n)
+{
+    Q_ASSERT(n == m_texts.size());
+    // Texts beyond ASCII (or with escapes) are read first, the block sized
+    // to what they turned out to be.
+    QVarLengthArray<QString, 8> read(n);
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const Text& t = m_texts[i];
+        if (t.size == 0) {
+            *targets[i] = QString::fromUtf8(t.bytes, 0);
+            continue;
+        }
+        if (!t.plain) {
+            read[i] = t.whole ? QString::fromUtf8(t.bytes, t.size) : readJsonText(t.bytes, t.size);
+            total += read[i].size() + 1;
+        } else {
+            total += t.size + 1;
+        }
+    }
+    if (total == 0)
+        return;
+    auto [header, data] = QTypedArrayData<char16_t>::allocate(total);
+    Q_CHECK_PTR(data);
+    char16_t* at = data;
+    bool first = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const Text& t = m_texts[i];
+        if (t.size == 0)
+            continue;
+        qsizetype size = 0;
+        if (t.plain) {
+            for (qsizetype k = 0; k < t.size; ++k)
+                at[k] = char16_t(static_cast<unsigned char>(t.bytes[k]));
+            size = t.size;
+        } else {
+            size = read[i].size();
+            std::memcpy(at, read[i].constData(), size_t(size) * sizeof(char16_t));
+        }
+        // Every text ends in a null, as a QString of its own does.
+        at[size] = u'\0';
+        // The block holds one reference for each text that points into it.
+        if (!first)
+            header->ref();
+        first = false;
+        *targets[i] = QString(QString::DataPointer(header, at, size));
+        at += size + 1;
+    }
 }
 
 // --- JsonField --------------------------------------------------------------
@@ -368,12 +493,13 @@ JsonObjectReader::JsonObjectReader(const JsonField& field) : m_field(field)
         while (isJsonSpace(*closing))
             --closing;
         m.keySize = closing - m.key;
-        // A key that starts with a byte-order mark reads without it, as a
-        // text does: compared as text, as one with escapes is.
-        m.escaped = std::memchr(m.key, '\\', size_t(m.keySize)) != nullptr ||
-                    (m.keySize >= 3 && std::memcmp(m.key, "\xEF\xBB\xBF", 3) == 0);
+        // A key beyond ASCII (a leading byte-order mark, which reads as
+        // nothing, included) is compared as text, as one with escapes is.
+        m.escaped =
+            std::memchr(m.key, '\\', size_t(m.keySize)) != nullptr || !isAsciiBytes(m.key, size_t(m.keySize));
         m.value = jsonSpotOf(member.value());
-        const quint64 bit = keyBit(m.key, m.keySize);
+        const unsigned bitIndex = keyBitIndex(m.key, m.keySize);
+        const quint64 bit = quint64(1) << bitIndex;
         if (m.escaped || anyEscaped) {
             const QString key = memberKey(m);
             for (Member& earlier : m_members) {
@@ -390,7 +516,9 @@ JsonObjectReader::JsonObjectReader(const JsonField& field) : m_field(field)
         seen |= bit;
         anyEscaped = anyEscaped || m.escaped;
         m_members.append(m);
+        indexLast(bitIndex);
     }
+    m_anyText = anyEscaped;
 }
 
 // The members of an object of a document read whole: keys with their
@@ -409,7 +537,8 @@ void JsonObjectReader::readWhole()
         if (m.escaped && !wholeTextReadsAlike(pair.key))
             throw JsonReadAgain();
         m.value = jsonSpotOf(pair.value);
-        const quint64 bit = keyBit(m.key, m.keySize);
+        const unsigned bitIndex = keyBitIndex(m.key, m.keySize);
+        const quint64 bit = quint64(1) << bitIndex;
         const bool asText = m.escaped || anyText;
         if (asText || (seen & bit)) {
             for (Member& earlier : m_members) {
@@ -424,7 +553,18 @@ void JsonObjectReader::readWhole()
         seen |= bit;
         anyText = anyText || m.escaped;
         m_members.append(m);
+        indexLast(bitIndex);
     }
+    m_anyText = anyText;
+}
+
+void JsonObjectReader::indexLast(unsigned bitIndex)
+{
+    const quint64 bit = quint64(1) << bitIndex;
+    const qint32 last = qint32(m_members.size() - 1);
+    m_members.back().sameBit = m_keyBits & bit ? m_lastWithBit[bitIndex] : -1;
+    m_lastWithBit[bitIndex] = last;
+    m_keyBits |= bit;
 }
 
 QString JsonObjectReader::memberKey(const Member& member)
@@ -436,28 +576,23 @@ QString JsonObjectReader::memberKey(const Member& member)
 
 qsizetype JsonObjectReader::find(QStringView key) const
 {
-    // Keys are plain ASCII as a rule: compared as bytes.
-    constexpr qsizetype latinLength = 64;
-    char latin[latinLength];
-    bool ascii = key.size() <= latinLength;
-    for (qsizetype i = 0; ascii && i < key.size(); ++i) {
-        ascii = key[i].unicode() < 0x80;
-        latin[i] = char(key[i].unicode());
-    }
-    const qsizetype n = m_members.size();
-    for (qsizetype k = 0; k < n; ++k) {
-        qsizetype i = m_next + k;
-        if (i >= n)
-            i -= n;
-        const Member& m = m_members[i];
-        if (m.shadowed)
-            continue;
-        const bool same = ascii && !m.escaped ? m.keySize == key.size() && sameBytes(m.key, latin, key.size())
-                                              : memberKey(m) == key;
-        if (same) {
-            m_next = i + 1 < n ? i + 1 : 0;
-            return i;
+    if (m_anyText) {
+        for (qsizetype i = m_members.size() - 1; i >= 0; --i) {
+            const Member& m = m_members[i];
+            if (m.escaped ? memberKey(m) == key : sameKey(m.key, m.keySize, key))
+                return i;
         }
+        return -1;
+    }
+    // Every key is plain ASCII: its bytes are its characters. Of equal keys
+    // the last counts, and it is met first.
+    const unsigned bitIndex = keyBitIndex(key);
+    if (!(m_keyBits & (quint64(1) << bitIndex)))
+        return -1;
+    for (qint32 i = m_lastWithBit[bitIndex]; i >= 0; i = m_members[i].sameBit) {
+        const Member& m = m_members[i];
+        if (sameKey(m.key, m.keySize, key))
+            return i;
     }
     return -1;
 }

@@ -117,6 +117,7 @@ public:
 private:
     friend class JsonObjectReader;
     friend class JsonRepeatedTexts;
+    friend class JsonTextBlock;
     using ElementUse = void (*)(void*, const JsonField&);
     void walkElements(ElementUse use, void* context) const;
 
@@ -164,9 +165,10 @@ private:
         size_t hash = 0;
         QString text;
     };
-    // Direct-mapped: a text takes its slot from the one there before, so the
+    // Of fixed size: a text takes its slot from one there before, so the
     // table never grows or rehashes. The full hash is kept beside the text,
     // so a different text in the slot is passed over without reading it.
+    template <typename Same> Slot& slotFor(size_t hash, Same same, bool& found);
     QList<Slot> m_slots;
     QList<QStringList> m_lists;
     JsonRepeatedTexts* m_outer;
@@ -220,17 +222,6 @@ template <typename T> struct JsonDecode<std::optional<T>> {
     }
 };
 
-// A text of one of a kind (an id, a title): read as it is, not looked for
-// among the texts met before, where it would only push out one that repeats.
-struct JsonDistinctText {
-    static QString decode(const JsonField& f)
-    {
-        if (f.type() != QJsonValue::String)
-            f.failExpected("a text");
-        return f.toString();
-    }
-};
-
 template <typename T> struct JsonDecode<QList<T>> {
     static QList<T> decode(const JsonField& f)
     {
@@ -258,6 +249,52 @@ template <> struct JsonDecode<QStringList> {
     }
 };
 
+// The texts of one of a kind (ids, titles, descriptions, addresses) of one
+// record, read into one block of memory they share: a task holds several,
+// and one allocation for all of them in place of one each spares the
+// allocator most of a board's decode and some two dozen bytes a text. A text
+// keeps its record's block alive while it lives, which as a rule is as long
+// as the record.
+//
+// They are not looked for among the texts met before (JsonRepeatedTexts),
+// where they would only push out one that repeats. Each is checked where the
+// record asks for it, as required<QString> and optional<QString> check, and
+// reads empty until fill() puts the texts in place.
+class JsonTextBlock {
+public:
+    QString required(const JsonObjectReader& o, QStringView key);
+    std::optional<QString> optional(const JsonObjectReader& o, QStringView key);
+
+    // The record's fields asked for above, in the same order; an absent
+    // optional one is passed over.
+    template <typename... Targets> void fill(Targets&... targets)
+    {
+        QString* into[sizeof...(Targets)];
+        qsizetype n = 0;
+        (take(targets, into, n), ...);
+        place(into, n);
+    }
+
+private:
+    static void take(QString& target, QString** into, qsizetype& n) { into[n++] = &target; }
+    static void take(std::optional<QString>& target, QString** into, qsizetype& n)
+    {
+        if (target)
+            into[n++] = &*target;
+    }
+    void keep(const JsonField& f);
+    void place(QString* const* targets, qsizetype n);
+
+    struct Text {
+        const char* bytes = nullptr;
+        qsizetype size = 0;
+        // Plain ASCII with its escapes read: its bytes are its characters.
+        bool plain = false;
+        bool whole = false;
+    };
+    QVarLengthArray<Text, 8> m_texts;
+};
+
 // The members of one JSON object. Reading the object once up front lets a
 // record ask for its members in any order, each at the cost of a short look-up.
 class JsonObjectReader {
@@ -278,20 +315,6 @@ public:
     template <typename T> std::optional<T> optional(QStringView key) const
     {
         return JsonDecode<std::optional<T>>::decode(member(key));
-    }
-
-    // As required<QString> and optional<QString>, for a text that is one of
-    // a kind (an id, a title, an address).
-    QString requiredDistinctText(QStringView key) const
-    {
-        return JsonDistinctText::decode(requiredMember(key));
-    }
-    std::optional<QString> optionalDistinctText(QStringView key) const
-    {
-        const JsonField f = member(key);
-        if (f.isAbsent())
-            return std::nullopt;
-        return JsonDistinctText::decode(f);
     }
 
     // Missing, null or a value of another type gives no value; a value of the
@@ -330,8 +353,10 @@ private:
     struct Member {
         const char* key = nullptr;
         qsizetype keySize = 0;
-        bool escaped = false;  // the key reads as text (escape sequences, a leading byte-order mark)
+        bool escaped = false;  // the key reads as text (escape sequences, beyond ASCII)
         bool shadowed = false; // a later member has the same key
+        // The member before it whose key takes the same bit, or -1.
+        qint32 sameBit = -1;
         JsonValueSpot value;
     };
 
@@ -341,9 +366,15 @@ private:
 
     const JsonField& m_field;
     QVarLengthArray<Member, 24> m_members;
-    // Where the next look-up starts: records ask in the order the service
-    // writes, mostly, so each look-up is one comparison.
-    mutable qsizetype m_next = 0;
+    // The members by the bit their key takes (see keyBit): a look-up
+    // compares the key with the few members of its bit, the last first, and
+    // one the object does not have costs nothing when its bit is not taken.
+    // Unused when a key reads as text, whose bytes tell nothing: then every
+    // member is compared.
+    void indexLast(unsigned bitIndex);
+    quint64 m_keyBits = 0;
+    qint32 m_lastWithBit[64];
+    bool m_anyText = false;
 };
 
 // Thrown while a reply read whole is decoded, at a value that the whole

@@ -99,13 +99,14 @@ bool Task::canEdit(const std::optional<QString>& userId, bool isBoardOwner) cons
 Task Task::fromJson(const JsonField& field)
 {
     const JsonObjectReader o(field);
-    return Task{
-        .id = o.requiredDistinctText(u"id"),
-        .title = o.requiredDistinctText(u"title"),
-        .description = o.optionalDistinctText(u"description"),
+    JsonTextBlock own;
+    Task task{
+        .id = own.required(o, u"id"),
+        .title = own.required(o, u"title"),
+        .description = own.optional(o, u"description"),
         .columnId = o.optional<QString>(u"columnId"),
         .status = o.optional<QString>(u"status"),
-        .prUrl = o.optionalDistinctText(u"prUrl"),
+        .prUrl = own.optional(o, u"prUrl"),
         .assignee = o.optional<QString>(u"assignee"),
         .assignees = o.optional<QStringList>(u"assignees"),
         .reviewers = o.optional<QStringList>(u"reviewers"),
@@ -123,6 +124,8 @@ Task Task::fromJson(const JsonField& field)
         .endDate = o.optional<QString>(u"endDate"),
         .attachments = o.optional<QList<TaskAttachment>>(u"attachments"),
     };
+    own.fill(task.id, task.title, task.description, task.prUrl);
+    return task;
 }
 
 size_t qHash(const Task& t, size_t seed)

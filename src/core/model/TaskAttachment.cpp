@@ -7,14 +7,17 @@ namespace zelvane {
 TaskAttachment TaskAttachment::fromJson(const JsonField& field)
 {
     const JsonObjectReader o(field);
-    return TaskAttachment{
-        .id = o.requiredDistinctText(u"id"),
+    JsonTextBlock own;
+    TaskAttachment attachment{
+        .id = own.required(o, u"id"),
         .originalFilename = o.required<QString>(u"originalFilename"),
-        .fileUrl = o.requiredDistinctText(u"fileUrl"),
+        .fileUrl = own.required(o, u"fileUrl"),
         .fileSize = o.optional<qint64>(u"fileSize"),
         .mimeType = o.optional<QString>(u"mimeType"),
         .createdAt = o.optional<QString>(u"createdAt"),
     };
+    own.fill(attachment.id, attachment.fileUrl);
+    return attachment;
 }
 
 size_t qHash(const TaskAttachment& a, size_t seed)

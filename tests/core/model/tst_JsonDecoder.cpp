@@ -120,6 +120,30 @@ private slots:
         QVERIFY(h.items[2].name.constData() != h.items[1].name.constData());
     }
 
+    // Many texts in use at once, alike but for one character anywhere, are
+    // all remembered: each one met again is shared with its first.
+    void manyRepeatedTextsAllShared()
+    {
+        QStringList texts;
+        for (int i = 0; i < 40; ++i) {
+            texts.append(QStringLiteral("label-%1").arg(i));
+            texts.append(QStringLiteral("shot-%1-of-the-day.png").arg(i % 10));
+        }
+        QJsonArray items;
+        for (int round = 0; round < 2; ++round) {
+            for (const QString& text : texts)
+                items.append(QJsonObject{{QStringLiteral("name"), text}});
+        }
+        const auto h = decodeJson<Holder>(
+            QJsonDocument(QJsonObject{{QStringLiteral("count"), 0}, {QStringLiteral("items"), items}})
+                .toJson(QJsonDocument::Compact));
+        const qsizetype n = texts.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            QCOMPARE(h.items[n + i].name, texts[i]);
+            QCOMPARE(h.items[n + i].name.constData(), h.items[texts.indexOf(texts[i])].name.constData());
+        }
+    }
+
     // Lists of texts equal to one decoded before are shared with it; lists
     // that differ in order, length or one text (also one too long to be
     // shared) keep their own values.

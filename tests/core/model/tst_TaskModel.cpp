@@ -160,6 +160,50 @@ private slots:
         QVERIFY(copy != t);
     }
 
+    // A task's own texts (id, title, description, address) and those of its
+    // checklist entries and attachments are read into a block per record;
+    // each still reads, changes and outlives the others as a text of its own.
+    // Read whole, and step by step (a byte-order mark in a text).
+    void ownTextsStandAlone_data()
+    {
+        QTest::addColumn<QByteArray>("description");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << QByteArray(R"(a\\b \u00e4)") << QStringLiteral(u"a\\b \u00e4");
+        QTest::newRow("step by step")
+            << QByteArray(R"(\ufeffa\\b \u00e4)") << QStringLiteral(u"\ufeffa\\b \u00e4");
+    }
+
+    void ownTextsStandAlone()
+    {
+        QFETCH(QByteArray, description);
+        QFETCH(QString, expected);
+        std::optional<Task> t =
+            decodeJson<Task>(R"({"id":"t-1","title":"Ünïcode title","description":")" + description +
+                             R"(","prUrl":"",)"
+                             R"("checklist":[{"id":"k","content":"first"},{"text":"","content":"second"}],)"
+                             R"("attachments":[{"id":"a","originalFilename":"f.png","fileUrl":"/f.png"}]})");
+        QCOMPARE(t->id, QStringLiteral("t-1"));
+        QCOMPARE(t->title, QStringLiteral(u"Ünïcode title"));
+        QCOMPARE(t->description, expected);
+        QCOMPARE(t->prUrl, QString(QStringLiteral("")));
+        QCOMPARE(t->checklist->at(1).text, QString(QStringLiteral("")));
+        QCOMPARE(t->checklist->at(1).content, QStringLiteral("second"));
+        QCOMPARE(t->attachments->first().fileUrl, QStringLiteral("/f.png"));
+
+        QString id = t->id;
+        QString content = t->checklist->first().content.value();
+        t->title.append(QStringLiteral(" and more"));
+        t->id[0] = u'T';
+        QCOMPARE(t->title, QStringLiteral(u"Ünïcode title and more"));
+        QCOMPARE(t->description, expected);
+        QCOMPARE(id, QStringLiteral("t-1"));
+        t.reset();
+        id.append(QStringLiteral("-kept"));
+        content.prepend(QStringLiteral("the "));
+        QCOMPARE(id, QStringLiteral("t-1-kept"));
+        QCOMPARE(content, QStringLiteral("the first"));
+    }
+
     void attachmentReply()
     {
         const auto reply = decodeJson<AttachmentResponse>(
