@@ -1,16 +1,49 @@
 // The strict decode of a whole board (2,000 tasks with labels, checklists and
 // attachments) beside a plain QJsonDocument parse of the same bytes. The
 // decode includes its own parse, so the ratio of the two is what the strict
-// rules cost on top of reading JSON at all.
+// rules cost on top of reading JSON at all. The allocations one decode makes
+// (and the freeing of the records after) are counted too, per task: each is
+// time at the decode and memory overhead for as long as the board is open.
 
 #include "core/model/BootstrapResponse.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <cstddef>
 
 using namespace zelvane;
+
+// Every allocation of the process counted, on the way to glibc's own.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+}
+
+namespace {
+std::atomic<long long> allocations{0};
+}
+
+extern "C" void* malloc(size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+
+extern "C" void* calloc(size_t count, size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+
+extern "C" void* realloc(void* p, size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
 
 namespace {
 
@@ -121,6 +154,9 @@ void BM_StrictDecode(benchmark::State& state)
         state.SkipWithError("the generated reply did not decode whole");
         return;
     }
+    const long long before = allocations.load();
+    (void)decodeJson<BootstrapResponse>(bytes);
+    state.counters["allocations/task"] = double(allocations.load() - before) / TASKS;
     for (auto _ : state) {
         BootstrapResponse board = decodeJson<BootstrapResponse>(bytes);
         benchmark::DoNotOptimize(board);
