@@ -24,13 +24,16 @@ inline QString startPictures()
 }
 
 // Runs `take` in the light palette, then in the dark one, handing it the
-// palette's name ("light" or "dark") for the pictures' file names.
+// palette's name ("light" or "dark") for the pictures' file names. The
+// palette before is set again after, so that a test suite goes on as it was.
 template <typename Take> void forEachTheme(Take take)
 {
+    const QPalette before = QApplication::palette();
     for (const bool dark : {false, true}) {
         QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
         take(dark ? QStringLiteral("dark") : QStringLiteral("light"));
     }
+    QApplication::setPalette(before);
 }
 
 } // namespace zelvane

@@ -2,8 +2,8 @@
 // texts, polling while on screen, opening and closing the list, and opening
 // a chosen event's task.
 
-#include "DarkPalette.h"
 #include "NotificationFixture.h"
+#include "PictureProgram.h"
 #include "QuietWaits.h"
 #include "Screenshots.h"
 #include "core/notifications/BoardNotificationStore.h"
@@ -251,25 +251,19 @@ private slots:
                     5000, true, QStringLiteral("Changes requested on PR"));
         f->addEvent(f->board, QStringLiteral("Keyboard shortcuts"), 90000, true,
                     QStringLiteral("PR approved"));
-        for (const bool dark : {false, true}) {
-            const QPalette saved = QApplication::palette();
-            if (dark)
-                QApplication::setPalette(darkPalette());
+        forEachTheme([&](const QString& scheme) {
             NotificationFixture::setLastSeen(QDateTime::currentDateTimeUtc().addSecs(-1000));
             showLoadedBell();
             store()->setScopeRaw(QStringLiteral("all"));
-            QVERIFY(bell->grab().save(
-                folder + (dark ? QStringLiteral("/bell-dark.png") : QStringLiteral("/bell-light.png"))));
+            QVERIFY(bell->grab().save(QStringLiteral("%1/bell-%2.png").arg(folder, scheme)));
             clickBell();
             QTRY_COMPARE(rows()->model()->rowCount(), 4);
             drainEvents();
-            QVERIFY(popover()->grab().save(
-                folder + (dark ? QStringLiteral("/list-dark.png") : QStringLiteral("/list-light.png"))));
+            QVERIFY(popover()->grab().save(QStringLiteral("%1/list-%2.png").arg(folder, scheme)));
             clickBell();
             QTRY_VERIFY(!isOpen());
             window.reset();
-            QApplication::setPalette(saved);
-        }
+        });
     }
 };
 

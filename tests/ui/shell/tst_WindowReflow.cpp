@@ -2,7 +2,7 @@
 // window's edge or sits on another control, and every board stays reachable.
 
 #include "AwaitTask.h"
-#include "DarkPalette.h"
+#include "PictureProgram.h"
 #include "QuietWaits.h"
 #include "Screenshots.h"
 #include "WholeAppFixture.h"
@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -184,30 +183,28 @@ private slots:
     // at these widths, light and dark, for a person to look at.
     void pictures_data()
     {
-        QTest::addColumn<bool>("dark");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<int>("width");
         const std::pair<const char*, int> screens[] = {
             {"board", 560},    {"sidebar", 560}, {"preview", 560},   {"filters", 560},
             {"filters", 1100}, {"newTask", 740}, {"cardMenu", 1100}, {"columnMenu", 1100},
         };
-        for (const bool dark : {false, true})
-            for (const auto& [screen, width] : screens)
-                QTest::addRow("%s-%d-%s", screen, width, dark ? "dark" : "light")
-                    << dark << QString::fromLatin1(screen) << width;
+        for (const auto& [screen, width] : screens)
+            QTest::addRow("%s-%d", screen, width) << QString::fromLatin1(screen) << width;
     }
     void pictures()
     {
-        QFETCH(bool, dark);
         QFETCH(QString, screen);
         QFETCH(int, width);
         const QString folder = screenshotFolder();
         if (folder.isEmpty())
             QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
-        const QPalette before = QApplication::palette();
-        if (dark)
-            QApplication::setPalette(darkPalette());
-        const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+        forEachTheme([&](const QString& scheme) { takePicture(folder, screen, width, scheme); });
+    }
+
+private:
+    void takePicture(const QString& folder, const QString& screen, int width, const QString& scheme)
+    {
         WholeAppFixture w;
         w.showBoard({width, 640});
         QWidget* cards = w.find(QStringLiteral("columnCards"));
@@ -244,9 +241,8 @@ private slots:
             painter.end();
             menu->close();
         }
-        QVERIFY(picture.save(QStringLiteral("%1/window-%2-%3-%4.png")
-                                 .arg(folder, screen, QString::number(width),
-                                      dark ? QStringLiteral("dark") : QStringLiteral("light"))));
+        QVERIFY(picture.save(
+            QStringLiteral("%1/window-%2-%3-%4.png").arg(folder, screen, QString::number(width), scheme)));
     }
 };
 

@@ -3,7 +3,7 @@
 // title a heading.
 
 #include "../pullrequests/PullRequestScreens.h"
-#include "DarkPalette.h"
+#include "PictureProgram.h"
 #include "QuietWaits.h"
 #include "Screenshots.h"
 #include "StandInMakers.h"
@@ -196,18 +196,16 @@ private slots:
         const QString dir = screenshotFolder();
         if (dir.isEmpty())
             return;
-        for (const bool dark : {false, true}) {
-            QApplication::setPalette(dark ? darkPalette() : QPalette());
+        forEachTheme([&](const QString& scheme) {
             for (const int width : {700, 1000, 1400}) {
                 t.window.resize(width, 800);
                 drainEvents();
-                const QString name = QStringLiteral("%1/sheet-%2-%3-%4.png")
-                                         .arg(dir, QString(sheet).replace(u' ', u'-'), QString::number(width),
-                                              dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                const QString name =
+                    QStringLiteral("%1/sheet-%2-%3-%4.png")
+                        .arg(dir, QString(sheet).replace(u' ', u'-'), QString::number(width), scheme);
                 QVERIFY(t.window.grab().save(name));
             }
-        }
-        QApplication::setPalette(QPalette());
+        });
     }
 
     // The create-request page: its form up to the description editor, whose

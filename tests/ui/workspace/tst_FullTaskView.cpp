@@ -10,6 +10,7 @@
 #include "ErrorLineCheck.h"
 #include "FaultScript.h"
 #include "FullTaskWindow.h"
+#include "PictureProgram.h"
 #include "QuietWaits.h"
 #include "Screenshots.h"
 #include "StandInMakers.h"
@@ -861,15 +862,13 @@ private slots:
         if (dir.isEmpty())
             QSKIP("ZELVANE_SCREENSHOT_DIR is not set");
         useLongNames();
-        for (const bool dark : {false, true}) {
-            QApplication::setPalette(dark ? darkPalette() : QPalette());
+        forEachTheme([&](const QString& scheme) {
             for (const QSize size :
                  {QSize(640, 1400), QSize(700, 1000), QSize(1000, 1000), QSize(1400, 1100)}) {
                 open(size);
                 drainEvents();
-                const QString name = QStringLiteral("%1/fulltask-%2-%3.png")
-                                         .arg(dir, QString::number(size.width()),
-                                              dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                const QString name =
+                    QStringLiteral("%1/fulltask-%2-%3.png").arg(dir, QString::number(size.width()), scheme);
                 QVERIFY(window->grab().save(name));
                 // The whole card column and summary, beyond what one screen shows.
                 QWidget* cards = child<QWidget>(QStringLiteral("cardColumn"));
@@ -881,7 +880,7 @@ private slots:
                         .save(QString(name).replace(QStringLiteral(".png"), QStringLiteral("-summary.png"))));
                 closeView();
             }
-        }
+        });
     }
 };
 
