@@ -144,6 +144,9 @@ private slots:
                 drainEvents();
                 f.window->grab().save(QStringLiteral("%1/grid-%2-%3.png").arg(folder, scheme).arg(zoom));
             }
+            // The zoom is kept per board: the tests after these open the
+            // same board and expect it at 100 %.
+            emit f.find<BoardZoomControl>(QStringLiteral("boardZoomControl"))->percentChanged(100);
         });
     }
 
