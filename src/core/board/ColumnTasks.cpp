@@ -12,48 +12,29 @@ ColumnTasks ColumnTasks::build(const BoardStore& store, const QString& columnId,
                                TaskGrouping grouping)
 {
     ColumnTasks out;
-    // The tasks are picked and ordered as pointers and only those shown are
-    // copied: a keystroke in the search field filters the whole board.
+    // Positions in the store's list, which the result shares: a keystroke
+    // in the search field picks every column's cards again.
     const QList<Task>& all = store.tasks();
-    const auto inColumn = [&columnId](const Task& task) {
-        return task.columnId && *task.columnId == columnId;
-    };
-    QList<const Task*> picked;
-    if (filters.isActive()) {
-        for (const qsizetype i : TaskFilterIndex::of(store).matching(all, filters))
-            if (inColumn(all[i]))
-                picked.append(&all[i]);
-    } else {
-        for (const Task& task : all)
-            if (inColumn(task))
-                picked.append(&task);
-    }
-    // By order value, ties in the store's order (as `BoardStore::tasks`).
-    std::stable_sort(picked.begin(), picked.end(), [](const Task* a, const Task* b) {
-        return a->order.value_or(0) < b->order.value_or(0);
-    });
-    out.tasks.reserve(picked.size());
-    for (const Task* task : std::as_const(picked))
-        out.tasks.append(*task);
-    out.headings.resize(out.tasks.size());
-    if (grouping == TaskGrouping::none)
+    QList<qsizetype> positions = TaskFilterIndex::of(store).inColumn(all, columnId, filters);
+    out.headings.resize(positions.size());
+    if (grouping == TaskGrouping::none) {
+        out.tasks = PickedTasks(all, std::move(positions));
         return out;
+    }
 
     // Titles compare by code point after canonical normalisation.
     QList<std::pair<QString, qsizetype>> keyed;
-    keyed.reserve(out.tasks.size());
-    for (qsizetype i = 0; i < out.tasks.size(); ++i)
-        keyed.append({grouping.title(out.tasks[i], store).normalized(QString::NormalizationForm_C), i});
+    keyed.reserve(positions.size());
+    for (const qsizetype i : std::as_const(positions))
+        keyed.append({grouping.title(all[i], store).normalized(QString::NormalizationForm_C), i});
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<Task> sorted;
-    sorted.reserve(keyed.size());
     for (qsizetype i = 0; i < keyed.size(); ++i) {
-        sorted.append(out.tasks[keyed[i].second]);
+        positions[i] = keyed[i].second;
         if (i == 0 || keyed[i].first != keyed[i - 1].first)
-            out.headings[i] = grouping.title(sorted.last(), store);
+            out.headings[i] = grouping.title(all[keyed[i].second], store);
     }
-    out.tasks = std::move(sorted);
+    out.tasks = PickedTasks(all, std::move(positions));
     return out;
 }
 

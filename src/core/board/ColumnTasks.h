@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/board/BoardFilters.h"
+#include "core/board/PickedTasks.h"
 #include "core/board/TaskGrouping.h"
 #include "core/model/Column.h"
 #include "core/model/Task.h"
@@ -19,7 +20,7 @@ class BoardStore;
 // title, compared by code point. `headings[i]` is the group title shown above
 // card i, or none when card i continues the group before it.
 struct ColumnTasks {
-    QList<Task> tasks;
+    PickedTasks tasks;
     QList<std::optional<QString>> headings;
 
     static ColumnTasks build(const BoardStore& store, const QString& columnId, const BoardFilters& filters,

@@ -53,7 +53,7 @@ void ColumnCardList::setTasks(const ColumnTasks& tasks)
     if (tasks.tasks == m_tasks.tasks && tasks.headings == m_tasks.headings)
         return;
     m_tasks = tasks;
-    indexCards(m_tasks.tasks);
+    forgetCardIndex();
     // An empty list is no Tab stop: there is nothing in it to reach.
     setFocusPolicy(m_tasks.tasks.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
     // Cards a filter hides keep their heights for when it lets them back;
@@ -191,8 +191,10 @@ void ColumnCardList::paintEvent(QPaintEvent* event)
                       m_showReviewers, boardMembers(), palette(), m_selected && *m_selected == task.id,
                       Theme::card(palette()));
     }
-    if (const int current = currentCard(); current >= 0 && m_focusRing.shows(this))
-        paintKeyboardRing(painter, cardRect(current), palette());
+    if (m_focusRing.shows(this)) {
+        if (const int current = currentCard(); current >= 0)
+            paintKeyboardRing(painter, cardRect(current), palette());
+    }
     if (m_bar && m_bar->first >= 0 && m_bar->first < m_layout.count()) {
         const QRectF card = cardRect(m_bar->first);
         const qreal y = m_bar->second ? card.top() - 5.5 : card.bottom() + 5.5;

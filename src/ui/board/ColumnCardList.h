@@ -54,6 +54,7 @@ public:
     bool excludesPanAt(const QPoint& point) override;
 
     QList<int> cardsInView() override;
+    int cardCount() const override { return int(m_tasks.tasks.size()); }
     const Task& cardTask(int index) const override { return m_tasks.tasks[index]; }
     QRectF cardViewportRect(int index) override { return cardRect(index); }
     const TaskCardLayout& cardLayoutAt(int index) override { return cardLayout(m_tasks.tasks[index]); }

@@ -51,7 +51,7 @@ public:
         if (tasks == m_tasks)
             return;
         m_tasks = std::move(tasks);
-        indexCards(m_tasks);
+        forgetCardIndex();
         // Cards a filter hides keep their heights for when it lets them
         // back; only tasks that left the board are forgotten.
         if (m_cache.size() > m_store->tasks().size())
@@ -94,6 +94,7 @@ public:
         ensureLayout();
         return cardsIn(QRectF(0, verticalScrollBar()->value(), viewport()->width(), viewport()->height()));
     }
+    int cardCount() const override { return int(m_tasks.size()); }
     const Task& cardTask(int index) const override { return m_tasks[index]; }
     QRectF cardViewportRect(int index) override
     {
@@ -383,7 +384,7 @@ QList<Task> GridBoardView::visibleTasks() const
     QList<Task> out;
     for (const Column& column : m_store->columns())
         if (m_columnId.isEmpty() || column.id == m_columnId)
-            out.append(ColumnTasks::build(*m_store, column.id, m_filters, TaskGrouping::none).tasks);
+            out.append(ColumnTasks::build(*m_store, column.id, m_filters, TaskGrouping::none).tasks.toList());
     return out;
 }
 

@@ -71,12 +71,17 @@ bool PaintedCardList::cardKey(const QKeyEvent& event, int count, int ownCard,
     }
 }
 
-void PaintedCardList::indexCards(const QList<Task>& tasks)
+int PaintedCardList::cardIndex(const QString& taskId) const
 {
-    m_cardIndex.clear();
-    m_cardIndex.reserve(tasks.size());
-    for (qsizetype i = 0; i < tasks.size(); ++i)
-        m_cardIndex.insert(tasks[i].id, int(i));
+    if (!m_cardIndexValid) {
+        const int count = cardCount();
+        m_cardIndex.clear();
+        m_cardIndex.reserve(count);
+        for (int i = 0; i < count; ++i)
+            m_cardIndex.insert(cardTask(i).id, i);
+        m_cardIndexValid = true;
+    }
+    return m_cardIndex.value(taskId, -1);
 }
 
 QString PaintedCardList::listName(const QString& title, qsizetype count)

@@ -39,7 +39,8 @@ public:
     // click of its own.
     int cardClickAt(const QPoint& viewportPoint);
     // The index of a task's card; -1 when the list no longer shows it.
-    int cardIndex(const QString& taskId) const { return m_cardIndex.value(taskId, -1); }
+    int cardIndex(const QString& taskId) const;
+    virtual int cardCount() const = 0;
     virtual const Task& cardTask(int index) const = 0;
     // In viewport coordinates.
     virtual QRectF cardViewportRect(int index) = 0;
@@ -73,8 +74,10 @@ public:
     static QString listName(const QString& title, qsizetype count);
 
 protected:
-    // Remembers where each task's card is, for `cardIndex`.
-    void indexCards(const QList<Task>& tasks);
+    // The cards changed: where each task's card is will be looked up again
+    // when `cardIndex` is next asked (a search keystroke changes every
+    // column's cards, most of which nobody asks about before the next).
+    void forgetCardIndex() { m_cardIndexValid = false; }
     // Screen readers learn that the keyboard is on another card: it becomes
     // the focused, selected child of the list. `later` waits for the event
     // loop's next turn, so that the list's own focus comes first.
@@ -126,7 +129,8 @@ protected:
     bool doubleClicked(const QMouseEvent& event);
 
 private:
-    QHash<QString, int> m_cardIndex;
+    mutable QHash<QString, int> m_cardIndex;
+    mutable bool m_cardIndexValid = false;
     bool m_layoutValid = false;
     bool m_layoutPosted = false;
 };

@@ -84,6 +84,9 @@ private slots:
         // two are never searched as one text.
         QTest::newRow("no match across title and description")
             << QList{searchFor(u"fi"), searchFor(u"fix"), searchFor(u"fi x")};
+        // "…in code" ends one task and "Title fi" starts the next.
+        QTest::newRow("no match across tasks")
+            << QList{searchFor(u"codet"), searchFor(u"e"), searchFor(u"codet"), searchFor(u"code")};
         QTest::newRow("case and non-ASCII")
             << QList{searchFor(u"K"),     searchFor(u"KEL"),    searchFor(u"GRÜ"),
                      searchFor(u"grüße"), searchFor(u"\u212A"), searchFor(u"ß")};
@@ -103,6 +106,36 @@ private slots:
             // Asked again, as every column of the screen does.
             QCOMPARE(idsOf(board(), index.matching(board(), filters)), want);
         }
+    }
+
+    // A column's cards: its own tasks by order value (none counts as 0),
+    // ties in list order, narrowed by the filters and following them as
+    // they change.
+    void columnOrder()
+    {
+        const auto inColumn = [](const QString& id, const QString& column, std::optional<double> order) {
+            Task t = task(id, id == QStringLiteral("b") ? QStringLiteral("Fix b") : QStringLiteral("Other"));
+            t.columnId = column;
+            t.order = order;
+            return t;
+        };
+        const QList<Task> tasks{inColumn(QStringLiteral("c"), QStringLiteral("A"), 2),
+                                inColumn(QStringLiteral("x"), QStringLiteral("B"), 0),
+                                inColumn(QStringLiteral("a"), QStringLiteral("A"), std::nullopt),
+                                inColumn(QStringLiteral("b"), QStringLiteral("A"), 1),
+                                inColumn(QStringLiteral("a2"), QStringLiteral("A"), 0),
+                                task(QStringLiteral("none"), QStringLiteral("Fix nowhere"))};
+        TaskFilterIndex index;
+        const QString a = QStringLiteral("A");
+        QCOMPARE(idsOf(tasks, index.inColumn(tasks, a, {})),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("a2"), QStringLiteral("b"),
+                              QStringLiteral("c")}));
+        QCOMPARE(idsOf(tasks, index.inColumn(tasks, a, searchFor(u"fix"))), QStringList{QStringLiteral("b")});
+        QCOMPARE(idsOf(tasks, index.inColumn(tasks, a, searchFor(u"oth"))),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("a2"), QStringLiteral("c")}));
+        QCOMPARE(idsOf(tasks, index.inColumn(tasks, QStringLiteral("B"), searchFor(u"oth"))),
+                 QStringList{QStringLiteral("x")});
+        QVERIFY(index.inColumn(tasks, QStringLiteral("gone"), {}).isEmpty());
     }
 
     // The list replaced (a reload, a teammate's edit):
