@@ -4,6 +4,7 @@
 #include "core/platform/Tr.h"
 #include "ui/kit/FocusRing.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
 
@@ -107,11 +108,9 @@ BoardZoomControl::BoardZoomControl(int percent, QWidget* parent) : QWidget(paren
     row->addWidget(m_reset);
     row->addWidget(m_zoomIn);
 
-    connect(m_zoomOut, &QAbstractButton::clicked, this,
-            [this] { setPercent(BoardZoom::zoomedOut(m_percent)); });
-    connect(m_reset, &QAbstractButton::clicked, this, [this] { setPercent(BoardZoom::standard); });
-    connect(m_zoomIn, &QAbstractButton::clicked, this,
-            [this] { setPercent(BoardZoom::zoomedIn(m_percent)); });
+    connect(m_zoomOut, &QAbstractButton::clicked, this, [this] { stepTo(BoardZoom::zoomedOut(m_percent)); });
+    connect(m_reset, &QAbstractButton::clicked, this, [this] { stepTo(BoardZoom::standard); });
+    connect(m_zoomIn, &QAbstractButton::clicked, this, [this] { stepTo(BoardZoom::zoomedIn(m_percent)); });
 
     // The shortcuts step at once, each press on its own. A button's own
     // shortcut animates a click and folds the presses that come during the
@@ -153,6 +152,14 @@ void BoardZoomControl::setPercent(int percent)
     m_percent = percent;
     refresh();
     emit percentChanged(m_percent);
+}
+
+void BoardZoomControl::stepTo(int percent)
+{
+    setPercent(percent);
+    // The keys zoom from anywhere on the board, the keyboard staying where
+    // it is: what the board came to is told, once the presses pause.
+    announceAfterTyping(this, Tr::tr("Zoom %1 percent").arg(m_percent));
 }
 
 void BoardZoomControl::refresh()

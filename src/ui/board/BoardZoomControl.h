@@ -29,6 +29,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A step the user asked for, by a button or its keys.
+    void stepTo(int percent);
     void refresh();
 
     int m_percent;

@@ -1,6 +1,7 @@
 // The floating zoom control: buttons, shortcuts and their limits, on real
 // widgets offscreen.
 
+#include "AnnouncementLog.h"
 #include "QuietWaits.h"
 #include "Screenshots.h"
 #include "core/board/BoardZoom.h"
@@ -125,9 +126,12 @@ private slots:
         QFETCH(QKeySequence, keys);
         QFETCH(int, to);
         show(from);
+        AnnouncementLog log;
         press(keys);
         // A shortcut clicks its button as a short animation.
         QTRY_COMPARE(control->percent(), to);
+        // The keyboard stays where it was; the new zoom is told.
+        QTRY_COMPARE(log.announced(), QStringList{QStringLiteral("Zoom %1 percent").arg(to)});
     }
 
     // Presses in quick succession each count, however fast they come.
