@@ -28,6 +28,8 @@
 #include "ui/board/GridBoardView.h"
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/ListAnnouncement.h"
+#include "ui/kit/PanelEscape.h"
+#include "ui/kit/QuietStack.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 #include "ui/screens/ScreenMakers.h"
@@ -38,7 +40,6 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
-#include <QStackedWidget>
 
 namespace zelvane {
 
@@ -92,7 +93,7 @@ void BoardView::buildBoardArea()
             m_grid->setShowReviewers(on);
     });
 
-    m_boardStack = new QStackedWidget(m_boardArea);
+    m_boardStack = new QuietStack(m_boardArea);
     m_loading = new QWidget(m_boardStack);
     auto* spinner = new Spinner(Spinner::Size::regular, m_loading);
     m_loadingLabel = Text(QString(), &Theme::muted).make(m_loading);
@@ -129,17 +130,8 @@ void BoardView::buildSidePanel()
     // Escape closes the preview from its card as from inside it; the
     // keyboard stays on the card, or goes back there. Off while another
     // panel shows: the new-task panel has an Escape of its own.
-    m_previewEscape = new QShortcut(QKeySequence(Qt::Key_Escape), m_workspace);
-    m_previewEscape->setContext(Qt::WidgetWithChildrenShortcut);
+    m_previewEscape = panelEscape(m_workspace, [this] { closePanelByUser(); });
     m_previewEscape->setEnabled(false);
-    connect(m_previewEscape, &QShortcut::activated, this, [this] {
-        // A popup of the preview (its reviewers) goes first.
-        if (QWidget* popup = QApplication::activePopupWidget()) {
-            popup->close();
-            return;
-        }
-        closePanelByUser();
-    });
     connect(m_sidePanel, &BoardSidePanel::resizeDragged, this, [this](double translation) {
         if (!m_previewResizeOrigin)
             m_previewResizeOrigin = fittedPreviewWidth(m_previewWidth, m_workspaceWidth);

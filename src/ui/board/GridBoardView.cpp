@@ -12,6 +12,7 @@
 #include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/FocusRing.h"
 #include "ui/kit/LayoutBuilder.h"
+#include "ui/kit/QuietStack.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/UnavailableContentView.h"
 
@@ -23,7 +24,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
@@ -316,7 +316,7 @@ GridBoardView::GridBoardView(BoardStore& store, QWidget* parent) : QWidget(paren
     m_picker->setToolTip(Tr::tr("View Column"));
     m_picker->setMaximumWidth(BoardStyle::gridPickerMaximumWidth);
     m_picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_stack = new QStackedWidget(this);
+    m_stack = new QuietStack(this);
     m_area = new GridCardArea(this, store);
     m_empty = new UnavailableContentView(
         Tr::tr("No matching tasks"), QStringLiteral("line.3.horizontal.decrease.circle"), QString(), this);

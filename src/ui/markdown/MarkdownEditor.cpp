@@ -11,6 +11,7 @@
 #include "ui/kit/Icons.h"
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/QuietStack.h"
 #include "ui/kit/SheetFit.h"
 #include "ui/kit/Symbol.h"
 #include "ui/kit/Text.h"
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
@@ -119,7 +119,7 @@ MarkdownEditor::MarkdownEditor(Options options, QWidget* parent, APIClient& api)
     m_toolbar = new QWidget(this);
     buildToolbar(m_toolbar);
 
-    m_stack = new QStackedWidget(this);
+    m_stack = new QuietStack(this);
     m_writeArea = new MarkdownWriteArea(m_stack);
     m_writeArea->setPlaceholderText(m_options.placeholder);
     m_writeArea->setMinimumHeight(m_options.minHeight);

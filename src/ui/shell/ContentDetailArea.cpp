@@ -36,7 +36,7 @@ QList<QWidget*> panelsHoldingInput(QWidget* screen)
 } // namespace
 
 ContentDetailArea::ContentDetailArea(AppState& app, const ScreenMakers& makers, QWidget* parent)
-    : QStackedWidget(parent), m_app(app), m_makers(makers)
+    : QuietStack(parent), m_app(app), m_makers(makers)
 {
     setObjectName(QStringLiteral("detail"));
     m_emptyState = new WorkspaceBackground(this);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/kit/QuietStack.h"
+
 #include <QPointer>
-#include <QStackedWidget>
 #include <QString>
 #include <optional>
 
@@ -18,7 +19,7 @@ struct ScreenMakers;
 // (deleted, or the user is no longer a member), its screen goes too, but the
 // panels in it that hold input are handed out first (heldPanelsLeft) so
 // that the user can still copy what they typed.
-class ContentDetailArea : public QStackedWidget {
+class ContentDetailArea : public QuietStack {
     Q_OBJECT
 
 public:

@@ -8,6 +8,7 @@
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OutsideClickDismiss.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/PanelEscape.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
@@ -135,10 +136,8 @@ void ContentView::buildSidebar()
     m_sidebarToggle->setObjectName(QStringLiteral("sidebarToggle"));
     connect(m_sidebarToggle, &QToolButton::clicked, this, [this] { setSidebarVisible(false); });
     // Laid over a narrow window, the sidebar goes as a popover would.
-    m_sidebarEscape = new QShortcut(QKeySequence(Qt::Key_Escape), m_sidebar);
-    m_sidebarEscape->setContext(Qt::WidgetWithChildrenShortcut);
+    m_sidebarEscape = panelEscape(m_sidebar, [this] { setSidebarVisible(false); });
     m_sidebarEscape->setEnabled(false); // only over the board
-    connect(m_sidebarEscape, &QShortcut::activated, this, [this] { setSidebarVisible(false); });
     auto* outside = new PanelOutsideClickMonitor(m_sidebar, [this] { setSidebarVisible(false); });
     outside->setCondition([this] { return m_sidebarOverBoard && m_app.windowIsNarrow(); });
     m_newBoard = toolButton(QStringLiteral("plus"), Tr::tr("New Board"), m_sidebar);

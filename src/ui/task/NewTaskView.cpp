@@ -15,6 +15,7 @@
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/PanelEscape.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/SeeThroughField.h"
 #include "ui/kit/Spinner.h"
@@ -28,7 +29,6 @@
 #include <QCoroTask>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -63,8 +63,7 @@ NewTaskView::NewTaskView(AppState& app, BoardStore& store, QString initialColumn
     m_scroll->setWidget(buildForm());
     stack->addWidget(m_scroll, 1);
 
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &NewTaskView::leave);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    panelEscape(this, [this] { leave(); });
     // Return adds the task from the title, the address, a chip or a toggle
     // alike; the overview keeps it for line breaks.
     setDefaultAction(this, m_addButton);

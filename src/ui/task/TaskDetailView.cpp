@@ -11,6 +11,7 @@
 #include "ui/kit/Divider.h"
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/LayoutBuilder.h"
+#include "ui/kit/PanelEscape.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Symbol.h"
@@ -60,8 +61,7 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
     }
         .attachTo(surface);
 
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &TaskDetailView::cancel);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    panelEscape(this, [this] { cancel(); });
     auto* saveKey = new QShortcut(QKeySequence::Save, this, this, [this] {
         if (canSave())
             save();

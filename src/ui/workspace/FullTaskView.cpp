@@ -11,6 +11,7 @@
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/MessageBoxes.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/PanelEscape.h"
 #include "ui/kit/QuietUnseen.h"
 #include "ui/kit/TabOrder.h"
 #include "ui/kit/Text.h"
@@ -34,7 +35,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -86,9 +86,7 @@ FullTaskView::FullTaskView(AppState& app, const ScreenMakers& makers, const Full
     };
     // The view holds the focus when it opens, so Escape reaches "Close".
     setFocusPolicy(Qt::ClickFocus);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, closeAsking);
+    panelEscape(this, closeAsking);
 
     auto* toolbar = new FullTaskToolbar(*m_controller, this);
     connect(toolbar, &FullTaskToolbar::closeRequested, this, closeAsking);

@@ -15,6 +15,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 
 using namespace zelvane;
@@ -355,6 +356,77 @@ private slots:
     // Continue puts the keyboard on the waiting card's Cancel, read with
     // the card's words; the sign-in done, it is on the selected board's row
     // in the sidebar; signing out puts it on the sign-in button.
+    // Escape in a drop-down's open list closes the list and leaves its
+    // choice as it was; the panel around it stays.
+    void escapeClosesAnOpenListNotItsPanel_data()
+    {
+        QTest::addColumn<QString>("from"); // the control the panel opens from
+        QTest::addColumn<QString>("open"); // the key pressed there, or "nav:editTask"
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("edit panel") << "columnCards"
+                                    << "nav:editTask"
+                                    << "taskDetailView";
+        QTest::newRow("new-task panel") << "bar:Add Task"
+                                        << "space"
+                                        << "newTaskView";
+    }
+    void escapeClosesAnOpenListNotItsPanel()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, open);
+        QFETCH(QString, shown);
+        WholeAppFixture w;
+        w.showBoard();
+        QWidget* start = w.find(from);
+        QVERIFY2(start, qPrintable(from));
+        start->setFocus(Qt::TabFocusReason);
+        BoardStore* store = w.state().activeStore();
+        if (open == QLatin1String("nav:editTask"))
+            w.state().navigator().setEditTask(EditTaskRequest{store, store->tasks().last()});
+        else
+            QTest::keyClick(start, Qt::Key_Space);
+        QWidget* panel = nullptr;
+        QTRY_VERIFY2((panel = w.find(shown)) && panel->isVisible(), qPrintable(shown));
+        QComboBox* dropDown = nullptr;
+        for (auto* combo : panel->findChildren<QComboBox*>())
+            if (!dropDown && combo->isVisible())
+                dropDown = combo;
+        QVERIFY(dropDown);
+        dropDown->setFocus(Qt::TabFocusReason);
+        const int chosen = dropDown->currentIndex();
+        QTest::keyClick(dropDown, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        drainEvents();
+        QVERIFY(w.find(shown) && w.find(shown)->isVisible());
+        QCOMPARE(dropDown->currentIndex(), chosen);
+    }
+
+    // On its way to whatever takes the keyboard, a screen reader names each
+    // container it enters: none of them is a nameless "layered pane" (the
+    // stacks that show one screen or one board layout at a time).
+    void readersEnterNoNamelessPanes()
+    {
+        WholeAppFixture w;
+        w.showBoard();
+        int reached = 0;
+        for (QWidget* control : w.window()->findChildren<QWidget*>()) {
+            if (!control->isVisible() || !(control->focusPolicy() & Qt::TabFocus))
+                continue;
+            ++reached;
+            for (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control); face;
+                 face = face->parent()) {
+                QVERIFY2(face->role() != QAccessible::LayeredPane || !face->text(QAccessible::Name).isEmpty(),
+                         qPrintable(control->objectName() + QStringLiteral(" within ") +
+                                    QString::fromLatin1(face->object()->metaObject()->className())));
+                if (face->role() == QAccessible::Application)
+                    break;
+            }
+        }
+        QVERIFY(reached > 10);
+    }
+
     void signInAndOutLandOnTheScreensMainControl()
     {
         WholeAppFixture w;
