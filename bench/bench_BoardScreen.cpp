@@ -99,32 +99,21 @@ Service& service()
 using bench::settleAndPaint;
 using bench::waitUntil;
 
-qint64 threadCpuNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-// The event loop left to run with no input until the cards out of view are
-// laid out, as they would be before a user's next keystroke: at least a
-// second and a half, then until a tenth of a second passes with little work
-// on this thread (a minute at most). A 10,000-task board takes longer than
-// any fixed wait a smaller one needs.
+// The event loop left to run for a while with no input: the cards out of
+// view get laid out, as they would before a user's next keystroke.
 void letIdleLayoutFinish()
 {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 1500)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    for (bool quiet = false; !quiet && clock.elapsed() < 60'000;) {
-        const qint64 before = threadCpuNanoseconds();
-        QElapsedTimer stretch;
-        stretch.start();
-        while (stretch.elapsed() < 100)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        quiet = threadCpuNanoseconds() - before < 10'000'000;
-    }
+}
+
+qint64 threadCpuNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 // A window with the board screen of the board of `tasks` tasks, loaded and
@@ -317,8 +306,20 @@ void unchangedReloadWithScreen(benchmark::State& state)
     // beyond its first load.
     awaitTask(screen.view->store().refresh());
     // The opened screen lays out its cards out of view while idle, which
-    // would otherwise be counted in the first reloads.
+    // would otherwise be counted in the first reloads: the event loop runs
+    // until a tenth of a second passes with little work on this thread (ten
+    // seconds at most).
     letIdleLayoutFinish();
+    QElapsedTimer waited;
+    waited.start();
+    for (bool quiet = false; !quiet && waited.elapsed() < 10'000;) {
+        const qint64 before = threadCpuNanoseconds();
+        QElapsedTimer stretch;
+        stretch.start();
+        while (stretch.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        quiet = threadCpuNanoseconds() - before < 10'000'000;
+    }
     for (auto _ : state) {
         awaitTask(screen.view->store().refresh());
         settleAndPaint(*screen.window);
