@@ -20,8 +20,9 @@ protected:
     {
         // Qt may ask twice for one key, the second time once the list has
         // gone: the press counts as the list's until the key comes up.
-        const bool escape = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyRelease) &&
-                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        const bool escape =
+            (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyRelease) &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
         if (escape && event->type() == QEvent::KeyRelease)
             popupWasOpen = false;
         else if (escape && QApplication::activePopupWidget())

@@ -44,7 +44,7 @@ class TestBoardPointerDrags : public QObject {
                             upper ? card.top() + card.height() / 4 : card.bottom() - card.height() / 4);
         return list->viewport()->mapToGlobal(point.toPoint());
     }
-    static QStringList shown(ColumnView* column) { return titles(column->visibleTasks().tasks); }
+    static QStringList shown(ColumnView* column) { return titles(column->visibleTasks().tasks.toList()); }
     static QStringList stored(BoardScreenFixture& f, const QString& column)
     {
         QStringList out;
