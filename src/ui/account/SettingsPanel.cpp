@@ -295,18 +295,20 @@ void SettingsPanel::rebuildSidebar()
 
 void SettingsPanel::focusPage()
 {
-    // The page's first control in Tab order; a page without one leaves the
-    // keyboard on its row in the sidebar.
-    if (QWidget* start = m_page ? firstFocus(m_page) : nullptr) {
+    if (QWidget* start = pageStart())
         start->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    for (auto* row : m_rows->findChildren<SettingsSidebarRow*>()) {
-        if (row->isChecked()) {
-            row->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
+}
+
+QWidget* SettingsPanel::pageStart() const
+{
+    // The page's first control in Tab order; a page without one (or one
+    // still loading) leaves the keyboard on its row in the sidebar.
+    if (QWidget* start = m_page ? firstFocus(m_page) : nullptr)
+        return start;
+    for (auto* row : m_rows->findChildren<SettingsSidebarRow*>())
+        if (row->isChecked())
+            return row;
+    return nullptr;
 }
 
 std::optional<Board> SettingsPanel::selectedBoard() const
@@ -357,6 +359,10 @@ void SettingsPanel::updateDetail()
     m_page = makePage();
     m_detailLayout->addWidget(m_page);
     m_page->show();
+    // Opening the panel puts the keyboard on the page, as choosing a pane
+    // does, not on the close button that comes first in Tab order.
+    if (QWidget* start = pageStart())
+        setFirstFocus(start);
 }
 
 QWidget* SettingsPanel::makePage()

@@ -67,6 +67,7 @@ private:
     void rebuildSidebar();
     void updateDetail();
     void focusPage();
+    QWidget* pageStart() const;
     std::optional<Board> selectedBoard() const;
     QString pageKey() const;
     QWidget* makePage();

@@ -283,6 +283,9 @@ private slots:
         QTest::newRow("labels open") << QStringLiteral("labels") << QStringLiteral("labelName");
         QTest::newRow("git connect opens")
             << QStringLiteral("gitConnect") << QStringLiteral("not disconnectButton");
+        // Settings open on the page's first field, not on "Close Settings".
+        QTest::newRow("settings open") << QStringLiteral("profile") << QStringLiteral("nameField");
+        QTest::newRow("board settings open") << QStringLiteral("boardSettings") << QStringLiteral("name");
         QTest::newRow("folder renamed") << QStringLiteral("renameFolder") << QStringLiteral("folder Later");
         QTest::newRow("board created") << QStringLiteral("newBoard") << QStringLiteral("row Roadmap");
         QTest::newRow("tour ends") << QStringLiteral("tour") << QStringLiteral("card Write the plan");
@@ -322,7 +325,7 @@ private slots:
             // As the bell does: its control goes with the board it is on.
             w.window()->findChild<QWidget*>(QStringLiteral("notificationBell"))->setFocus(Qt::TabFocusReason);
             awaitTask(w.state().openTask(task));
-        } else if (action == QLatin1String("labels") || action == QLatin1String("gitConnect")) {
+        } else if (BoardPane::fromRawValue(action)) {
             w.state().navigator().setBoardPane(*BoardPane::fromRawValue(action));
         } else if (action == QLatin1String("renameFolder")) {
             const std::optional<QString> folder = list->arrangement().createFolder(QStringLiteral("Soon"));
