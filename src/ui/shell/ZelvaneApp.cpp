@@ -2,6 +2,7 @@
 
 #include "core/session/AppState.h"
 #include "ui/kit/AppStyle.h"
+#include "ui/kit/MenuKey.h"
 #include "ui/kit/ReturnPressesButtons.h"
 #include "ui/shell/MainWindow.h"
 
@@ -35,6 +36,7 @@ ZelvaneApp::~ZelvaneApp()
 void ZelvaneApp::init(const ScreenMakers& makers, RootView::MainScreenFactory mainScreen)
 {
     installReturnPressesButtons(qApp);
+    installMenuKeyOpensMenus(qApp);
     m_window = std::make_unique<MainWindow>(*m_app, makers, std::move(mainScreen));
 }
 

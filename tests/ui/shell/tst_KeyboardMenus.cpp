@@ -5,17 +5,25 @@
 
 #include "SidebarSections.h"
 #include "WholeAppFixture.h"
+#include "core/session/BoardCommand.h"
+#include "core/session/Navigator.h"
 #include "ui/board/ColumnCardList.h"
+#include "ui/kit/Menu.h"
 #include "ui/kit/MenuCurrentItem.h"
+#include "ui/sidebar/BoardSidebarRow.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <vector>
 
 using namespace zelvane;
 
@@ -57,6 +65,87 @@ void openFromKeys(const std::function<void()>& open, const QString& destructive,
     open();
     QTRY_VERIFY(looked);
     drainEvents();
+}
+
+bool isMenuButton(QWidget* widget)
+{
+    if (qobject_cast<Menu*>(widget))
+        return true;
+    if (auto* tool = qobject_cast<QToolButton*>(widget))
+        return tool->menu();
+    auto* push = qobject_cast<QPushButton*>(widget);
+    return push && push->menu();
+}
+
+QString heardName(QWidget* widget)
+{
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
+// Whether `keys` on `opener`, which has the keyboard, opened a menu. A tool
+// button's menu runs in a loop of its own, so the look happens from a timer.
+bool opensMenu(QWidget* opener, const QKeyCombination& keys)
+{
+    // A menu closed from outside can leave no window active offscreen.
+    opener->activateWindow();
+    if (!QTest::qWaitForWindowActive(opener->window()))
+        return false;
+    opener->setFocus(Qt::TabFocusReason);
+    if (!QTest::qWaitFor([opener] { return opener->hasFocus(); }))
+        return false;
+    bool opened = false;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&opened] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            opened = true;
+            menu->close();
+        }
+    });
+    look.start();
+    QTest::keyClick(opener, keys.key(), keys.keyboardModifiers());
+    const bool inTime = QTest::qWaitFor([&opened] { return opened; }, 2000);
+    look.stop();
+    drainEvents();
+    return inTime && opened;
+}
+
+// Opens `screen` of the whole app, signed in on its board; the widget that
+// shows it.
+QWidget* openScreen(WholeAppFixture& w, const QString& screen)
+{
+    Navigator& nav = w.state().navigator();
+    QString shown;
+    if (screen == QLatin1String("board")) {
+        // The filter bar's menus and a folder's options show too.
+        nav.sendBoardCommand(BoardCommand::toggleFilters);
+        auto* list = w.window()->findChild<OrganizedBoardList*>();
+        if (!list || !list->arrangement().createFolder(QStringLiteral("Soon")))
+            return nullptr;
+        const bool shown = QTest::qWaitFor([&w] { return w.find(QStringLiteral("optionsButton")); });
+        drainEvents(); // the rows of the build before go
+        return shown ? w.window() : nullptr;
+    }
+    if (screen == QLatin1String("fullTask")) {
+        auto* cards = w.find(QStringLiteral("columnCards"));
+        cards->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(cards, Qt::Key_Return);
+        shown = QStringLiteral("fullTaskView");
+    } else if (screen == QLatin1String("newTask")) {
+        nav.sendBoardCommand(BoardCommand::newTask);
+        shown = QStringLiteral("newTaskView");
+    } else if (screen == QLatin1String("editTask")) {
+        nav.setEditTask(EditTaskRequest{w.state().activeStore(), w.state().activeStore()->tasks().first()});
+        shown = QStringLiteral("taskDetailView");
+    } else {
+        nav.setBoardPane(*BoardPane::fromRawValue(screen));
+        shown = QStringLiteral("settingsPanel");
+    }
+    if (!QTest::qWaitFor([&w, &shown] { return w.find(shown) && w.find(shown)->isVisible(); }, 10000))
+        return nullptr;
+    sendMarker(*w.f.api); // the screen's replies are in
+    drainEvents();
+    return w.find(shown);
 }
 
 } // namespace
@@ -139,6 +228,75 @@ private slots:
         QVERIFY2(seen.marked, qPrintable(seen.entries.join(u", ")));
         QCOMPARE(seen.current, current);
         QCOMPARE(seen.chosen, 0);
+    }
+
+    // The Menu key and Shift+F10 open the menu of every menu button on each
+    // screen, and the context menu of a board row and of the card the
+    // keyboard is on, as Return does; a native menu button opens on either.
+    void menuKeysOpenEveryMenu_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QStringList>("among");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        const struct {
+            const char* screen;
+            std::vector<const char*> among;
+        } screens[] = {
+            {"board", {"Folder options", "Account", "Group", "View", "Help", "Board row", "Cards"}},
+            {"fullTask", {"Share"}},
+            {"newTask", {"More formatting tools"}},
+            {"editTask", {"More formatting tools"}},
+            {"boardSettings", {"Board visibility", "Linked repository"}},
+            {"members", {"Invite permission", "Role for Sam"}},
+        };
+        for (const auto& s : screens) {
+            QStringList among;
+            for (const char* name : s.among)
+                among << QString::fromUtf8(name);
+            const QString screen = QString::fromLatin1(s.screen);
+            QTest::addRow("%s, Menu key", s.screen) << screen << among << int(Qt::Key_Menu) << 0;
+            QTest::addRow("%s, Shift+F10", s.screen)
+                << screen << among << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+        }
+    }
+    void menuKeysOpenEveryMenu()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QStringList, among);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        WholeAppFixture w;
+        w.showBoard();
+        if (screen == QLatin1String("members")) {
+            w.f.service.addMember(
+                w.board,
+                w.f.service.addSignedInUser(QStringLiteral("Sam"), QStringLiteral("sam@example.com")).userId);
+            awaitTask(w.state().activeStore()->refresh());
+        }
+        QWidget* shown = openScreen(w, screen);
+        QVERIFY(shown);
+        QList<QPair<QString, QPointer<QWidget>>> openers;
+        for (QWidget* widget : shown->findChildren<QWidget*>())
+            if (widget->isVisible() && isMenuButton(widget))
+                openers << qMakePair(heardName(widget), QPointer<QWidget>(widget));
+        if (screen == QLatin1String("board")) {
+            for (BoardSidebarRow* row : w.window()->findChildren<BoardSidebarRow*>())
+                if (row->isVisible())
+                    openers << qMakePair(QStringLiteral("Board row"), QPointer<QWidget>(row));
+            openers << qMakePair(QStringLiteral("Cards"),
+                                 QPointer<QWidget>(w.find(QStringLiteral("columnCards"))));
+        }
+        QStringList found, failed;
+        for (const auto& [name, opener] : openers) {
+            found << name;
+            if (!opener ||
+                !opensMenu(opener, QKeyCombination(Qt::KeyboardModifiers(modifiers), Qt::Key(key))))
+                failed << name;
+        }
+        for (const QString& name : among)
+            QVERIFY2(found.contains(name), qPrintable(found.join(u", ")));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(u", ")));
     }
 };
 
