@@ -1,16 +1,69 @@
 #include "ui/admin/ColorSwatch.h"
 
+#include "core/platform/Tr.h"
+#include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Theme.h"
 
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 
 namespace zelvane {
 
+namespace {
+
+// One colour of several, of which one is chosen: a radio button, not the
+// check box Qt makes of a checkable button.
+class ColorSwatchAccessible : public QAccessibleWidget {
+public:
+    explicit ColorSwatchAccessible(ColorSwatch* swatch) : QAccessibleWidget(swatch, QAccessible::RadioButton)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = static_cast<ColorSwatch*>(widget())->isChosen();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && widget()->isEnabled())
+            static_cast<ColorSwatch*>(widget())->click();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+QAccessibleInterface* swatchAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("zelvane::ColorSwatch"))
+        if (auto* swatch = qobject_cast<ColorSwatch*>(object))
+            return new ColorSwatchAccessible(swatch);
+    return nullptr;
+}
+
+} // namespace
+
+QWidget* ColorSwatch::makeGroup(QWidget* parent)
+{
+    auto* group = new QWidget(parent);
+    group->setObjectName(QStringLiteral("colourSwatches"));
+    setAccessibleRole(group, QAccessible::Grouping);
+    group->setAccessibleName(Tr::tr("Colour"));
+    return group;
+}
+
 ColorSwatch::ColorSwatch(const QColor& color, int diameter, Ring unselectedRing, QWidget* parent)
     : QAbstractButton(parent), m_color(color), m_diameter(diameter), m_unselectedRing(unselectedRing)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(swatchAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setFixedSize(diameter, diameter);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);

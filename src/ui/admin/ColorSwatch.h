@@ -11,9 +11,10 @@ namespace zelvane {
 // wears a 2-pixel ring in the ink colour; the others a 1-pixel ring in the
 // border colour, or none.
 //
-// The swatches of one parent are one group for the keyboard, as radio
-// buttons are: one Tab stop (the chosen swatch, else the first), and the
-// arrow keys move to the neighbouring swatch and choose it.
+// The swatches of one parent are one choice of many, as radio buttons are:
+// one Tab stop (the chosen swatch, else the first), the arrow keys move to
+// the neighbouring swatch and choose it, and screen readers hear radio
+// buttons in a group named for what they choose (`makeGroup`).
 class ColorSwatch : public QAbstractButton {
     Q_OBJECT
 
@@ -24,6 +25,11 @@ public:
 
     // The chosen swatch is checked, for assistive technology as well.
     void setChosen(bool chosen);
+    bool isChosen() const { return m_chosen; }
+
+    // The parent of one row (or grid) of swatches: heard as the group
+    // "Colour", so the choice is named once, not in every swatch.
+    static QWidget* makeGroup(QWidget* parent);
 
     QSize sizeHint() const override { return {m_diameter, m_diameter}; }
 

@@ -51,11 +51,13 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
     m_name->setText(m_column ? m_column->name : QString());
     layout->addWidget(m_name);
 
-    auto* colors = new QHBoxLayout;
+    QWidget* colorGroup = ColorSwatch::makeGroup(this);
+    auto* colors = new QHBoxLayout(colorGroup);
+    colors->setContentsMargins(0, 0, 0, 0);
     colors->setSpacing(AdminStyle::swatchSpacing);
     for (const QString& name : ColumnType::colors()) {
-        auto* swatch =
-            new ColorSwatch(Theme::column(name), AdminStyle::columnSwatch, ColorSwatch::Ring::none, this);
+        auto* swatch = new ColorSwatch(Theme::column(name), AdminStyle::columnSwatch, ColorSwatch::Ring::none,
+                                       colorGroup);
         swatch->setObjectName(QStringLiteral("swatch-") + name);
         swatch->setAccessibleName(name + Tr::tr(" colour"));
         swatch->setToolTip(name);
@@ -64,7 +66,7 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
         m_swatches.append(swatch);
     }
     colors->addStretch(1);
-    layout->addLayout(colors);
+    layout->addWidget(colorGroup);
 
     m_types = new QComboBox(this);
     m_types->setObjectName(QStringLiteral("columnType"));

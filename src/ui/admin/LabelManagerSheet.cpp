@@ -54,13 +54,15 @@ LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
     editorRow->addWidget(m_cancel);
     layout->addLayout(editorRow);
 
-    auto* grid = new QGridLayout;
+    QWidget* colorGroup = ColorSwatch::makeGroup(this);
+    auto* grid = new QGridLayout(colorGroup);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(6);
     for (int i = 0; i < LABEL_PALETTE.size(); ++i) {
         const QString entry = LABEL_PALETTE[i];
         auto* swatch = new ColorSwatch(colorFromHex(entry).value_or(Theme::systemGray()),
-                                       AdminStyle::labelSwatch, ColorSwatch::Ring::border, this);
+                                       AdminStyle::labelSwatch, ColorSwatch::Ring::border, colorGroup);
         swatch->setObjectName(QStringLiteral("swatch-") + entry);
         swatch->setAccessibleName(Tr::tr("Colour ") + entry);
         swatch->setToolTip(entry);
@@ -74,7 +76,7 @@ LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
     }
     auto* gridRow = new QHBoxLayout;
     gridRow->addStretch(1);
-    gridRow->addLayout(grid);
+    gridRow->addWidget(colorGroup);
     gridRow->addStretch(1);
     layout->addLayout(gridRow);
 

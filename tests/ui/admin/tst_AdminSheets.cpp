@@ -281,6 +281,60 @@ private slots:
                                                  {QStringLiteral("color"), QStringLiteral("blue")}})});
     }
 
+    // Each row of colours is one choice of many: screen readers hear radio
+    // buttons, the chosen one checked, in a group named "Colour", and an
+    // arrow moves the choice with the keyboard.
+    void colourSwatchesAreHeardAsOneRadioGroup_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("column colour") << "column"
+                                       << "swatch-slate"
+                                       << "swatch-blue";
+        QTest::newRow("label colour") << "label"
+                                      << "swatch-#ef4444"
+                                      << "swatch-#f97316";
+    }
+    void colourSwatchesAreHeardAsOneRadioGroup()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, chosen);
+        QFETCH(QString, next);
+        AdminFixture f;
+        f.signIn(f.ownerId);
+        QWidget* shown = nullptr;
+        if (sheet == QLatin1String("column")) {
+            shown = new ColumnEditorSheet(*f.store, std::nullopt);
+            f.present(shown);
+        } else {
+            shown = new LabelManagerSheet(*f.store);
+            f.showPage(shown);
+        }
+        const QList<ColorSwatch*> swatches = shown->findChildren<ColorSwatch*>();
+        QVERIFY(swatches.size() > 2);
+        QAccessibleInterface* group = QAccessible::queryAccessibleInterface(swatches.first())->parent();
+        QCOMPARE(group->role(), QAccessible::Grouping);
+        QCOMPARE(group->text(QAccessible::Name), QStringLiteral("Colour"));
+        QCOMPARE(group->childCount(), swatches.size());
+        QStringList checked;
+        for (ColorSwatch* swatch : swatches) {
+            QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(swatch);
+            QCOMPARE(heard->role(), QAccessible::RadioButton);
+            QVERIFY(heard->state().checkable);
+            if (heard->state().checked)
+                checked << swatch->objectName();
+        }
+        QCOMPARE(checked, QStringList{chosen});
+
+        auto* from = shown->findChild<ColorSwatch*>(chosen);
+        from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(from, Qt::Key_Right);
+        auto* to = shown->findChild<ColorSwatch*>(next);
+        QCOMPARE(QApplication::focusWidget(), to);
+        QVERIFY(isChosen(to) && !isChosen(from));
+    }
+
     // The lock is a courtesy: a pull-request column deleted elsewhere before
     // the reload leaves the choice open, and the service's refusal shows.
     void serviceRefusesAManagedColumnWithoutAPullRequestColumn()
