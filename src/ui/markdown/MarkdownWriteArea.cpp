@@ -1,6 +1,7 @@
 #include "ui/markdown/MarkdownWriteArea.h"
 
 #include "core/files/FileImport.h"
+#include "core/platform/Tr.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownStyle.h"
 
@@ -38,6 +39,9 @@ MarkdownWriteArea::MarkdownWriteArea(QWidget* parent) : LongTextEdit(parent)
     palette.setColor(QPalette::PlaceholderText, Theme::muted(palette));
     setPalette(palette);
     setTabChangesFocus(false);
+    // Tab stays in the text here, unlike in the fields around it: a screen
+    // reader tells the way out as the text is reached.
+    setAccessibleDescription(Tr::tr("Tab inserts a tab; Ctrl+Tab moves on"));
 }
 
 bool MarkdownWriteArea::event(QEvent* event)

@@ -618,6 +618,47 @@ private slots:
                  QStringLiteral("Preview of Comment"));
     }
 
+    // Tab types a tab in every editor, Ctrl+Tab and Ctrl+Shift+Tab leave it,
+    // and a screen reader is told so as the text is reached.
+    void tabKeysAreTold_data()
+    {
+        QTest::addColumn<QString>("textName");
+        QTest::addColumn<bool>("inSheet");
+        QTest::newRow("description") << QString() << false;
+        QTest::newRow("comment") << QStringLiteral("Comment") << false;
+        QTest::newRow("expand sheet") << QString() << true;
+    }
+    void tabKeysAreTold()
+    {
+        QFETCH(QString, textName);
+        QFETCH(bool, inSheet);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* before = new QLineEdit(&window);
+        layout->addWidget(before);
+        MarkdownEditor::Options options;
+        options.textName = textName;
+        options.inSheet = inSheet;
+        auto* editor = new MarkdownEditor(options, &window, *m_api);
+        layout->addWidget(editor);
+        auto* after = new QLineEdit(&window);
+        layout->addWidget(after);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QPlainTextEdit* area = writeArea(*editor);
+        QCOMPARE(QAccessible::queryAccessibleInterface(area)->text(QAccessible::Description),
+                 QStringLiteral("Tab inserts a tab; Ctrl+Tab moves on"));
+        area->setFocus();
+        QTest::keyClick(area, Qt::Key_Tab);
+        QCOMPARE(editor->text(), QStringLiteral("\t"));
+        QTest::keyClick(area, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), after);
+        area->setFocus();
+        QTest::keyClick(area, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QApplication::focusWidget() != area);
+        QCOMPARE(editor->text(), QStringLiteral("\t"));
+    }
+
     void placeholderAndPreview()
     {
         MarkdownEditor::Options options;
