@@ -20,6 +20,31 @@ QString boardPath(const QString& boardId, const char* rest)
     return QStringLiteral("/api/brevant/boards/") + APIClient::segment(boardId) + QLatin1String(rest);
 }
 
+// A reload brings every task as a new record, each with its texts in a block
+// of its own. The unchanged ones take the record the store holds already:
+// the screens' card caches and lists keep copies of those, and would
+// otherwise hold the board's previous records alive beside the new ones (a
+// second board in memory after a teammate's change). Tasks are matched by
+// place, and by id where the order changed.
+void keepUnchangedRecords(QList<Task>& fresh, const QList<Task>& held)
+{
+    QHash<QStringView, qsizetype> heldAt;
+    for (qsizetype i = 0; i < fresh.size(); ++i) {
+        Task& task = fresh[i];
+        qsizetype at = i;
+        if (at >= held.size() || held[at].id != task.id) {
+            if (heldAt.isEmpty()) {
+                heldAt.reserve(held.size());
+                for (qsizetype j = 0; j < held.size(); ++j)
+                    heldAt.insert(held[j].id, j);
+            }
+            at = heldAt.value(task.id, -1);
+        }
+        if (at >= 0 && held[at] == task)
+            task = held[at];
+    }
+}
+
 } // namespace
 
 BoardStore::BoardStore(QString boardId, APIClient& api, QObject* parent)
@@ -88,6 +113,7 @@ void BoardStore::setTasks(QList<Task> tasks)
 {
     if (m_tasks == tasks)
         return;
+    keepUnchangedRecords(tasks, m_tasks);
     m_tasks = std::move(tasks);
     emit tasksChanged();
 }

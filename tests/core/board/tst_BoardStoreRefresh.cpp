@@ -176,6 +176,36 @@ private slots:
         QVERIFY(f->store->tasks(QStringLiteral("nope")).isEmpty());
     }
 
+    // After a teammate's change the reply brings every task anew; the tasks
+    // that did not change stay the records the store held (their texts are
+    // not held twice by whoever kept a copy), wherever they moved in the list.
+    void reloadKeepsTheRecordsOfUnchangedTasks()
+    {
+        const auto bootstrap = [](const QByteArray& tasks) {
+            return ScriptedReply::json(R"({"columns":[)" + columnJson(QStringLiteral("c"), 0) +
+                                       R"(],"tasks":[)" + tasks + R"(],"labels":[]})");
+        };
+        const QByteArray one = R"({"id":"t1","title":"one","columnId":"c","labels":["x"]})";
+        const QByteArray three = R"({"id":"t3","title":"three","columnId":"c","description":"d"})";
+        f->server.route("GET", f->bootstrapPath(),
+                        bootstrap(one + R"(,{"id":"t2","title":"two","columnId":"c"},)" + three));
+        f->load();
+        const QList<Task> before = f->store->tasks();
+        QCOMPARE(before.size(), 3);
+        f->server.route(
+            "GET", f->bootstrapPath(),
+            bootstrap(three + "," + one + R"(,{"id":"t2","title":"two, renamed","columnId":"c"})"));
+        f->load();
+        const QList<Task> after = f->store->tasks();
+        QCOMPARE(ids(after), (QStringList{QStringLiteral("t3"), QStringLiteral("t1"), QStringLiteral("t2")}));
+        QCOMPARE(after[0], before[2]);
+        QCOMPARE(after[0].title.constData(), before[2].title.constData());
+        QCOMPARE(after[0].description->constData(), before[2].description->constData());
+        QCOMPARE(after[1].title.constData(), before[0].title.constData());
+        QCOMPARE(after[1].labels->constData(), before[0].labels->constData());
+        QCOMPARE(after[2].title, QStringLiteral("two, renamed"));
+    }
+
     void reloadDuringPendingWriteChangesNothing()
     {
         const QString todo = f->fake.addColumn(f->boardId, QStringLiteral("To Do"));
