@@ -21,14 +21,19 @@
 //   ("CPU" is the GUI thread's time, which also serves the in-process
 //   service in both);
 // - resident memory of the app's main window with the 2,000 and the
-//   10,000-task board open beside the same window with no board open, each in a fresh process,
-//   printed after the table.
+//   10,000-task board open (its idle layout finished) beside the same window
+//   with no board open, each in a fresh process with the allocator set up as
+//   the app's main does and the service in a process of its own, printed
+//   after the table.
 
 #include "BenchService.h"
+#include "ForkedService.h"
 #include "GuiStretch.h"
+#include "SignedInApp.h"
 #include "StandInMakers.h"
 #include "app/InstallScreens.h"
 #include "core/board/BoardStore.h"
+#include "core/platform/AllocatorSetup.h"
 #include "ui/board/BoardView.h"
 #include "ui/board/BoardZoomControl.h"
 #include "ui/kit/TextField.h"
@@ -40,9 +45,11 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -349,31 +356,77 @@ qint64 residentKilobytes()
     return -1;
 }
 
-// The app's own window, with every part installed as at start-up; with
-// `tasks`, the board of that many tasks selected and loaded.
-int measureResident(std::optional<int> tasks)
+// The service for the memory measure, in a process of its own as another
+// machine would be: the replies it builds and the boards it holds are not
+// the app's memory. Returns the signed-in token and the boards by task count.
+QByteArray seedResidentBoards(TestServer& server)
 {
-    ScreenMakers makers;
-    installScreens(makers);
-    Service& s = service();
-    MainWindow window(*s.app, makers, [&makers](AppState& state, QWidget* parent) {
-        return new ContentView(state, makers, parent);
-    });
-    window.resize(1400, 900);
-    window.show();
-    s.app->setSelectedBoardID(tasks ? std::optional(s.boards.value(*tasks)) : std::nullopt);
-    settleAndPaint(window);
-    if (tasks) {
-        waitUntil([&s] { return s.app->activeStore() && s.app->activeStore()->lastSyncedAt().has_value(); });
-        settleAndPaint(window);
-    }
-    // Let the store's worker threads and the first paints settle.
+    auto* fake = new FakeService; // as long as the service's process
+    fake->install(server);
+    const auto user = fake->addSignedInUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
+    QByteArray words = user.token.toUtf8();
+    for (const int tasks : {2000, 10000})
+        words += ' ' + QByteArray::number(tasks) + '=' +
+                 fake->seedLargeBoard(user.userId, tasks, columnCount).toUtf8();
+    return words;
+}
+
+// Runs the event loop until the GUI thread has been quiet for half a second:
+// the columns' idle layout has measured every card, as a user who opened the
+// board a moment ago finds it. The loop sleeps while it waits.
+void waitUntilQuiet()
+{
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    std::printf("%lld\n", static_cast<long long>(residentKilobytes()));
-    return 0;
+    for (;;) {
+        const qint64 before = bench::threadNanoseconds();
+        QEventLoop loop;
+        QTimer::singleShot(500, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (bench::threadNanoseconds() - before < 10'000'000 || clock.elapsed() > 120'000)
+            return;
+    }
+}
+
+// The app's own window, with every part installed as at start-up and the
+// allocator set up as the app's main does; with `tasks`, the board of that
+// many tasks selected and loaded.
+int measureResident(int& argc, char** argv, std::optional<int> tasks)
+{
+    const bench::ForkedService forked(seedResidentBoards);
+    const QList<QByteArray> words = forked.words().split(' ');
+    QHash<int, QString> boards;
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QList<QByteArray> pair = words[i].split('=');
+        boards.insert(pair.value(0).toInt(), QString::fromUtf8(pair.value(1)));
+    }
+    AllocatorSetup::atStartup();
+    bench::ScreenBenchApp app(argc, argv);
+    int status = 0;
+    {
+        bench::SignedInApp signedIn(forked.url(), QString::fromUtf8(words.value(0)));
+        AppState& state = *signedIn.app;
+        ScreenMakers makers;
+        installScreens(makers);
+        MainWindow window(state, makers, [&makers](AppState& s, QWidget* parent) {
+            return new ContentView(s, makers, parent);
+        });
+        window.resize(1400, 900);
+        window.show();
+        state.setSelectedBoardID(tasks ? std::optional(boards.value(*tasks)) : std::nullopt);
+        settleAndPaint(window);
+        if (tasks) {
+            waitUntil(
+                [&state] { return state.activeStore() && state.activeStore()->lastSyncedAt().has_value(); });
+            settleAndPaint(window);
+        }
+        waitUntilQuiet();
+        const qint64 kilobytes = residentKilobytes();
+        std::printf("%lld\n", static_cast<long long>(kilobytes));
+        std::fflush(stdout);
+        status = kilobytes > 0 ? 0 : 1;
+    }
+    return status;
 }
 
 void printResident(const QString& program)
@@ -409,14 +462,12 @@ BENCHMARK(scrollColumnPage)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    bench::ScreenBenchApp app(argc, argv);
     for (int i = 1; i < argc; ++i)
         if (const QByteArray arg(argv[i]); arg.startsWith("--resident=")) {
             const QByteArray which = arg.mid(11);
-            const int status = measureResident(which == "none" ? std::nullopt : std::optional(which.toInt()));
-            theService.reset();
-            return status;
+            return measureResident(argc, argv, which == "none" ? std::nullopt : std::optional(which.toInt()));
         }
+    bench::ScreenBenchApp app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
