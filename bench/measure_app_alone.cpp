@@ -8,7 +8,8 @@
 //   requests sent, and every timer that fired, by the object it fired on.
 // Only the loops' own requests should tell the two idle phases apart.
 // With --use, a minute of use comes first instead (search typing, zoom,
-// eight reloads, a preview, a full task view), with the memory before and
+// eight reloads, four task titles edited, each with its reload, a preview, a
+// full task view), with the memory before and
 // after it and the time each step took: bench/compare-allocators.sh runs it
 // once per allocator. With --plain-glibc the allocator is set up as the app
 // did before it gave memory back (two arenas, glibc's own thresholds, no
@@ -37,6 +38,7 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMap>
@@ -223,16 +225,29 @@ void use(AppState& state, ZelvaneApp& app)
         reloads.append(timed([&] { QCoro::waitFor(state.activeStore()->refresh()); }).wall);
         runFor(1000);
     }
+    // A few changes, each followed by the reload that brings the board anew
+    // (as a teammate's change would): the tasks that did not change come in
+    // as new records too.
+    QList<double> edits;
+    for (int i = 0; i < 4; ++i) {
+        const QList<Task> now = state.activeStore()->tasks();
+        const Task& task = now.value((i + 1) * now.size() / 5);
+        QJsonObject fields;
+        fields.insert(QStringLiteral("title"), QString(task.title + QStringLiteral(" (edited)")));
+        edits.append(timed([&] { QCoro::waitFor(state.activeStore()->updateTask(task.id, fields)); }).wall);
+        runFor(1000);
+    }
     const QList<Task> tasks = state.activeStore()->tasks();
     const Step preview = timed([&] { board->selectTask(tasks.value(tasks.size() / 2)); }, 1500);
     const Step full = timed([&] { board->openFullTask(tasks.value(tasks.size() / 3)); }, 3000);
     state.navigator().setFullTask(std::nullopt);
     board->closeSidePanel();
     runFor(3000);
-    std::printf("Use: keystroke CPU %.1f ms (median of %lld), zoom step CPU %.1f ms, reload %.0f ms "
-                "(median of 8), preview %.0f ms, full task view %.0f ms\n",
-                median(keys), static_cast<long long>(keys.size()), median(zooms), median(reloads),
-                preview.wall, full.wall);
+    std::printf(
+        "Use: keystroke CPU %.1f ms (median of %lld), zoom step CPU %.1f ms, reload %.0f ms "
+        "(median of 8), preview %.0f ms, full task view %.0f ms, edit and reload %.0f ms (median of 4)\n",
+        median(keys), static_cast<long long>(keys.size()), median(zooms), median(reloads), preview.wall,
+        full.wall, median(edits));
 }
 
 struct Phase {
