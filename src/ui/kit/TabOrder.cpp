@@ -27,14 +27,20 @@ int tabOrderLayoutIndex(QLayout* layout, const QWidget* widget, int& counter)
     return -1;
 }
 
-// Where `widget` stands in reading order under `root`: one number per level.
+const char* const afterContentProperty = "zelvaneTabAfterContent";
+
+// Where `widget` stands in reading order under `root`: first whether it comes
+// after the content (its rank, 0 for the content), then one number per level.
 // Levels below a compound control are left out, so its own order holds.
 QList<int> tabOrderKey(QWidget* root, QWidget* widget, const TabOrderOpensUp& opensUp)
 {
     QList<QWidget*> chain;
-    for (QWidget* w = widget; w && w != root; w = w->parentWidget())
+    int rank = 0;
+    for (QWidget* w = widget; w && w != root; w = w->parentWidget()) {
         chain.prepend(w);
-    QList<int> key;
+        rank = qMax(rank, w->property(afterContentProperty).toInt());
+    }
+    QList<int> key{rank};
     QWidget* parent = root;
     for (QWidget* w : chain) {
         if (opensUp && !opensUp(parent))
@@ -52,7 +58,50 @@ QList<int> tabOrderKey(QWidget* root, QWidget* widget, const TabOrderOpensUp& op
     return key;
 }
 
+// A widget that hands its focus to a child of its own (a field's surface)
+// must stand before that child in the chain: standing after it, it would
+// take Tab from any stop between them back into the child, round and round.
+// Moving stops can leave it there. Qt moves such a widget only as its
+// child, so it is moved with its hand-over undone for the while.
+void keepHandOversBeforeTheirChildren(QWidget* root)
+{
+    QWidget* window = root->window();
+    const QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    for (QWidget* owner : widgets) {
+        QWidget* proxy = owner->focusProxy();
+        if (!proxy || !owner->isAncestorOf(proxy))
+            continue;
+        bool behind = false;
+        for (QWidget* w = proxy->nextInFocusChain(); w && w != window && w != proxy;
+             w = w->nextInFocusChain())
+            if (w == owner) {
+                behind = true;
+                break;
+            }
+        if (!behind)
+            continue;
+        QWidget* before = nullptr;
+        for (QWidget* w = proxy->previousInFocusChain(); w && w != window && !before;
+             w = w->previousInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !owner->isAncestorOf(w))
+                before = w;
+        if (!before)
+            continue;
+        const Qt::FocusPolicy policy = owner->focusPolicy();
+        owner->setFocusProxy(nullptr);
+        owner->setFocusPolicy(Qt::TabFocus);
+        QWidget::setTabOrder(before, owner);
+        owner->setFocusPolicy(policy);
+        owner->setFocusProxy(proxy);
+    }
+}
+
 } // namespace
+
+void setTabAfterContent(QWidget* control, int rank)
+{
+    control->setProperty(afterContentProperty, rank);
+}
 
 void orderTabStopsInReadingOrder(QWidget* root, const TabOrderOpensUp& opensUp)
 {
@@ -92,6 +141,7 @@ void orderTabStopsInReadingOrder(QWidget* root, const TabOrderOpensUp& opensUp)
         if (nextStop(keyed[i - 1].second) != keyed[i].second)
             QWidget::setTabOrder(keyed[i - 1].second, keyed[i].second);
     }
+    keepHandOversBeforeTheirChildren(root);
 }
 
 void orderTabStopsByRow(QWidget* list, const std::function<qsizetype(const QWidget*)>& rowOf)

@@ -19,6 +19,12 @@ using TabOrderOpensUp = std::function<bool(const QWidget*)>;
 // Stops already in order stay where they are. Call it after each rebuild.
 void orderTabStopsInReadingOrder(QWidget* root, const TabOrderOpensUp& opensUp = {});
 
+// A panel's own buttons drawn above its form (its commit, Cancel, Close):
+// the ordering above puts them after everything else under its root, as
+// if they stood at the form's foot, so Tab goes from the title into the
+// fields. Of several, a lower `rank` comes first. Mark them before ordering.
+void setTabAfterContent(QWidget* control, int rank = 1);
+
 // Chains the Tab stops inside `list` in the order of the rows holding them
 // (`rowOf` gives a stop's row; -1 leaves it out), right after the last stop
 // before `list`; stops inside one row keep the order the chain gives them.

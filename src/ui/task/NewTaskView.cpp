@@ -19,6 +19,7 @@
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/SeeThroughField.h"
 #include "ui/kit/Spinner.h"
+#include "ui/kit/TabOrder.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/task/ChecklistEditorView.h"
@@ -339,6 +340,12 @@ QWidget* NewTaskView::buildHeader()
         layout::Row{layout::Spacing{TaskStyle::buttonSpacing}, m_addButton, cancel, layout::Stretch{}},
     }
         .attachTo(header);
+
+    // The title leads into the form: the buttons beside and below it come
+    // after the fields, the commit first and Close last.
+    setTabAfterContent(m_addButton);
+    setTabAfterContent(cancel);
+    setTabAfterContent(closeButton, 2);
 
     connect(m_titleField, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_title = text;

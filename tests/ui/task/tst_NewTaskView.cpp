@@ -628,12 +628,13 @@ void TestNewTaskView::returnIsAddTaskFromAnyControl()
 }
 
 // A control that takes the keyboard is brought into the form's view, also
-// when the focus comes from outside the form (Shift+Tab from the title wraps
-// to the form's last control) or is set by the panel.
+// when the focus comes from outside the form (Shift+Tab from the panel's
+// buttons, which follow the form, goes back to its last control) or is set
+// by the panel.
 void TestNewTaskView::focusedControlIsBroughtIntoView_data()
 {
     QTest::addColumn<bool>("backtab");
-    QTest::newRow("Shift+Tab from the title") << true;
+    QTest::newRow("Shift+Tab from Cancel") << true;
     QTest::newRow("focus set on the last chip") << false;
 }
 
@@ -649,8 +650,10 @@ void TestNewTaskView::focusedControlIsBroughtIntoView()
     QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
     scroll->verticalScrollBar()->setValue(0);
     if (backtab) {
-        panel.title()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(panel.title(), Qt::Key_Backtab, Qt::ShiftModifier);
+        // (Add Task is not offered without a title.)
+        auto* cancel = child<QWidget>(panel.view.get(), QStringLiteral("cancelButton"));
+        cancel->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(cancel, Qt::Key_Backtab, Qt::ShiftModifier);
     } else {
         panel.chips("labelChips")->setFocus(Qt::OtherFocusReason);
     }

@@ -79,15 +79,17 @@ void TestWalkTaskPanels::newTaskPanel()
     auto* title = child<QLineEdit>(&view, QStringLiteral("titleField"));
     title->setText(QStringLiteral("Draft the announcement")); // so that Add Task is offered
     const QList<TabStop> stops = walk(&view, QSize(420, 800), title);
+    // From the title into the form; the panel's buttons, drawn beside and
+    // below the title, after the form: the commit first, Close last.
     const QStringList expected = {
-        QStringLiteral("Task title"), QStringLiteral("Close"), QStringLiteral("Add Task"),
-        QStringLiteral("Cancel"), QStringLiteral("Bold"), QStringLiteral("Write"),
+        QStringLiteral("Task title"), QStringLiteral("Bold"), QStringLiteral("Write"),
         QStringLiteral("Expand editor"), QStringLiteral("Overview"), QStringLiteral("Add an item"),
         QStringLiteral("Start date"), QStringLiteral("End date"), QStringLiteral("Add Files…"),
         QStringLiteral("Column"), QStringLiteral("Lock task"),
         // The member and label chips: one stop each, heard by the chip the
         // keyboard is on.
-        QStringLiteral("Ada"), QStringLiteral("Bug"), QStringLiteral("Pull or merge request URL")};
+        QStringLiteral("Ada"), QStringLiteral("Bug"), QStringLiteral("Pull or merge request URL"),
+        QStringLiteral("Add Task"), QStringLiteral("Cancel"), QStringLiteral("Close")};
     CHECK_WALK(&view, stops, expected);
 }
 
