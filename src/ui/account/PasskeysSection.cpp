@@ -11,6 +11,7 @@
 #include "ui/account/AccountStyle.h"
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/LayoutBuilder.h"
+#include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/MessageBoxes.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
@@ -54,6 +55,17 @@ QString pinPromptText(bool wrong, int retriesLeft)
         return Tr::tr("That PIN is not right (") + left +
                Tr::tr(" tries left). Enter the security key's PIN again.");
     return Tr::tr("That PIN is not right. Enter the security key's PIN again.");
+}
+
+QString touchText()
+{
+    return Tr::tr("Touch your security key to finish.");
+}
+
+QString noKeyText()
+{
+    return Tr::tr("No security key found. Plug one in and press Add Passkey "
+                  "again, or add a passkey in the website's security settings.");
 }
 
 // What happened and what to do, for a key that ended the registration.
@@ -168,9 +180,7 @@ QWidget* PasskeysSection::buildTouch()
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("touchKey"));
     auto* spinner = new Spinner(Spinner::Size::small, box);
-    auto* prompt = Text(Tr::tr("Touch your security key to finish."), &Theme::muted)
-                       .style(Theme::TextStyle::callout)
-                       .make(box);
+    auto* prompt = Text(touchText(), &Theme::muted).style(Theme::TextStyle::callout).make(box);
     auto* cancel = new Button(Tr::tr("Cancel"), box);
     cancel->setObjectName(QStringLiteral("cancelKey"));
     cancel->setControlSize(ControlSize::small);
@@ -224,12 +234,7 @@ QWidget* PasskeysSection::buildNoKey()
 {
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("noKey"));
-    auto* note = Text(Tr::tr("No security key found. Plug one in and press Add Passkey "
-                             "again, or add a passkey in the website's security settings."),
-                      &Theme::muted)
-                     .style(Theme::TextStyle::callout)
-                     .wrap()
-                     .make(box);
+    auto* note = Text(noKeyText(), &Theme::muted).style(Theme::TextStyle::callout).wrap().make(box);
     auto* website = new Button(Tr::tr("Open Security Settings"), box);
     website->setObjectName(QStringLiteral("openWebsite"));
     connect(website, &QAbstractButton::clicked, this,
@@ -259,6 +264,9 @@ void PasskeysSection::showMessage(const QString& text, bool failed)
     m_message->setText(text);
     m_message->setRole(failed ? &Theme::destructive : &Theme::success);
     m_message->setVisible(!text.isEmpty());
+    // The outcome of the key's ceremony, heard where the keyboard still is.
+    if (!text.isEmpty() && m_message->isVisible())
+        announce(m_message, text);
 }
 
 void PasskeysSection::showListError(const QString& text)
@@ -279,6 +287,8 @@ void PasskeysSection::setWorking(bool working)
 void PasskeysSection::showNoKey(bool shown)
 {
     m_noKey->setVisible(shown);
+    if (shown)
+        announce(m_noKey, noKeyText());
 }
 
 void PasskeysSection::rebuildRows()
@@ -390,6 +400,7 @@ void PasskeysSection::createAndVerify(std::optional<QByteArray> pin)
         return;
     m_pinRow->hide();
     m_touch->show();
+    announce(m_touch, touchText());
     m_requests.start(runKey(*m_pending, std::move(pin)), [this](const std::exception_ptr& error) {
         m_pending.reset();
         setWorking(false);
@@ -473,6 +484,9 @@ void PasskeysSection::askForPin(bool wrong, int retriesLeft)
 {
     m_touch->hide();
     m_pinPrompt->setText(pinPromptText(wrong, retriesLeft));
+    // The field takes the keyboard: what it asks for (a wrong PIN, the tries
+    // left) is read with it.
+    m_pin->setAccessibleDescription(m_pinPrompt->text());
     const bool warning = wrong || (retriesLeft >= 0 && retriesLeft <= 3);
     m_pinPrompt->setRole(warning ? &Theme::destructive : &Theme::ink);
     m_pinRow->show();

@@ -2,6 +2,7 @@
 
 #include "ui/kit/KitStyle.h"
 #include "ui/kit/LayoutBuilder.h"
+#include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/Symbol.h"
 #include "ui/kit/Theme.h"
 
@@ -41,8 +42,14 @@ QWidget* ErrorLine::row()
 void ErrorLine::setError(const std::optional<QString>& error)
 {
     const QString text = error.value_or(QString());
+    const bool news = !text.isEmpty() && (text != this->text() || !row()->isVisible());
     setText(text);
     row()->setVisible(!text.isEmpty());
+    // An error comes after what the user did, away from where the keyboard
+    // is: a reader hears it as it appears. One set while the screen is
+    // still being built is read with the screen.
+    if (news && isVisible())
+        announce(this, text);
 }
 
 } // namespace zelvane

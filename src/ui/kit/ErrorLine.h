@@ -9,7 +9,8 @@
 namespace zelvane {
 
 // Where a screen says what went wrong: plain text, wrapped and selectable (to
-// copy it into a report), hidden while there is no error. Callout text in the
+// copy it into a report), hidden while there is no error, and told to
+// screen readers as it appears. Callout text in the
 // destructive colour unless the screen asks for a smaller style, or for the
 // muted colour where a failure only means a list could not be offered.
 class ErrorLine : public ThemedLabel {

@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "AnnouncementLog.h"
 #include "Confirmations.h"
 #include "ErrorLineCheck.h"
 #include "LogCapture.h"
@@ -157,24 +158,31 @@ private slots:
     {
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("heard"); // the last thing told to a screen reader
+        const QString touch = QStringLiteral("Touch your security key to finish.");
         QTest::newRow("cancelled while waiting") << "cancel"
-                                                 << "";
+                                                 << "" << touch;
         QTest::newRow("no key") << "absent"
-                                << "";
+                                << ""
+                                << "No security key found. Plug one in and press Add Passkey again, or "
+                                   "add a passkey in the website's security settings.";
         QTest::newRow("key error") << "fail"
+                                   << "The security key couldn't create the passkey (42)."
                                    << "The security key couldn't create the passkey (42).";
         QTest::newRow("bad challenge") << "challenge"
+                                       << "Unexpected response: Bad passkey challenge"
                                        << "Unexpected response: Bad passkey challenge";
-        QTest::newRow("foreign relying party")
-            << "rp"
-            << "Unexpected response: The passkey options name a relying party "
-               "that is not this service";
+        const QString foreign = QStringLiteral("Unexpected response: The passkey options name a relying "
+                                               "party that is not this service");
+        QTest::newRow("foreign relying party") << "rp" << foreign << foreign;
     }
     void keyOutcomes()
     {
         QFETCH(QString, outcome);
         QFETCH(QString, message);
+        QFETCH(QString, heard);
         PasskeyFixture f;
+        AnnouncementLog log;
         if (outcome == QLatin1String("cancel"))
             f.key->waitForCancel = true;
         if (outcome == QLatin1String("absent"))
@@ -202,6 +210,7 @@ private slots:
         }
         QTRY_VERIFY(f.child("addPasskey")->isEnabled());
         QTRY_COMPARE(f.message(), message);
+        QCOMPARE(log.announced().value(log.announced().size() - 1), heard);
         QVERIFY(f.sent(verifyPath).isEmpty());
         QCOMPARE(f.child("noKey")->isVisible(), outcome == QLatin1String("absent"));
         if (outcome == QLatin1String("absent")) {

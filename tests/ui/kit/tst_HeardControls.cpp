@@ -8,6 +8,8 @@
 #include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/AppStyle.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/ErrorLine.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Menu.h"
 #include "ui/kit/MenuCurrentItem.h"
 #include "ui/kit/TextField.h"
@@ -238,6 +240,36 @@ private slots:
         announceAfterTyping(inner, QStringLiteral("1 of 9 tasks"));
         QVERIFY(log.announced().isEmpty());
         QTRY_COMPARE(log.announced(), QStringList{QStringLiteral("1 of 9 tasks")});
+    }
+
+    // An error line is heard as its error appears, once per error; one set
+    // while its screen is being built is read with the screen, not told.
+    void errorLinesAreHeardAsTheyAppear_data()
+    {
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("plain") << false;
+        QTest::newRow("with its mark") << true;
+    }
+    void errorLinesAreHeardAsTheyAppear()
+    {
+        QFETCH(bool, marked);
+        QWidget window;
+        ErrorLine* line =
+            marked ? ErrorLine::marked(QStringLiteral("errorRow"), &window) : new ErrorLine(&window);
+        line->setError(QStringLiteral("Built with the screen"));
+        layout::Column{line->row()}.attachTo(&window);
+        AnnouncementLog log;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(log.announced().isEmpty());
+
+        line->setError(QStringLiteral("Could not save"));
+        line->setError(QStringLiteral("Could not save")); // the same again: already heard
+        line->setError(std::nullopt);
+        line->setError(QStringLiteral("Could not save")); // gone and back: new again
+        QCOMPARE(log.announced(),
+                 (QStringList{QStringLiteral("Could not save"), QStringLiteral("Could not save")}));
+        QVERIFY(line->row()->isVisible());
     }
 
     // What is told as a dialog of ours answers (a file saved from the save
