@@ -14,8 +14,10 @@
 #include "ui/board/ColumnCardList.h"
 #include "ui/workspace/FullTaskView.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -231,6 +233,59 @@ private slots:
         const qsizetype caret =
             qMin(first(QStringLiteral("text-caret-moved")), first(QStringLiteral("text-selection-changed")));
         QVERIFY2(focused < after.size() && focused < caret, qPrintable(after.join(u'\n')));
+    }
+
+    // A drop-down's list opened from the keys is heard with its current
+    // entry, not only as "list with 4 items": every drop-down of a screen.
+    void openedDropDownTellsItsEntry_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("edit panel") << QStringLiteral("editTask");
+        QTest::newRow("new task") << QStringLiteral("newTask");
+    }
+    void openedDropDownTellsItsEntry()
+    {
+        QFETCH(QString, screen);
+        WholeAppFixture w;
+        w.showBoard();
+        const QString shown = open(w, screen);
+        QTRY_VERIFY_WITH_TIMEOUT(w.find(shown) && w.find(shown)->isVisible(), 10000);
+        sendMarker(*w.f.api);
+        drainEvents();
+        QList<QComboBox*> boxes;
+        for (QComboBox* box : w.find(shown)->findChildren<QComboBox*>())
+            if (box->isVisible())
+                boxes << box;
+        QWidget* title = w.find(shown)->findChild<QWidget*>(QStringLiteral("titleField"));
+        QVERIFY(!boxes.isEmpty() && title);
+
+        Listener listener;
+        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(boxes.first(), title), 20000);
+        for (QComboBox* box : boxes) {
+            const qsizetype start = listener.heard().size();
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+            QTRY_VERIFY(box->view()->isVisible());
+            // The last focus heard is the entry: Qt tells the entry first
+            // and the list after it, and a reader speaks the last.
+            const QString entry = QStringLiteral("list item '") + box->currentText() + u'\'';
+            const auto lastFocus = [&] {
+                const QStringList focus =
+                    listener.heard().mid(start).filter(QLatin1String("state-changed:focused"));
+                return focus.isEmpty() ? QString() : focus.last();
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(!listener.heard()
+                                          .mid(start)
+                                          .filter(QLatin1String("state-changed:focused"))
+                                          .filter(QLatin1String(" list '"))
+                                          .isEmpty(),
+                                     10000);
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                lastFocus().contains(entry),
+                qPrintable(box->accessibleName() + u'\n' + listener.heard().mid(start).join(u'\n')), 10000);
+            box->hidePopup();
+            drainEvents();
+        }
     }
 
     // A menu the keys open on no entry (a merged card's: nothing moves it,

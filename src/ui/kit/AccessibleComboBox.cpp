@@ -4,8 +4,11 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 namespace zelvane {
 
@@ -89,7 +92,36 @@ QAccessibleInterface* namedComboBoxFactory(const QString&, QObject* object)
     return new AccessibleComboBox(box);
 }
 
+// Tells the current entry once the list has the focus, after Qt has told
+// the list itself, which a reader would otherwise speak last.
+class CurrentEntryHeard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn || !QAccessible::isActive())
+            return false;
+        QTimer::singleShot(0, watched, [list = QPointer(static_cast<QAbstractItemView*>(watched))] {
+            if (!list || !list->hasFocus() || !list->currentIndex().isValid())
+                return;
+            QAccessibleEvent focus(list.data(), QAccessible::Focus);
+            focus.setChild(list->currentIndex().row());
+            QAccessible::updateAccessibility(&focus);
+        });
+        return false;
+    }
+};
+
 } // namespace
+
+void hearCurrentEntryWhenListOpens(QAbstractItemView* list)
+{
+    static CurrentEntryHeard* const filter = new CurrentEntryHeard(qApp);
+    list->removeEventFilter(filter);
+    list->installEventFilter(filter);
+}
 
 void nameComboBox(QComboBox* box, const QString& name)
 {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QAbstractItemView;
 class QComboBox;
 
 namespace zelvane {
@@ -13,5 +14,12 @@ namespace zelvane {
 // keeps Qt's behaviour otherwise: its list as its child, and the press and
 // show-menu actions.
 void nameComboBox(QComboBox* box, const QString& name);
+
+// The list of a drop-down, opened (Alt+Down, F4, a click): its current entry
+// is heard as the list takes the keyboard, not only "list with 4 items". Qt
+// tells a list's current entry only when it changes while the list has the
+// focus, and it sets the entry before the list is on show. AppStyle calls it
+// for the list of every drop-down.
+void hearCurrentEntryWhenListOpens(QAbstractItemView* list);
 
 } // namespace zelvane

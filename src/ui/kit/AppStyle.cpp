@@ -1,11 +1,13 @@
 #include "ui/kit/AppStyle.h"
 
+#include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/DeferredStyleIcon.h"
 #include "ui/kit/FocusHeardFirst.h"
 #include "ui/kit/MnemonicCues.h"
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -236,6 +238,9 @@ public:
     void polish(QWidget* widget) override
     {
         QProxyStyle::polish(widget);
+        if (auto* list = qobject_cast<QAbstractItemView*>(widget);
+            list && list->parentWidget() && list->parentWidget()->inherits("QComboBoxPrivateContainer"))
+            hearCurrentEntryWhenListOpens(list);
         if (isToolTip(widget))
             applyToolTipPalette(widget);
         if (isTextField(widget)) {
