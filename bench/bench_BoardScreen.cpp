@@ -9,7 +9,8 @@
 //   apart from the client's (the rest, "clientMs"), and the client's part
 //   from the board's reply in hand to the settled paint ("replyToPaintMs");
 // - a search keystroke: from the search field's text change to the end of
-//   the repaint, once the opened board's idle layout has finished;
+//   the repaint, once the opened board's idle layout has finished (every
+//   column's list says it is no longer laying out);
 // - a zoom step: from the zoom button's click to the end of the repaint
 //   (what is in view laid out; the rest follows while idle);
 // - scrolling: one page down a column of 2,000 cards (a board of one
@@ -51,9 +52,9 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 using namespace zelvane;
@@ -106,21 +107,18 @@ Service& service()
 using bench::settleAndPaint;
 using bench::waitUntil;
 
-// The event loop left to run for a while with no input: the cards out of
-// view get laid out, as they would before a user's next keystroke.
-void letIdleLayoutFinish()
+// The event loop left to run with no input until every column's cards out
+// of view are laid out, as they would be before a user's next keystroke:
+// however large the board, the measures that follow hold none of it.
+void letIdleLayoutFinish(QWidget& window)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 1500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-qint64 threadCpuNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    const QList<QAbstractScrollArea*> lists =
+        window.findChildren<QAbstractScrollArea*>(QStringLiteral("columnCards"));
+    waitUntil([&lists] {
+        return std::none_of(lists.cbegin(), lists.cend(), [](const QAbstractScrollArea* list) {
+            return list->property("layingOut").toBool();
+        });
+    });
 }
 
 // A window with the board screen of the board of `tasks` tasks, loaded and
@@ -256,7 +254,7 @@ void searchKeystroke(benchmark::State& state)
 {
     OpenScreen screen(int(state.range(0)));
     auto* search = screen.window->findChild<TextField*>(QStringLiteral("boardSearch"));
-    letIdleLayoutFinish();
+    letIdleLayoutFinish(*screen.window);
     // Typing one more letter and taking it back: "fi" matches many tasks,
     // "fix" fewer.
     int i = 0;
@@ -271,7 +269,7 @@ void zoomStep(benchmark::State& state)
     OpenScreen screen(int(state.range(0)));
     auto* in = screen.window->findChild<QAbstractButton*>(QStringLiteral("zoomInButton"));
     auto* out = screen.window->findChild<QAbstractButton*>(QStringLiteral("zoomOutButton"));
-    letIdleLayoutFinish();
+    letIdleLayoutFinish(*screen.window);
     int i = 0;
     for (auto _ : state) {
         (++i % 2 ? in : out)->click();
@@ -287,7 +285,7 @@ void scrollColumnPage(benchmark::State& state)
     const int tasks = int(state.range(0));
     OpenScreen screen(service().boardWithId(service().oneColumnBoard(tasks)));
     auto* cards = screen.window->findChild<QAbstractScrollArea*>(QStringLiteral("columnCards"));
-    letIdleLayoutFinish();
+    letIdleLayoutFinish(*screen.window);
     QScrollBar* bar = cards->verticalScrollBar();
     if (bar->maximum() <= 0)
         qFatal("the column does not scroll");
@@ -313,20 +311,8 @@ void unchangedReloadWithScreen(benchmark::State& state)
     // beyond its first load.
     awaitTask(screen.view->store().refresh());
     // The opened screen lays out its cards out of view while idle, which
-    // would otherwise be counted in the first reloads: the event loop runs
-    // until a tenth of a second passes with little work on this thread (ten
-    // seconds at most).
-    letIdleLayoutFinish();
-    QElapsedTimer waited;
-    waited.start();
-    for (bool quiet = false; !quiet && waited.elapsed() < 10'000;) {
-        const qint64 before = threadCpuNanoseconds();
-        QElapsedTimer stretch;
-        stretch.start();
-        while (stretch.elapsed() < 100)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        quiet = threadCpuNanoseconds() - before < 10'000'000;
-    }
+    // would otherwise be counted in the first reloads.
+    letIdleLayoutFinish(*screen.window);
     for (auto _ : state) {
         awaitTask(screen.view->store().refresh());
         settleAndPaint(*screen.window);

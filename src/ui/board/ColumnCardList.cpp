@@ -61,7 +61,7 @@ void ColumnCardList::setTasks(const ColumnTasks& tasks)
     if (m_cache.size() > m_store->tasks().size())
         m_cache.prune(m_store->tasks());
     m_bar.reset();
-    invalidateLayout(viewport());
+    relayout();
 }
 
 void ColumnCardList::setZoom(qreal zoom)
@@ -76,7 +76,7 @@ void ColumnCardList::setZoom(qreal zoom)
                                       m_style.zoom};
     }
     m_style = TaskCardStyle::forZoom(zoom);
-    invalidateLayout(viewport());
+    relayout();
 }
 
 void ColumnCardList::setSelectedTaskId(const std::optional<QString>& id)
@@ -92,13 +92,19 @@ void ColumnCardList::setShowReviewers(bool show)
     if (show == m_showReviewers)
         return;
     m_showReviewers = show;
-    invalidateLayout(viewport());
+    relayout();
 }
 
 void ColumnCardList::setReviewersAssignable(bool assignable)
 {
     if (m_cache.setReviewersAssignable(assignable))
         viewport()->update();
+}
+
+void ColumnCardList::relayout()
+{
+    invalidateLayout(viewport());
+    showLayingOut();
 }
 
 qreal ColumnCardList::cardWidth() const
@@ -210,7 +216,7 @@ void ColumnCardList::resizeEvent(QResizeEvent* event)
     QAbstractScrollArea::resizeEvent(event);
     if (viewport()->width() != m_layout.width()) {
         m_layout.setWidth(viewport()->width());
-        invalidateLayout(viewport());
+        relayout();
     } else if (layoutValid())
         updateScrollBar();
 }

@@ -113,6 +113,14 @@ private:
     bool settleCardsInView();
     // Lays out some more of the cards out of view, for a few milliseconds.
     void refineSome();
+    // The layout is redone when next needed; the cards out of view follow
+    // while idle.
+    void relayout();
+    // Keeps the "layingOut" property true while cards still wait for their
+    // layout (their heights guessed or scaled), so that whoever measures
+    // what follows an opening or a zoom step can wait for the idle layout
+    // to end instead of for a guessed time.
+    void showLayingOut();
     QList<int> rowsInView();
     // Scrolls to a position in fractions of a pixel.
     void scrollTo(qreal position);

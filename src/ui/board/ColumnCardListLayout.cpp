@@ -68,6 +68,7 @@ void ColumnCardList::layOutCards()
     notifyCardsChanged(viewport());
     if (estimated)
         m_refineTimer.start();
+    showLayingOut();
 }
 
 bool ColumnCardList::layOutStandIn(qsizetype index, bool keepLayout)
@@ -163,6 +164,14 @@ void ColumnCardList::refineSome()
     }
     if (m_refineFrom < m_layout.count())
         m_refineTimer.start();
+    showLayingOut();
+}
+
+void ColumnCardList::showLayingOut()
+{
+    const bool layingOut = !layoutValid() || m_refineFrom < m_layout.count();
+    if (property("layingOut").toBool() != layingOut)
+        setProperty("layingOut", layingOut);
 }
 
 void ColumnCardList::scrollTo(qreal position)

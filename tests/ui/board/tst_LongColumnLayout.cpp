@@ -95,6 +95,25 @@ private slots:
         QCOMPARE(cards->child(0)->text(QAccessible::Name), tasks.first().title);
     }
 
+    // Whoever measures what follows an opening or a zoom step waits for
+    // the list's "layingOut" to end: by then every card has its own height,
+    // not a guessed or scaled one.
+    void layingOutEndsWhenEveryCardHasItsHeight()
+    {
+        LongColumn c;
+        const qreal width = c.cards->child(0)->rect().width();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.area->property("layingOut").toBool(), 10000);
+        QVERIFY2(c.laidOut(width), qPrintable(QString::number(shownContent(c.area))));
+
+        c.f.find<QAbstractButton>(QStringLiteral("zoomInButton"))->click();
+        QVERIFY(c.area->property("layingOut").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!c.area->property("layingOut").toBool(), 10000);
+        QVERIFY2(c.laidOut(c.cards->child(0)->rect().width(), 1.1),
+                 qPrintable(QString::number(shownContent(c.area))));
+        // The zoom is kept for the next board opened.
+        c.f.find<QAbstractButton>(QStringLiteral("zoomOutButton"))->click();
+    }
+
     void searchKeepsTheHeightsOfHiddenCards()
     {
         LongColumn c;
