@@ -54,6 +54,10 @@ void ColumnCardList::setTasks(const ColumnTasks& tasks)
         return;
     m_tasks = tasks;
     forgetCardIndex();
+    // Heights kept for a list the store has replaced go with it, whether or
+    // not this list is laid out again soon (a hidden one waits).
+    if (m_known.list.constData() != m_store->tasks().constData())
+        m_known = {};
     // An empty list is no Tab stop: there is nothing in it to reach.
     setFocusPolicy(m_tasks.tasks.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
     // Cards a filter hides keep their heights for when it lets them back;

@@ -143,6 +143,25 @@ private:
     // Per card: laid out, not a height scaled from another zoom or width or
     // guessed from its rows.
     QList<bool> m_exactHeights;
+    // The height each task of the store's list was laid out at, by its
+    // position there (negative: not yet), for one list, width, zoom and
+    // reviewer setting: a search keystroke picks the column's cards again
+    // from the same list, and looking each one up by id in the card cache
+    // and comparing it with the task it was laid out for cost a 10,000-task
+    // board more than the rest of the keystroke.
+    // The list is held, so that its address names it alone: while held it
+    // is neither freed nor written in place (a write copies it first).
+    struct KnownHeights {
+        QList<Task> list;
+        qreal width = 0;
+        qreal zoom = 0;
+        QList<qreal> byPosition;
+    };
+    KnownHeights m_known;
+    // The position of the list's card `index` in the store's list; -1 when
+    // the heights cannot be kept by position (reviewers shown: their
+    // summaries follow the members, not the list).
+    qsizetype knownPosition(qsizetype index);
     QTimer m_refineTimer;
     qsizetype m_refineFrom = 0;
     // A scroll that follows the cards above the view as they are laid out:

@@ -44,8 +44,14 @@ void ColumnCardList::layOutCards()
     for (qsizetype i = 0; i < count; ++i) {
         const Task& task = m_tasks.tasks[i];
         headings[i] = m_tasks.headings[i].has_value();
-        if (const std::optional<qreal> kept = m_cache.exactHeight(task, width, m_style, reviewers, members)) {
+        const qsizetype position = knownPosition(i);
+        if (position >= 0 && m_known.byPosition[position] >= 0) {
+            heights[i] = m_known.byPosition[position];
+        } else if (const std::optional<qreal> kept =
+                       m_cache.exactHeight(task, width, m_style, reviewers, members)) {
             heights[i] = *kept;
+            if (position >= 0)
+                m_known.byPosition[position] = *kept;
         } else {
             const std::optional<qreal> scaled = m_cache.estimatedHeight(task, m_style.zoom);
             heights[i] = scaled ? *scaled : guess(task);
@@ -75,13 +81,37 @@ bool ColumnCardList::layOutStandIn(qsizetype index, bool keepLayout)
 {
     if (m_exactHeights[index])
         return false;
+    const qreal height = keepLayout ? cardLayout(m_tasks.tasks[index]).size.height()
+                                    : m_cache.measure(m_tasks.tasks[index], cardWidth(), m_style,
+                                                      m_showReviewers, boardMembers());
     // The next question about where cards are places the cards below anew.
-    m_layout.setItemHeight(int(index), keepLayout
-                                           ? cardLayout(m_tasks.tasks[index]).size.height()
-                                           : m_cache.measure(m_tasks.tasks[index], cardWidth(), m_style,
-                                                             m_showReviewers, boardMembers()));
+    m_layout.setItemHeight(int(index), height);
+    if (const qsizetype position = knownPosition(index); position >= 0)
+        m_known.byPosition[position] = height;
     m_exactHeights[index] = true;
     return true;
+}
+
+qsizetype ColumnCardList::knownPosition(qsizetype index)
+{
+    if (m_showReviewers)
+        return -1;
+    // The list's cards are picked from the store's list, which they keep
+    // alive: a card lying within the store's current list is one of its
+    // tasks, at that position.
+    const QList<Task>& all = m_store->tasks();
+    const Task* card = &m_tasks.tasks[index];
+    if (card < all.constData() || card >= all.constData() + all.size())
+        return -1;
+    const qreal width = cardWidth();
+    if (m_known.list.constData() != all.constData() || m_known.list.size() != all.size() ||
+        m_known.width != width || m_known.zoom != m_style.zoom) {
+        m_known.list = all;
+        m_known.width = width;
+        m_known.zoom = m_style.zoom;
+        m_known.byPosition.fill(-1, all.size());
+    }
+    return card - all.constData();
 }
 
 void ColumnCardList::trimLayouts()

@@ -134,6 +134,30 @@ private slots:
                  qPrintable(QStringLiteral("%1 vs %2").arg(shownContent(area)).arg(all)));
     }
 
+    // A search picks the cards again with the heights they were laid out
+    // at; a task that a reload changed is laid out anew, not given the
+    // height its old text had.
+    void reloadedTaskTakesItsNewHeight()
+    {
+        LongColumn c;
+        const qreal width = c.cards->child(0)->rect().width();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.area->property("layingOut").toBool(), 10000);
+        auto* search = c.f.find<TextField>(QStringLiteral("boardSearch"));
+        search->setText(QStringLiteral("Card"));
+        QCoreApplication::sendPostedEvents();
+
+        c.f.app.service.state.task(c.tasks[2].id)->title =
+            QStringLiteral("Card 2 ") + QStringLiteral("now much longer than before ").repeated(6);
+        awaitTask(c.view->store().refresh());
+        c.tasks = c.view->store().tasks(c.f.todo);
+        search->setText(QStringLiteral("Car"));
+        QCoreApplication::sendPostedEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.area->property("layingOut").toBool(), 10000);
+        QVERIFY2(c.laidOut(width),
+                 qPrintable(
+                     QStringLiteral("%1 vs %2").arg(shownContent(c.area)).arg(exactContent(c.tasks, width))));
+    }
+
     // After a zoom step on a column scrolled halfway, the cards above the
     // view are laid out while idle and the view follows them: the cards on
     // screen stay where they are, and nothing is repainted for it.
