@@ -2,6 +2,7 @@
 
 #include "core/session/AppState.h"
 #include "ui/kit/HeldInput.h"
+#include "ui/kit/LayoutBuilder.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -13,9 +14,7 @@ BoardPopup::BoardPopup(AppState& app, Close close, QWidget* parent)
 {
     // No focus of its own: the tool inside takes the keyboard, and Escape
     // reaches the popup from any of its controls.
-    m_body = new QVBoxLayout(this);
-    m_body->setContentsMargins(0, 0, 0, 0);
-    m_body->setSpacing(0);
+    m_body = layout::Column{layout::noMargins, layout::noSpacing}.attachTo(this);
     connect(&m_app, &AppState::selectedBoardIDChanged, this, &BoardPopup::updateContent);
     connect(&m_app, &AppState::activeStoreChanged, this, &BoardPopup::updateContent);
     connect(&m_app, &AppState::boardsChanged, this, &BoardPopup::updateContent);

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-class QVBoxLayout;
+class QBoxLayout;
 
 namespace zelvane {
 
@@ -43,7 +43,7 @@ protected:
 
     AppState& m_app;
     Close m_close;
-    QVBoxLayout* m_body;
+    QBoxLayout* m_body;
 
 private:
     QPointer<QWidget> m_content;

@@ -3,6 +3,7 @@
 #include "core/account/JoinInvite.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
+#include "ui/account/AccountStyle.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/OverlayHost.h"
@@ -20,9 +21,12 @@ JoinBoardSheet::JoinBoardSheet(AppState& app, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("joinBoardSheet"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(12);
-    auto* title = Text(Tr::tr("Join a Board"), &Theme::ink).font(Theme::heading(20)).heading().make(this);
+    layout->setContentsMargins(AccountStyle::pagePadding);
+    layout->setSpacing(AccountStyle::joinSpacing);
+    auto* title = Text(Tr::tr("Join a Board"), &Theme::ink)
+                      .font(Theme::heading(AccountStyle::joinTitleSize))
+                      .heading()
+                      .make(this);
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title->text());
     layout->addWidget(title);

@@ -3,6 +3,7 @@
 #include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
+#include "ui/account/AccountStyle.h"
 #include "ui/kit/CloseButton.h"
 #include "ui/kit/UnavailableContentView.h"
 #include "ui/screens/ScreenMakers.h"
@@ -18,7 +19,7 @@ LabelsPopup::LabelsPopup(AppState& app, const ScreenMakers& makers, Close close,
 {
     setObjectName(QStringLiteral("labelsPopup"));
     auto* header = new QHBoxLayout;
-    header->setContentsMargins(14, 14, 14, 0);
+    header->setContentsMargins(AccountStyle::popupHeaderInset);
     header->addStretch(1);
     auto* closeButton = new CloseButton(Tr::tr("Close Labels"), this);
     closeButton->setObjectName(QStringLiteral("closeLabels"));

@@ -4,8 +4,10 @@
 #include "core/platform/Browser.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppLinks.h"
+#include "ui/account/AccountStyle.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
@@ -44,22 +46,23 @@ public:
         setAccessibleName(document.title);
         setAccessibleDescription(Tr::tr("Opens in your browser"));
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(0, 10, 0, 10);
-        row->setSpacing(10);
-        auto* symbol = new Symbol(document.symbol, 18, &Theme::primary, this);
-        symbol->setFixedWidth(18);
+        row->setContentsMargins(AccountStyle::documentRowInset);
+        row->setSpacing(AccountStyle::documentRowSpacing);
+        auto* symbol = new Symbol(document.symbol, AccountStyle::documentSymbol, &Theme::primary, this);
+        symbol->setFixedWidth(AccountStyle::documentSymbol);
         row->addWidget(symbol, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
+        texts->setSpacing(AccountStyle::documentTextSpacing);
         auto* title = Text(document.title, &Theme::ink).make(this);
         texts->addWidget(title);
         auto* detail =
             Text(document.detail, &Theme::muted).style(Theme::TextStyle::callout).wrap().make(this);
         texts->addWidget(detail);
         row->addLayout(texts, 1);
-        row->addSpacing(8);
-        row->addWidget(new Symbol(QStringLiteral("arrow.up.right.square"), 16, &Theme::muted, this), 0,
-                       Qt::AlignTop);
+        row->addSpacing(AccountStyle::documentOpensGap);
+        row->addWidget(new Symbol(QStringLiteral("arrow.up.right.square"), AccountStyle::documentOpensSymbol,
+                                  &Theme::muted, this),
+                       0, Qt::AlignTop);
         for (QWidget* child : findChildren<QWidget*>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -86,9 +89,7 @@ Card* documentCard(const QList<LegalPage::Document>& documents, const QString& n
 {
     auto* card = new Card(parent);
     card->setObjectName(name);
-    auto* stack = new QVBoxLayout(card);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
+    QBoxLayout* stack = layout::Column{layout::noMargins, layout::noSpacing}.attachTo(card);
     for (qsizetype i = 0; i < documents.size(); ++i) {
         if (i > 0)
             stack->addWidget(new Divider(Qt::Horizontal, card));
@@ -148,35 +149,37 @@ QList<LegalPage::Document> LegalPage::licences()
 LegalPage::LegalPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("legalPage"));
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    QBoxLayout* outer = layout::Row{layout::noMargins}.attachTo(this);
     auto* column = new QWidget(this);
-    column->setMaximumWidth(720);
+    column->setMaximumWidth(AccountStyle::legalMaxWidth);
     // As wide as the pane allows up to the cap, centred.
     column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     outer->addStretch(1);
     outer->addWidget(column, 10);
     outer->addStretch(1);
     auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(14);
+    layout->setContentsMargins(AccountStyle::pagePadding);
+    layout->setSpacing(AccountStyle::pageSpacing);
     layout->addWidget(pageHeader(Tr::tr("Legal & Privacy"),
                                  Tr::tr("The terms this app is used under, and how your data is handled."),
                                  nullptr, column));
     layout->addWidget(documentCard(documents(), QStringLiteral("documentCard"), column));
 
-    auto* licencesTitle =
-        Text(Tr::tr("Open-Source Licences"), &Theme::ink).font(Theme::heading(16)).heading().make(column);
+    auto* licencesTitle = Text(Tr::tr("Open-Source Licences"), &Theme::ink)
+                              .font(Theme::heading(AccountStyle::legalHeadingSize))
+                              .heading()
+                              .make(column);
     layout->addWidget(licencesTitle);
     layout->addWidget(documentCard(licences(), QStringLiteral("licenceCard"), column));
 
     auto* support = new Card(column);
     support->setObjectName(QStringLiteral("supportCard"));
-    auto* supportLayout = new QVBoxLayout(support);
-    supportLayout->setContentsMargins(0, 0, 0, 0);
-    supportLayout->setSpacing(10);
-    auto* supportTitle =
-        Text(Tr::tr("Questions or a problem?"), &Theme::ink).font(Theme::heading(16)).heading().make(support);
+    QBoxLayout* supportLayout =
+        layout::Column{layout::noMargins, layout::Spacing{AccountStyle::supportSpacing}}.attachTo(support);
+    auto* supportTitle = Text(Tr::tr("Questions or a problem?"), &Theme::ink)
+                             .font(Theme::heading(AccountStyle::legalHeadingSize))
+                             .heading()
+                             .make(support);
     supportLayout->addWidget(supportTitle);
     auto* supportNote = Text(Tr::tr("The support form opens with Zelvane already selected, so "
                                     "your message reaches the right place."),

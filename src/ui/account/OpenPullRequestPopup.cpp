@@ -3,6 +3,7 @@
 #include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
+#include "ui/account/AccountStyle.h"
 #include "ui/kit/ThemedControls.h"
 #include "ui/kit/UnavailableContentView.h"
 #include "ui/screens/ScreenMakers.h"
@@ -48,7 +49,7 @@ QWidget* OpenPullRequestPopup::makePlaceholder()
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("noBoard"));
     auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setContentsMargins(AccountStyle::popupPlaceholderPadding);
     layout->addWidget(new UnavailableContentView(Tr::tr("Select a board first"),
                                                  QStringLiteral("rectangle.split.3x1"), QString(), box),
                       1);

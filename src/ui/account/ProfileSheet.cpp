@@ -5,7 +5,9 @@
 #include "core/model/ProfileResponse.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
+#include "ui/account/AccountStyle.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
@@ -32,25 +34,24 @@ TextField* labelledField(const QString& label, QVBoxLayout* layout, QWidget* par
 ProfileSheet::ProfileSheet(AppState& app, QWidget* parent) : QWidget(parent), m_app(app)
 {
     setObjectName(QStringLiteral("profilePage"));
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    QBoxLayout* outer = layout::Row{layout::noMargins}.attachTo(this);
     auto* column = new QWidget(this);
-    column->setMaximumWidth(560);
+    column->setMaximumWidth(AccountStyle::profileMaxWidth);
     // As wide as the pane allows up to the cap, on the leading side.
     column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     outer->addWidget(column, 10);
     outer->addStretch(1);
     auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(12);
+    layout->setContentsMargins(AccountStyle::pagePadding);
+    layout->setSpacing(AccountStyle::profileSpacing);
     layout->addWidget(
         pageHeader(Tr::tr("Profile"), Tr::tr("How your name and email appear in Zelvane."), nullptr, column));
 
     auto* fields = new QVBoxLayout;
-    fields->setSpacing(4);
+    fields->setSpacing(AccountStyle::fieldLabelSpacing);
     m_name = labelledField(Tr::tr("Name"), fields, column);
     m_name->setObjectName(QStringLiteral("nameField"));
-    fields->addSpacing(8);
+    fields->addSpacing(AccountStyle::fieldGap);
     m_email = labelledField(Tr::tr("Email"), fields, column);
     m_email->setObjectName(QStringLiteral("emailField"));
     layout->addLayout(fields);

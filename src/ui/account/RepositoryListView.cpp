@@ -3,6 +3,7 @@
 #include "core/account/RepositoryLinks.h"
 #include "core/platform/Browser.h"
 #include "core/platform/Tr.h"
+#include "ui/account/AccountStyle.h"
 #include "ui/account/RepositoryListAccessible.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
@@ -16,12 +17,6 @@
 #include <QToolTip>
 
 namespace zelvane {
-
-namespace {
-constexpr int repoRowSpacing = 8;
-constexpr int repoIconSize = 14;
-constexpr int linkSize = 16;
-} // namespace
 
 RepositoryListView::RepositoryListView(const QString& provider, QWidget* parent)
     : QAbstractScrollArea(parent), m_provider(provider)
@@ -76,13 +71,13 @@ void RepositoryListView::setMaximumContentHeight(int height)
 
 int RepositoryListView::rowHeight() const
 {
-    return qMax(fontMetrics().height(), linkSize) + 2;
+    return qMax(fontMetrics().height(), AccountStyle::repoLinkSymbol) + 2;
 }
 
 int RepositoryListView::contentHeight() const
 {
     const int rows = int(m_rows.size()) + (m_rows.isEmpty() && !m_emptyText.isEmpty() ? 1 : 0);
-    return rows == 0 ? 0 : rows * rowHeight() + (rows - 1) * repoRowSpacing;
+    return rows == 0 ? 0 : rows * rowHeight() + (rows - 1) * AccountStyle::repoRowSpacing;
 }
 
 QSize RepositoryListView::sizeHint() const
@@ -115,13 +110,15 @@ QRect RepositoryListView::linkRect(int row) const
 {
     if (row < 0 || row >= m_rows.size() || !m_rows[row].url)
         return {};
-    const int top = row * (rowHeight() + repoRowSpacing) - verticalScrollBar()->value();
-    return QRect(viewport()->width() - linkSize - 2, top + (rowHeight() - linkSize) / 2, linkSize, linkSize);
+    const int top = row * (rowHeight() + AccountStyle::repoRowSpacing) - verticalScrollBar()->value();
+    return QRect(viewport()->width() - AccountStyle::repoLinkSymbol - 2,
+                 top + (rowHeight() - AccountStyle::repoLinkSymbol) / 2, AccountStyle::repoLinkSymbol,
+                 AccountStyle::repoLinkSymbol);
 }
 
 QRect RepositoryListView::rowRect(int row) const
 {
-    const int top = row * (rowHeight() + repoRowSpacing) - verticalScrollBar()->value();
+    const int top = row * (rowHeight() + AccountStyle::repoRowSpacing) - verticalScrollBar()->value();
     return QRect(0, top, viewport()->width(), rowHeight());
 }
 
@@ -161,7 +158,7 @@ void RepositoryListView::openRow(int row)
 int RepositoryListView::rowAt(const QPoint& pos) const
 {
     const int y = pos.y() + verticalScrollBar()->value();
-    const int row = y / (rowHeight() + repoRowSpacing);
+    const int row = y / (rowHeight() + AccountStyle::repoRowSpacing);
     return row >= 0 && row < m_rows.size() ? row : -1;
 }
 
@@ -181,17 +178,19 @@ void RepositoryListView::paintEvent(QPaintEvent*)
         }
         return;
     }
-    const int first = qMax(0, offset / (h + repoRowSpacing));
+    const int first = qMax(0, offset / (h + AccountStyle::repoRowSpacing));
     for (int i = first; i < m_rows.size(); ++i) {
-        const int top = i * (h + repoRowSpacing) - offset;
+        const int top = i * (h + AccountStyle::repoRowSpacing) - offset;
         if (top > viewport()->height())
             break;
         const Row& row = m_rows[i];
-        Icons::paint(p, QRectF(0, top + (h - repoIconSize) / 2.0, repoIconSize, repoIconSize),
+        Icons::paint(p,
+                     QRectF(0, top + (h - AccountStyle::repoSymbol) / 2.0, AccountStyle::repoSymbol,
+                            AccountStyle::repoSymbol),
                      row.isPrivate ? QStringLiteral("lock.fill") : QStringLiteral("book.closed"),
                      Theme::muted(pal));
-        const int textLeft = repoIconSize + 8;
-        const int textRight = row.url ? width - linkSize - 10 : width;
+        const int textLeft = AccountStyle::repoSymbol + 8;
+        const int textRight = row.url ? width - AccountStyle::repoLinkSymbol - 10 : width;
         p.setPen(Theme::ink(pal));
         p.setFont(font());
         p.drawText(QRect(textLeft, top, textRight - textLeft, h), Qt::AlignVCenter | Qt::AlignLeft,

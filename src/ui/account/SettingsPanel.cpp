@@ -97,12 +97,12 @@ SettingsPanel::SettingsPanel(AppState& app, const ScreenMakers& makers, Settings
     auto* detail = new QWidget(m_contentRow);
     detail->setObjectName(QStringLiteral("settingsDetail"));
     m_detailLayout = layout::Column{layout::noMargins}.attachTo(detail);
-    layout::Row{layout::noMargins, layout::Spacing{0}, sidebar, sidebarDivider, layout::Cell{detail, 1}}
+    layout::Row{layout::noMargins, layout::noSpacing, sidebar, sidebarDivider, layout::Cell{detail, 1}}
         .attachTo(m_contentRow);
 
     layout::Column{
         layout::noMargins,
-        layout::Spacing{0},
+        layout::noSpacing,
         layout::Row{layout::Margins{AccountStyle::settingsHeaderPadding}, title, layout::Stretch{},
                     closeButton},
         divider,
@@ -250,9 +250,8 @@ void SettingsPanel::rebuildSidebar()
     m_rows->setObjectName(QStringLiteral("settingsRows"));
     setAccessibleRole(m_rows, QAccessible::PageTabList);
     m_rows->setAccessibleName(Tr::tr("Settings pages"));
-    auto* rows = new QVBoxLayout(m_rows);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(4);
+    QBoxLayout* rows =
+        layout::Column{layout::noMargins, layout::Spacing{AccountStyle::settingsRowSpacing}}.attachTo(m_rows);
     const std::optional<BoardPane>& selected = m_selection.pane();
     for (const Group& group : groups()) {
         QList<BoardPane> panes;
@@ -265,11 +264,11 @@ void SettingsPanel::rebuildSidebar()
         if (m_compact) {
             auto* divider = new QWidget(m_rows);
             auto* dividerLayout = new QVBoxLayout(divider);
-            dividerLayout->setContentsMargins(0, 4, 0, 4);
+            dividerLayout->setContentsMargins(AccountStyle::settingsGroupDividerInset);
             dividerLayout->addWidget(new Divider(Qt::Horizontal, divider));
             rows->addWidget(divider);
         } else {
-            rows->addSpacing(8);
+            rows->addSpacing(AccountStyle::settingsGroupGap);
             QFont font = Theme::font(Theme::TextStyle::caption, QFont::DemiBold);
             auto* heading = Text(group.title, &Theme::muted).font(font).make(m_rows);
             heading->setObjectName(QStringLiteral("settingsGroup"));
@@ -402,8 +401,8 @@ QWidget* SettingsPanel::securityPage()
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("securityPage"));
     auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(14);
+    layout->setContentsMargins(AccountStyle::pagePadding);
+    layout->setSpacing(AccountStyle::pageSpacing);
     layout->addWidget(pageHeader(Tr::tr("Passkeys & Security"),
                                  Tr::tr("Sign in with a security key or your password manager instead "
                                         "of a password."),

@@ -1,5 +1,6 @@
 #include "ui/account/SettingsSidebarRow.h"
 
+#include "ui/account/AccountStyle.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 
@@ -13,10 +14,6 @@
 namespace zelvane {
 
 namespace {
-constexpr int paddingX = 10;
-constexpr int paddingY = 7;
-constexpr int rowSymbolSize = 16;
-constexpr int settingsRowGap = 8;
 
 // A row is heard as the page tab it is, selected while its pane shows, not
 // as a check box.
@@ -138,10 +135,13 @@ void SettingsSidebarRow::keyPressEvent(QKeyEvent* event)
 
 QSize SettingsSidebarRow::sizeHint() const
 {
-    const int h = qMax(rowSymbolSize, fontMetrics().height()) + 2 * paddingY;
+    const int h =
+        qMax(AccountStyle::settingsRowSymbol, fontMetrics().height()) + 2 * AccountStyle::settingsRowPaddingY;
     if (m_compact)
-        return {rowSymbolSize + 2 * paddingX, h};
-    return {2 * paddingX + rowSymbolSize + settingsRowGap + fontMetrics().horizontalAdvance(text()), h};
+        return {AccountStyle::settingsRowSymbol + 2 * AccountStyle::settingsRowPaddingX, h};
+    return {2 * AccountStyle::settingsRowPaddingX + AccountStyle::settingsRowSymbol +
+                AccountStyle::settingsRowGap + fontMetrics().horizontalAdvance(text()),
+            h};
 }
 
 bool SettingsSidebarRow::event(QEvent* event)
@@ -169,17 +169,25 @@ void SettingsSidebarRow::paintEvent(QPaintEvent*)
     if (m_focusRing.shows(this))
         Theme::paintFocusRing(p, QRectF(rect()), 8, pal);
     const QColor tint = isChecked() ? Theme::primary(pal) : Theme::ink(pal);
-    const qreal top = (height() - rowSymbolSize) / 2.0;
+    const qreal top = (height() - AccountStyle::settingsRowSymbol) / 2.0;
     if (m_compact) {
-        Icons::paint(p, QRectF((width() - rowSymbolSize) / 2.0, top, rowSymbolSize, rowSymbolSize),
+        Icons::paint(p,
+                     QRectF((width() - AccountStyle::settingsRowSymbol) / 2.0, top,
+                            AccountStyle::settingsRowSymbol, AccountStyle::settingsRowSymbol),
                      m_pane.symbol(), tint);
         return;
     }
-    Icons::paint(p, QRectF(paddingX, top, rowSymbolSize, rowSymbolSize), m_pane.symbol(), tint);
+    Icons::paint(p,
+                 QRectF(AccountStyle::settingsRowPaddingX, top, AccountStyle::settingsRowSymbol,
+                        AccountStyle::settingsRowSymbol),
+                 m_pane.symbol(), tint);
     p.setPen(Theme::ink(pal));
-    const int left = paddingX + rowSymbolSize + settingsRowGap;
-    p.drawText(QRect(left, 0, width() - left - paddingX, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               fontMetrics().elidedText(text(), Qt::ElideRight, width() - left - paddingX));
+    const int left =
+        AccountStyle::settingsRowPaddingX + AccountStyle::settingsRowSymbol + AccountStyle::settingsRowGap;
+    p.drawText(
+        QRect(left, 0, width() - left - AccountStyle::settingsRowPaddingX, height()),
+        Qt::AlignVCenter | Qt::AlignLeft,
+        fontMetrics().elidedText(text(), Qt::ElideRight, width() - left - AccountStyle::settingsRowPaddingX));
 }
 
 void SettingsSidebarRow::focusInEvent(QFocusEvent* event)

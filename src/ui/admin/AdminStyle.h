@@ -64,6 +64,8 @@ inline constexpr int labelSwatchCell = 24;
 inline constexpr int columnSwatch = 22;
 inline constexpr int swatchSpacing = 8;
 inline constexpr int labelRowSpacing = 6;
+// The label list keeps room for a few rows however small the sheet gets.
+inline constexpr int labelListMinHeight = 80;
 
 // A caption beside its control in a sheet, and the invite link's buttons.
 inline constexpr int labelledRowSpacing = 8;

@@ -3,6 +3,7 @@
 #include "core/platform/Tr.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/admin/BusyButton.h"
+#include "ui/kit/LayoutBuilder.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -14,9 +15,8 @@ InviteLinkBar::InviteLinkBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("inviteBar"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(AdminStyle::inviteBarSpacing);
+    QBoxLayout* row =
+        layout::Row{layout::noMargins, layout::Spacing{AdminStyle::inviteBarSpacing}}.attachTo(this);
     row->addStretch(1);
     auto add = [&](Button* button, const char* name, const QString& title, const char* symbol) {
         button->setObjectName(QString::fromLatin1(name));

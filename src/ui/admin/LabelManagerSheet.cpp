@@ -14,6 +14,7 @@
 #include "ui/kit/Divider.h"
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/FirstFocus.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/TextField.h"
@@ -88,14 +89,13 @@ LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
     scroll->setFocusPolicy(Qt::NoFocus); // its rows' buttons take the keyboard
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setMinimumHeight(80);
+    scroll->setMinimumHeight(AdminStyle::labelListMinHeight);
     scroll->viewport()->setAutoFillBackground(false);
     m_list = new QWidget(scroll);
     m_list->setObjectName(QStringLiteral("labelList"));
     m_list->setAutoFillBackground(false);
-    m_listLayout = new QVBoxLayout(m_list);
-    m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(AdminStyle::labelRowSpacing);
+    m_listLayout =
+        layout::Column{layout::noMargins, layout::Spacing{AdminStyle::labelRowSpacing}}.attachTo(m_list);
     scroll->setWidget(m_list);
     layout->addWidget(scroll, 1);
 
@@ -166,8 +166,7 @@ void LabelManagerSheet::rebuildList()
     for (const TaskLabel& label : labels) {
         auto* row = new QWidget(m_list);
         row->setObjectName(QStringLiteral("labelRow-") + label.id);
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
+        QBoxLayout* rowLayout = layout::Row{layout::noMargins}.attachTo(row);
         rowLayout->addWidget(new LabelChip(label, row));
         rowLayout->addStretch(1);
         auto* editButton = new Button(Tr::tr("Edit"), row);

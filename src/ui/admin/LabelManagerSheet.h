@@ -12,7 +12,7 @@
 #include <optional>
 
 class QLabel;
-class QVBoxLayout;
+class QBoxLayout;
 
 namespace zelvane {
 
@@ -73,7 +73,7 @@ private:
     QList<ColorSwatch*> m_swatches;
     ErrorLine* m_errorLabel;
     QWidget* m_list;
-    QVBoxLayout* m_listLayout;
+    QBoxLayout* m_listLayout;
 };
 
 } // namespace zelvane

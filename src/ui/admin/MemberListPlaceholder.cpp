@@ -2,6 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/UnavailableContentView.h"
 
 #include <QVBoxLayout>
@@ -12,17 +13,16 @@ MemberListPlaceholder::MemberListPlaceholder(BoardStore& store, QWidget* parent)
     : QWidget(parent), m_store(store)
 {
     setObjectName(QStringLiteral("memberListPlaceholder"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QBoxLayout* column = layout::Column{layout::noMargins}.attachTo(this);
     m_empty =
         new UnavailableContentView(Tr::tr("No members yet"), QStringLiteral("person.crop.circle.badge.plus"),
                                    Tr::tr("Share the board invite link to add collaborators."), this);
     m_empty->setObjectName(QStringLiteral("noMembers"));
-    layout->addWidget(m_empty);
+    column->addWidget(m_empty);
     m_failed = new UnavailableContentView(Tr::tr("Couldn't load the members."),
                                           QStringLiteral("exclamationmark.triangle"), QString(), this);
     m_failed->setObjectName(QStringLiteral("membersUnavailable"));
-    layout->addWidget(m_failed);
+    column->addWidget(m_failed);
 
     connect(&store, &BoardStore::membersLoadedChanged, this, &MemberListPlaceholder::updateState);
     connect(&store, &BoardStore::isLoadingChanged, this, &MemberListPlaceholder::updateState);

@@ -3,6 +3,7 @@
 #include "core/platform/Tr.h"
 #include "ui/admin/AdminStyle.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
@@ -71,8 +72,7 @@ QHBoxLayout* sheetButtons(QWidget* sheet, QWidget* action)
 
 QVBoxLayout* pageColumn(QWidget* page, int maxWidth)
 {
-    auto* outer = new QVBoxLayout(page);
-    outer->setContentsMargins(0, 0, 0, 0);
+    QBoxLayout* outer = layout::Column{layout::noMargins}.attachTo(page);
     auto* scroll = new QScrollArea(page);
     scroll->setObjectName(QStringLiteral("pageScroll"));
     // The page's controls take the keyboard; the scroller is no Tab stop.
@@ -81,8 +81,7 @@ QVBoxLayout* pageColumn(QWidget* page, int maxWidth)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* background = new PageBackground(scroll);
-    auto* centre = new QHBoxLayout(background);
-    centre->setContentsMargins(0, 0, 0, 0);
+    QBoxLayout* centre = layout::Row{layout::noMargins}.attachTo(background);
     auto* column = new QWidget(background);
     column->setObjectName(QStringLiteral("pageColumn"));
     column->setMaximumWidth(maxWidth);

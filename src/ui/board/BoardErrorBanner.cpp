@@ -2,12 +2,13 @@
 
 #include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
+#include "ui/board/BoardStyle.h"
 #include "ui/kit/CloseButton.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedControls.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
@@ -16,22 +17,26 @@ namespace zelvane {
 BoardErrorBanner::BoardErrorBanner(BoardStore& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
     setObjectName(QStringLiteral("boardErrorBanner"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 10, 10, 10);
-    row->setSpacing(8);
-    row->addWidget(new Symbol(QStringLiteral("exclamationmark.triangle.fill"), 16, &Theme::warning, this));
+    auto* symbol = new Symbol(QStringLiteral("exclamationmark.triangle.fill"), BoardStyle::bannerSymbol,
+                              &Theme::warning, this);
     m_text = Text(QString()).style(Theme::TextStyle::callout).wrap().make(this);
     m_text->setObjectName(QStringLiteral("boardErrorText"));
     m_text->setMaximumHeight(QFontMetrics(m_text->font()).lineSpacing() * 2 + 2);
-    row->addWidget(m_text, 1);
     auto* retry = new Button(Tr::tr("Retry"), this);
     retry->setObjectName(QStringLiteral("boardErrorRetry"));
     connect(retry, &Button::clicked, this, [this] { m_requests.start(m_store->refresh(false, false)); });
-    row->addWidget(retry);
     auto* close = new CloseButton(Tr::tr("Close"), this);
     close->setObjectName(QStringLiteral("boardErrorClose"));
     connect(close, &QToolButton::clicked, this, [this] { m_store->setError(std::nullopt); });
-    row->addWidget(close);
+    layout::Row{
+        layout::Margins{BoardStyle::bannerPadding},
+        layout::Spacing{BoardStyle::bannerSpacing},
+        symbol,
+        layout::Cell{m_text, 1},
+        retry,
+        close,
+    }
+        .attachTo(this);
 }
 
 void BoardErrorBanner::setError(const std::optional<QString>& error)

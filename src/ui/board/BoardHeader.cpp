@@ -77,7 +77,7 @@ BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* bell, Q
     layout::Row{
         layout::Margins{BoardStyle::headerInset},
         layout::Spacing{BoardStyle::headerSpacing},
-        layout::Cell{layout::Column{layout::Spacing{0}, m_title, m_subtitle}, 1},
+        layout::Cell{layout::Column{layout::noSpacing, m_title, m_subtitle}, 1},
         m_toolbar,
     }
         .attachTo(this);

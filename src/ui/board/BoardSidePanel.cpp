@@ -1,6 +1,7 @@
 #include "ui/board/BoardSidePanel.h"
 
 #include "core/platform/Tr.h"
+#include "ui/board/BoardStyle.h"
 #include "ui/board/ResizeStrip.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/HeldInput.h"
@@ -11,12 +12,6 @@
 #include <QPainter>
 
 namespace zelvane {
-
-namespace {
-
-constexpr int stripWidth = 8;
-
-} // namespace
 
 BoardSidePanel::BoardSidePanel(QWidget* parent) : QWidget(parent)
 {
@@ -115,7 +110,7 @@ void BoardSidePanel::resizeEvent(QResizeEvent*)
 {
     if (m_content)
         m_content->setGeometry(1, 0, width() - 1, height());
-    m_strip->setGeometry(0, 0, stripWidth, height());
+    m_strip->setGeometry(0, 0, BoardStyle::sidePanelHandleWidth, height());
 }
 
 } // namespace zelvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QSize>
 
 namespace zelvane {
 
@@ -47,6 +48,11 @@ inline constexpr int gridPickerMaximumWidth = 280;
 inline constexpr int columnPadding = 10;
 inline constexpr int columnHeaderGap = 8;
 inline constexpr int columnResizeHandleWidth = 8;
+// How much a column widens or narrows at each key press: small enough to
+// choose a width, large enough to see.
+inline constexpr qreal columnWidthStep = 20;
+// The strip at the side panel's leading edge that resizes it.
+inline constexpr int sidePanelHandleWidth = 8;
 
 // The board exported as a picture or a document: the margin around it, the
 // gap under its title and between its columns, a column's padding and the
@@ -56,6 +62,26 @@ inline constexpr qreal exportTitleGap = 14;
 inline constexpr qreal exportColumnGap = 14;
 inline constexpr qreal exportColumnPadding = 10;
 inline constexpr qreal exportCardGap = 8;
+
+// What floats over the board: the error banner, centred over its bottom edge
+// (as wide as the screen leaves room for, between its bounds), and the zoom
+// control in the board area's bottom trailing corner.
+inline constexpr int bannerMaxWidth = 560;
+inline constexpr int bannerMinWidth = 200;
+inline constexpr int bannerSideRoom = 20;
+inline constexpr int bannerBottom = 20;
+inline constexpr int zoomControlInset = 14;
+// The banner's padding, the gap between its parts and its warning symbol.
+inline constexpr QMargins bannerPadding{10, 10, 10, 10};
+inline constexpr int bannerSpacing = 8;
+inline constexpr int bannerSymbol = 16;
+// The zoom control: its padding, the gap between its buttons, the minus and
+// plus buttons and their symbols, and the wider percentage between them.
+inline constexpr QMargins zoomControlPadding{4, 4, 4, 4};
+inline constexpr int zoomButtonSpacing = 2;
+inline constexpr QSize zoomStepButton{24, 24};
+inline constexpr int zoomSymbol = 14;
+inline constexpr QSize zoomResetButton{40, 24};
 
 } // namespace BoardStyle
 

@@ -40,7 +40,7 @@ BoardView::BoardView(AppState& app, const ScreenMakers& makers, const Board& boa
     buildWorkspace();
     layout::Column{
         layout::noMargins,
-        layout::Spacing{0},
+        layout::noSpacing,
         m_header,
         layout::Row{layout::Margins{BoardStyle::controlBarInset}, m_controlBar},
         layout::Cell{m_workspace, 1},
@@ -320,17 +320,18 @@ void BoardView::presentSheet(QWidget* sheet)
 void BoardView::placeFloating()
 {
     if (m_banner->isVisible()) {
-        const int width = qMin(560, this->width() - 40);
-        m_banner->setFixedWidth(qMax(200, width));
+        const int width = qMin(BoardStyle::bannerMaxWidth, this->width() - 2 * BoardStyle::bannerSideRoom);
+        m_banner->setFixedWidth(qMax(BoardStyle::bannerMinWidth, width));
         m_banner->adjustSize();
-        m_banner->move((this->width() - m_banner->width()) / 2, height() - m_banner->height() - 20);
+        m_banner->move((this->width() - m_banner->width()) / 2,
+                       height() - m_banner->height() - BoardStyle::bannerBottom);
         m_banner->raise();
     }
     if (m_zoomControl) {
         m_zoomControl->adjustSize();
         const QRect area = m_boardArea->geometry();
-        m_zoomControl->move(area.right() - 14 - m_zoomControl->width() + 1,
-                            area.bottom() - 14 - m_zoomControl->height() + 1);
+        m_zoomControl->move(area.right() - BoardStyle::zoomControlInset - m_zoomControl->width() + 1,
+                            area.bottom() - BoardStyle::zoomControlInset - m_zoomControl->height() + 1);
         m_zoomControl->raise();
     }
 }

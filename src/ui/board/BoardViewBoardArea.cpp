@@ -70,7 +70,7 @@ void BoardView::buildWorkspace()
     m_zoomControl->setObjectName(QStringLiteral("boardZoomControl"));
     connect(m_zoomControl, &BoardZoomControl::percentChanged, this, &BoardView::setZoomPercent);
     buildSidePanel();
-    layout::Row{layout::noMargins, layout::Spacing{0}, layout::Cell{m_boardArea, 1}, m_sidePanel}.attachTo(
+    layout::Row{layout::noMargins, layout::noSpacing, layout::Cell{m_boardArea, 1}, m_sidePanel}.attachTo(
         m_workspace);
 }
 
@@ -108,7 +108,7 @@ void BoardView::buildBoardArea()
     m_boardStack->addWidget(m_loading);
     layout::Column{
         layout::noMargins,
-        layout::Spacing{0},
+        layout::noSpacing,
         layout::Row{layout::Margins{BoardStyle::filterBarInset}, m_filterBar},
         layout::Cell{m_boardStack, 1},
     }

@@ -2,8 +2,10 @@
 
 #include "core/board/BoardZoom.h"
 #include "core/platform/Tr.h"
+#include "ui/board/BoardStyle.h"
 #include "ui/kit/FocusRing.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
@@ -11,7 +13,6 @@
 #include <QAbstractButton>
 #include <QFocusEvent>
 #include <QGraphicsDropShadowEffect>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcut>
@@ -52,7 +53,11 @@ protected:
             painter.setPen(ink);
             painter.drawText(frame, Qt::AlignCenter, m_label);
         } else {
-            Icons::paint(painter, QRectF(frame.center() - QPointF(7, 7), QSizeF(14, 14)), m_symbol, ink);
+            const qreal half = BoardStyle::zoomSymbol / 2.0;
+            Icons::paint(painter,
+                         QRectF(frame.center() - QPointF(half, half),
+                                QSizeF(BoardStyle::zoomSymbol, BoardStyle::zoomSymbol)),
+                         m_symbol, ink);
         }
         if (m_focusRing.shows(this))
             Theme::paintFocusRing(painter, frame, 7, palette());
@@ -83,30 +88,31 @@ private:
 
 BoardZoomControl::BoardZoomControl(int percent, QWidget* parent) : QWidget(parent), m_percent(percent)
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 4, 4, 4);
-    row->setSpacing(2);
-
-    m_zoomOut = new PlainButton(QSize(24, 24), QStringLiteral("minus"), this);
+    m_zoomOut = new PlainButton(BoardStyle::zoomStepButton, QStringLiteral("minus"), this);
 
     m_zoomOut->setObjectName(QStringLiteral("zoomOutButton"));
     m_zoomOut->setToolTip(Tr::tr("Zoom out (Ctrl -)"));
     m_zoomOut->setAccessibleName(Tr::tr("Zoom out"));
 
-    m_reset = new PlainButton(QSize(40, 24), QString(), this);
+    m_reset = new PlainButton(BoardStyle::zoomResetButton, QString(), this);
 
     m_reset->setObjectName(QStringLiteral("resetButton"));
     m_reset->setToolTip(Tr::tr("Reset to 100% (Ctrl 0)"));
 
     // Help texts name the keys as they are on this platform (Ctrl).
-    m_zoomIn = new PlainButton(QSize(24, 24), QStringLiteral("plus"), this);
+    m_zoomIn = new PlainButton(BoardStyle::zoomStepButton, QStringLiteral("plus"), this);
     m_zoomIn->setObjectName(QStringLiteral("zoomInButton"));
     m_zoomIn->setToolTip(Tr::tr("Zoom in (Ctrl +)"));
     m_zoomIn->setAccessibleName(Tr::tr("Zoom in"));
 
-    row->addWidget(m_zoomOut);
-    row->addWidget(m_reset);
-    row->addWidget(m_zoomIn);
+    layout::Row{
+        layout::Margins{BoardStyle::zoomControlPadding},
+        layout::Spacing{BoardStyle::zoomButtonSpacing},
+        m_zoomOut,
+        m_reset,
+        m_zoomIn,
+    }
+        .attachTo(this);
 
     connect(m_zoomOut, &QAbstractButton::clicked, this, [this] { stepTo(BoardZoom::zoomedOut(m_percent)); });
     connect(m_reset, &QAbstractButton::clicked, this, [this] { stepTo(BoardZoom::standard); });

@@ -5,6 +5,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
+#include "ui/board/BoardStyle.h"
 #include "ui/board/ColumnCardList.h"
 #include "ui/board/ColumnHeader.h"
 #include "ui/board/ColumnView.h"
@@ -18,14 +19,6 @@
 #include <functional>
 
 namespace zelvane {
-
-namespace {
-
-// One step of the keyboard's width: small enough to choose a width, large
-// enough to see.
-constexpr double widthStep = 20;
-
-} // namespace
 
 void ColumnView::buildKeyboardRoutes()
 {
@@ -159,7 +152,8 @@ void ColumnView::moveColumn(int step)
 
 void ColumnView::stepWidth(int step)
 {
-    const double to = std::clamp(m_width + step * widthStep, minimumColumnWidth, maximumColumnWidth);
+    const double to =
+        std::clamp(m_width + step * BoardStyle::columnWidthStep, minimumColumnWidth, maximumColumnWidth);
     if (to != m_width) {
         // As a drag of the resize handle reports it, and saved as its end is.
         emit resized(to);

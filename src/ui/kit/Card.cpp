@@ -20,7 +20,7 @@ Card::Card(QWidget* parent, qreal radius, int padding, std::optional<QColor> fil
 Card* Card::wrap(QWidget* content, qreal radius, int padding, std::optional<QColor> fill)
 {
     auto* card = new Card(nullptr, radius, padding, std::move(fill));
-    layout::Column{layout::noMargins, layout::Spacing{0}, content}.attachTo(card);
+    layout::Column{layout::noMargins, layout::noSpacing, content}.attachTo(card);
     return card;
 }
 

@@ -291,7 +291,8 @@ QWidgetAction* ChoiceList::addTo(QMenu* menu)
 
 int ChoiceList::rowHeight() const
 {
-    const int content = qMax(fontMetrics().height(), KitStyle::choiceMarkSide) + (m_menuLook ? 8 : 2);
+    const int content = qMax(fontMetrics().height(), KitStyle::choiceMarkSide) +
+                        (m_menuLook ? KitStyle::choiceMenuRowRoom : KitStyle::choiceRowRoom);
     return content + m_rowGap;
 }
 
@@ -313,7 +314,8 @@ QSize ChoiceList::sizeHint() const
                      (dots ? KitStyle::choiceDotSide + KitStyle::choiceDotSpacing : 0) +
                      (m_menuLook ? 2 * KitStyle::choiceMenuInset : 0);
     const int rows = rowHeight() * int(choices.size()) - (choices.isEmpty() ? 0 : m_rowGap);
-    return {qBound(120, lead + widest + 2, 360), qMin(rows, m_maximumHeight)};
+    return {qBound(KitStyle::choiceListMinWidth, lead + widest + 2, KitStyle::choiceListMaxWidth),
+            qMin(rows, m_maximumHeight)};
 }
 
 QSize ChoiceList::minimumSizeHint() const

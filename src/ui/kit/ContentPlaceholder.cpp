@@ -41,7 +41,7 @@ ContentPlaceholder::ContentPlaceholder(const QString& title, const QString& mess
 
 QSize ContentPlaceholder::sizeHint() const
 {
-    return {420, 200};
+    return KitStyle::placeholderSize;
 }
 
 void ContentPlaceholder::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,6 @@
 #include "ui/kit/Divider.h"
 
+#include "ui/kit/KitStyle.h"
 #include "ui/kit/Theme.h"
 
 #include <QPainter>
@@ -9,17 +10,18 @@ namespace zelvane {
 Divider::Divider(Qt::Orientation orientation, QWidget* parent) : QWidget(parent), m_orientation(orientation)
 {
     if (orientation == Qt::Horizontal) {
-        setFixedHeight(1);
+        setFixedHeight(KitStyle::dividerThickness);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     } else {
-        setFixedWidth(1);
+        setFixedWidth(KitStyle::dividerThickness);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     }
 }
 
 QSize Divider::sizeHint() const
 {
-    return m_orientation == Qt::Horizontal ? QSize(16, 1) : QSize(1, 16);
+    return m_orientation == Qt::Horizontal ? QSize(KitStyle::dividerLength, KitStyle::dividerThickness)
+                                           : QSize(KitStyle::dividerThickness, KitStyle::dividerLength);
 }
 
 void Divider::paintEvent(QPaintEvent*)

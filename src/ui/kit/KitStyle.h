@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QSize>
 #include <QtGlobal>
 
 namespace zelvane {
@@ -22,6 +23,12 @@ inline constexpr int errorMarkSymbol = 14;
 
 // The hairline a sheet's card or a locked panel draws around its content.
 inline constexpr int panelBorder = 1;
+// A divider line: its thickness, and its length where nothing stretches it.
+inline constexpr int dividerThickness = 1;
+inline constexpr int dividerLength = 16;
+// A spinner, small (inline with a line of text) or large.
+inline constexpr int spinnerSmall = 16;
+inline constexpr int spinnerLarge = 28;
 
 // A question asked in a sheet: its padding, its title, the gaps under the
 // title and over the buttons and between the buttons, and the bounds of its
@@ -39,6 +46,7 @@ inline constexpr int questionMaxWidth = 460;
 inline constexpr QMargins placeholderPadding{24, 22, 24, 20};
 inline constexpr int placeholderSpacing = 10;
 inline constexpr int placeholderTitleSize = 17;
+inline constexpr QSize placeholderSize{420, 200};
 
 // An area's empty state: its padding and the gap between its lines, its
 // symbol, and the extra room under the symbol and over the action.
@@ -70,6 +78,12 @@ inline constexpr int choiceMarkSpacing = 8;
 inline constexpr int choiceDotSide = 8;
 inline constexpr int choiceDotSpacing = 6;
 inline constexpr int choiceMenuInset = 8;
+// The room a row gives its text over the text's own height, more in a menu;
+// and the bounds of a list's width.
+inline constexpr int choiceRowRoom = 2;
+inline constexpr int choiceMenuRowRoom = 8;
+inline constexpr int choiceListMinWidth = 120;
+inline constexpr int choiceListMaxWidth = 360;
 // A segmented control's segments inside its track.
 inline constexpr int segmentTrackInset = 2;
 // Room left around a control scrolled into view for the keyboard, so that

@@ -40,7 +40,10 @@ struct Margins {
     constexpr Margins(int left, int top, int right, int bottom) : value(left, top, right, bottom) {}
     constexpr explicit Margins(QMargins margins) : value(margins) {}
 };
+// No room around a line's items, and none between them: written for a line
+// whose items draw their own padding and edges.
 inline constexpr Margins noMargins{0};
+inline constexpr Spacing noSpacing{0};
 // Where the whole line sits in the space it is given (QLayout::setAlignment).
 struct Align {
     Qt::Alignment value;

@@ -14,7 +14,7 @@ LockedPanel::LockedPanel(QWidget* content, qreal maxWidth, qreal maxHeight, QWid
     : QWidget(parent), m_content(content), m_maxWidth(maxWidth), m_maxHeight(maxHeight)
 {
     setAttribute(Qt::WA_NoMousePropagation);
-    layout::Column{layout::Margins{KitStyle::panelBorder}, layout::Spacing{0}, content}.attachTo(this);
+    layout::Column{layout::Margins{KitStyle::panelBorder}, layout::noSpacing, content}.attachTo(this);
 }
 
 QSizeF LockedPanel::panelSize(const QSizeF& area, qreal maxWidth, qreal maxHeight)

@@ -33,7 +33,7 @@ public:
     explicit SheetCard(QWidget* content, QWidget* parent = nullptr) : QWidget(parent), m_content(content)
     {
         setAttribute(Qt::WA_NoMousePropagation);
-        layout::Column{layout::Margins{KitStyle::panelBorder}, layout::Spacing{0}, content}.attachTo(this);
+        layout::Column{layout::Margins{KitStyle::panelBorder}, layout::noSpacing, content}.attachTo(this);
     }
     QWidget* content() const { return m_content; }
 

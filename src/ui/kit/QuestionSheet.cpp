@@ -91,7 +91,7 @@ QWidget* makeCard(const Question& q, Button*& proceed, Button*& keep)
     proceed->setDestructiveRole(q.destructive);
     layout::Column{
         layout::Margins{KitStyle::questionPadding},
-        layout::Spacing{0},
+        layout::noSpacing,
         heading,
         layout::Space{detail ? KitStyle::questionTitleToDetail : 0},
         detail,

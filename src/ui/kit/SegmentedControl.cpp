@@ -91,7 +91,7 @@ SegmentedControl::SegmentedControl(const QString& title, const QStringList& segm
         m_group->addButton(segment, i);
         row.emplace_back(segment);
     }
-    layout::Row{layout::Margins{KitStyle::segmentTrackInset}, layout::Spacing{0}, std::move(row)}.attachTo(
+    layout::Row{layout::Margins{KitStyle::segmentTrackInset}, layout::noSpacing, std::move(row)}.attachTo(
         this);
     m_group->setExclusive(true);
     connect(m_group, &QButtonGroup::idClicked, this, &SegmentedControl::activated);

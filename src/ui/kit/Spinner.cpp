@@ -1,6 +1,7 @@
 #include "ui/kit/Spinner.h"
 
 #include "core/platform/Tr.h"
+#include "ui/kit/KitStyle.h"
 #include "ui/kit/Theme.h"
 
 #include <QPainter>
@@ -30,7 +31,8 @@ bool Spinner::isSpinning() const
 
 QSize Spinner::sizeHint() const
 {
-    return m_size == Size::small ? QSize(16, 16) : QSize(28, 28);
+    const int side = m_size == Size::small ? KitStyle::spinnerSmall : KitStyle::spinnerLarge;
+    return {side, side};
 }
 
 void Spinner::paintEvent(QPaintEvent*)

@@ -377,14 +377,22 @@ MarkdownBlocksView::RunHtml MarkdownBlocksView::calloutHtml(const MarkdownBlock&
 QString MarkdownBlocksView::tableHtml(const MarkdownBlock& block, const QString& top, const QString& state,
                                       RunStyles& styles) const
 {
-    // Columns 12 pixels apart, rows 6, a line under the header; the table
-    // keeps to the leading edge at the width of its cells.
+    // The columns apart by their cells' trailing padding, the rows by their
+    // top and bottom; the table keeps to the leading edge at the width of its
+    // cells.
     QString html =
         QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\" style=\"%1border-collapse:collapse\">")
             .arg(top);
-    const QString cell = styles.open(QStringLiteral("td"), QStringLiteral("padding:3px 12px 3px 0;") + state);
-    const QString header = styles.open(QStringLiteral("td"), QStringLiteral("padding:3px 12px 4px 0;") +
-                                                                 state + QStringLiteral("font-weight:600"));
+    const auto padding = [](int bottom) {
+        return QStringLiteral("padding:%1px %2px %3px 0;")
+            .arg(MarkdownStyle::tableCellPaddingY)
+            .arg(MarkdownStyle::tableColumnGap)
+            .arg(bottom);
+    };
+    const QString cell = styles.open(QStringLiteral("td"), padding(MarkdownStyle::tableCellPaddingY) + state);
+    const QString header =
+        styles.open(QStringLiteral("td"), padding(MarkdownStyle::tableHeaderPaddingBottom) + state +
+                                              QStringLiteral("font-weight:600"));
     html += QStringLiteral("<tr>");
     for (const QString& text : block.header())
         html += header + inlineHtml(text) + QStringLiteral("</td>");

@@ -86,7 +86,9 @@ public:
             layout::Cell{done, 0, Qt::AlignRight},
         }
             .attachTo(this);
-        setFixedSize(QSizeF(SheetFit::width(760), SheetFit::height(560)).toSize());
+        setFixedSize(QSizeF(SheetFit::width(MarkdownStyle::expandSheetWidth),
+                            SheetFit::height(MarkdownStyle::expandSheetHeight))
+                         .toSize());
     }
 
     MarkdownEditor* editor() const { return m_editor; }

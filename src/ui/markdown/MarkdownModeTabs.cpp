@@ -78,7 +78,7 @@ MarkdownModeTabs::MarkdownModeTabs(QWidget* parent) : QWidget(parent)
     m_write->setObjectName(QStringLiteral("Write"));
     m_previewTab = new MarkdownModeTab(Tr::tr("Preview"), this);
     m_previewTab->setObjectName(QStringLiteral("Preview"));
-    layout::Row{layout::noMargins, layout::Spacing{0}, m_write, m_previewTab}.attachTo(this);
+    layout::Row{layout::noMargins, layout::noSpacing, m_write, m_previewTab}.attachTo(this);
     for (MarkdownModeTab* tab : {m_write, m_previewTab}) {
         tab->installEventFilter(this);
         // A click on the tab that is already shown keeps it shown.

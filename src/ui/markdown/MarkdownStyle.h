@@ -25,8 +25,15 @@ inline constexpr int quoteIndent = 10;
 inline constexpr int calloutPadding = 10;
 inline constexpr int calloutTitleGap = 4;
 inline constexpr int detailsSpacing = 4;
-// A picture that could not load: its symbol before its text.
+// A picture that could not load: its symbol before its text; the bar shown
+// while one loads.
 inline constexpr int imageFailureSpacing = 6;
+inline constexpr int imageProgressWidth = 120;
+// A table: the padding over and under each cell's text (the header's a
+// pixel more under it), and the gap after each column.
+inline constexpr int tableCellPaddingY = 3;
+inline constexpr int tableHeaderPaddingBottom = 4;
+inline constexpr int tableColumnGap = 12;
 // A video: the picture over the controls, and the gap between the controls.
 inline constexpr int videoSpacing = 4;
 inline constexpr int videoControlsSpacing = 8;
@@ -46,6 +53,8 @@ inline constexpr int modePickerWidth = 120;
 // The preview's text inside its box, the expanded editor inside its sheet.
 inline constexpr int previewPadding = 8;
 inline constexpr int expandSheetPadding = 16;
+inline constexpr int expandSheetWidth = 760;
+inline constexpr int expandSheetHeight = 560;
 
 } // namespace MarkdownStyle
 

@@ -14,7 +14,7 @@ namespace zelvane {
 MarkdownView::MarkdownView(const QString& source, QWidget* parent, const APIClient& api)
     : QWidget(parent), m_api(api)
 {
-    layout::Column{layout::noMargins, layout::Spacing{0}}.attachTo(this);
+    layout::Column{layout::noMargins, layout::noSpacing}.attachTo(this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     followTheme();
     setSource(source);

@@ -30,7 +30,7 @@ MarkdownViewImage::MarkdownViewImage(const QUrl& url, const QString& alt, QWidge
     m_progress = new QProgressBar(this);
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
-    m_progress->setMaximumWidth(120);
+    m_progress->setMaximumWidth(MarkdownStyle::imageProgressWidth);
 }
 
 MarkdownViewImage::~MarkdownViewImage()

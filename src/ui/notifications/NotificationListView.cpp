@@ -101,7 +101,7 @@ NotificationListView::NotificationListView(BoardNotificationStore& store, std::o
 
     layout::Column{
         layout::noMargins,
-        layout::Spacing{0},
+        layout::noSpacing,
         layout::Row{layout::Margins{S::headerInset}, title, layout::Stretch{}, m_scope},
         divider,
         m_loading,

@@ -1,5 +1,6 @@
 #include "ui/pullrequests/FieldSurface.h"
 
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/Theme.h"
 
@@ -17,11 +18,9 @@ FieldSurface::FieldSurface(QWidget* parent) : QWidget(parent)
 FieldSurface* FieldSurface::wrap(QWidget* content, QWidget* parent)
 {
     auto* surface = new FieldSurface(parent);
-    auto* layout = new QHBoxLayout(surface);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QBoxLayout* row = layout::Row{layout::noMargins, layout::noSpacing}.attachTo(surface);
     content->setParent(surface);
-    layout->addWidget(content);
+    row->addWidget(content);
     return surface;
 }
 

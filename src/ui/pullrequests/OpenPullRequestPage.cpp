@@ -193,7 +193,7 @@ QWidget* OpenPullRequestPage::buildProviderRow()
     m_github->setObjectName(QStringLiteral("providerGitHub"));
     m_gitlab = new Button(QStringLiteral("GitLab"), m_providerRow);
     m_gitlab->setObjectName(QStringLiteral("providerGitLab"));
-    layout::Row{layout::noMargins, layout::Spacing{0},
+    layout::Row{layout::noMargins, layout::noSpacing,
                 caption,           layout::Space{PullRequestStyle::providerCaptionGap},
                 m_github,          layout::Space{PullRequestStyle::providerButtonGap},
                 m_gitlab,          layout::Stretch{}}

@@ -9,6 +9,7 @@
 #include "ui/kit/Theme.h"
 #include "ui/pullrequests/PRCheckRowsAccessible.h"
 #include "ui/pullrequests/PRChecksView.h"
+#include "ui/pullrequests/PullRequestStyle.h"
 
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -26,9 +27,6 @@ namespace zelvane {
 
 namespace {
 
-constexpr int checkIconSize = 14;
-constexpr int checkGap = 8;    // between icon, name and button
-constexpr int checkRowGap = 6; // between rows
 // The name is measured and drawn as a word-wrapped plain-text label would.
 constexpr int checkMeasureFlags = Qt::AlignLeft | Qt::TextExpandTabs | Qt::TextWordWrap;
 constexpr int checkDrawFlags = checkMeasureFlags | Qt::AlignVCenter | Qt::TextForceLeftToRight;
@@ -114,9 +112,9 @@ void PRCheckRows::forgetLayout()
 
 int PRCheckRows::labelWidth(int index, int width) const
 {
-    int label = width - checkIconSize - checkGap;
+    int label = width - PullRequestStyle::checkIcon - PullRequestStyle::checkGap;
     if (m_rows[index].link)
-        label -= checkGap + m_buttonSize.width();
+        label -= PullRequestStyle::checkGap + m_buttonSize.width();
     return label;
 }
 
@@ -130,7 +128,7 @@ int PRCheckRows::rowHeight(int index, int width) const
         text = QFontMetrics(font())
                    .boundingRect(QRect(0, 0, std::max(label, 0), 2000), checkMeasureFlags, m_rows[index].name)
                    .height();
-    int height = std::max(checkIconSize, text);
+    int height = std::max(PullRequestStyle::checkIcon, text);
     if (m_rows[index].link)
         height = std::max(height, m_buttonSize.height());
     return height;
@@ -149,7 +147,7 @@ const PRCheckRows::Geometry& PRCheckRows::geometry(int width) const
     int y = 0;
     for (int i = 0; i < m_rows.size(); ++i) {
         if (i > 0)
-            y += checkRowGap;
+            y += PullRequestStyle::checkRowGap;
         const int h = rowHeight(i, width);
         g.tops.append(y);
         g.heights.append(h);
@@ -174,22 +172,23 @@ QSize PRCheckRows::sizeHint() const
 {
     // Asked before the list has its width: an estimate from the names'
     // single-line widths, so no row is wrapped for a width it never gets.
-    const int w = width() > checkIconSize + checkGap + 200 ? width() : 480;
+    const int w = width() > PullRequestStyle::checkIcon + PullRequestStyle::checkGap + 200 ? width() : 480;
     int height = 0;
     for (int i = 0; i < m_rows.size(); ++i) {
         const int label = std::max(labelWidth(i, w), 1);
         const int lines = m_widthBounds[i] < 0 ? 1 : m_widthBounds[i] / label + 1;
-        int h = std::max(checkIconSize, lines * m_lineHeight);
+        int h = std::max(PullRequestStyle::checkIcon, lines * m_lineHeight);
         if (m_rows[i].link)
             h = std::max(h, m_buttonSize.height());
-        height += h + (i > 0 ? checkRowGap : 0);
+        height += h + (i > 0 ? PullRequestStyle::checkRowGap : 0);
     }
     return QSize(w, height);
 }
 
 QSize PRCheckRows::minimumSizeHint() const
 {
-    return QSize(checkIconSize + checkGap + m_buttonSize.width(), m_rows.isEmpty() ? 0 : checkIconSize);
+    return QSize(PullRequestStyle::checkIcon + PullRequestStyle::checkGap + m_buttonSize.width(),
+                 m_rows.isEmpty() ? 0 : PullRequestStyle::checkIcon);
 }
 
 int PRCheckRows::rowAt(int y) const
@@ -220,14 +219,17 @@ void PRCheckRows::paintEvent(QPaintEvent* event)
         if (top > exposed.bottom())
             break;
         const Row& row = m_rows[i];
-        Icons::paint(painter, QRectF(0, top + (h - checkIconSize) / 2, checkIconSize, checkIconSize),
+        Icons::paint(painter,
+                     QRectF(0, top + (h - PullRequestStyle::checkIcon) / 2, PullRequestStyle::checkIcon,
+                            PullRequestStyle::checkIcon),
                      PRChecksView::symbolFor(row.state), checkTint(row.state, pal));
         const int label = labelWidth(i, width());
         const int textHeight =
             metrics.boundingRect(QRect(0, 0, std::max(label, 0), 2000), checkMeasureFlags, row.name).height();
         painter.setFont(font());
         painter.setPen(ink);
-        painter.drawText(QRect(checkIconSize + checkGap, top + (h - textHeight) / 2, label, textHeight),
+        painter.drawText(QRect(PullRequestStyle::checkIcon + PullRequestStyle::checkGap,
+                               top + (h - textHeight) / 2, label, textHeight),
                          checkDrawFlags, row.name);
         if (row.link && (i != m_active || m_button->isHidden()))
             paintDetails(painter,
@@ -278,7 +280,8 @@ bool PRCheckRows::event(QEvent* event)
     QRect area;
     if (index >= 0) {
         const QRect row = rowRect(index);
-        const QRect icon(0, row.top() + (row.height() - checkIconSize) / 2, checkIconSize, checkIconSize);
+        const QRect icon(0, row.top() + (row.height() - PullRequestStyle::checkIcon) / 2,
+                         PullRequestStyle::checkIcon, PullRequestStyle::checkIcon);
         const QRect button(QPoint(row.right() + 1 - m_buttonSize.width(),
                                   row.top() + (row.height() - m_buttonSize.height()) / 2),
                            m_buttonSize);

@@ -1,25 +1,19 @@
 #include "ui/pullrequests/PullOptionRowDelegate.h"
 
 #include "ui/kit/Theme.h"
+#include "ui/pullrequests/PullRequestStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 namespace zelvane {
 
-namespace {
-
-constexpr int kHorizontal = 10;
-constexpr int kVertical = 6;
-constexpr int kLineGap = 2;
-
-} // namespace
-
 QSize PullOptionRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     const QFontMetrics title(option.font);
     const QFontMetrics caption(Theme::font(Theme::TextStyle::caption));
-    return {200, kVertical * 2 + title.height() + kLineGap + caption.height()};
+    return {200, PullRequestStyle::optionRowPaddingY * 2 + title.height() +
+                     PullRequestStyle::optionRowLineGap + caption.height()};
 }
 
 void PullOptionRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
@@ -40,7 +34,9 @@ void PullOptionRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     if (!enabled)
         p->setOpacity(0.5);
 
-    const QRect inner = option.rect.adjusted(kHorizontal, kVertical, -kHorizontal, -kVertical);
+    const QRect inner =
+        option.rect.adjusted(PullRequestStyle::optionRowPaddingX, PullRequestStyle::optionRowPaddingY,
+                             -PullRequestStyle::optionRowPaddingX, -PullRequestStyle::optionRowPaddingY);
     const QFontMetrics titleMetrics(option.font);
     const QFont captionFont = Theme::font(Theme::TextStyle::caption);
     const QFontMetrics captionMetrics(captionFont);
@@ -55,8 +51,8 @@ void PullOptionRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     p->setFont(captionFont);
     p->setPen(Theme::muted(palette));
     const QString subtitle = index.data(SubtitleRole).toString();
-    p->drawText(QRect(inner.left(), inner.top() + titleMetrics.height() + kLineGap, inner.width(),
-                      captionMetrics.height()),
+    p->drawText(QRect(inner.left(), inner.top() + titleMetrics.height() + PullRequestStyle::optionRowLineGap,
+                      inner.width(), captionMetrics.height()),
                 Qt::AlignLeft | Qt::AlignVCenter,
                 captionMetrics.elidedText(subtitle, Qt::ElideRight, inner.width()));
     p->restore();

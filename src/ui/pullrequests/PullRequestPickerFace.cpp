@@ -5,6 +5,7 @@
 #include "ui/kit/MenuCurrentItem.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
+#include "ui/pullrequests/PullRequestStyle.h"
 
 #include <QAccessibleWidget>
 #include <QFocusEvent>
@@ -16,9 +17,6 @@
 namespace zelvane {
 
 namespace {
-
-constexpr int kChevron = 9;
-constexpr int kSpacing = 8;
 
 // Heard as the picker it looks like: a combo box named by what it picks,
 // the request it shows as its value, its menu opened by a screen reader's
@@ -126,9 +124,14 @@ void PullRequestPickerFace::paintEvent(QPaintEvent* event)
     if (!isEnabled())
         p.setOpacity(0.55);
     const QRect inner = contentsRect();
-    const QRect chevron(inner.right() - kChevron + 1, inner.center().y() - kChevron / 2, kChevron, kChevron);
+    const QRect chevron(inner.right() - PullRequestStyle::pickerChevron + 1,
+                        inner.center().y() - PullRequestStyle::pickerChevron / 2,
+                        PullRequestStyle::pickerChevron, PullRequestStyle::pickerChevron);
     Icons::paint(p, chevron, QStringLiteral("chevron.down"), Theme::muted(palette()));
-    const QRect text(inner.left(), inner.top(), inner.width() - kChevron - qMax(kSpacing, 4), inner.height());
+    const QRect text(inner.left(), inner.top(),
+                     inner.width() - PullRequestStyle::pickerChevron -
+                         qMax(PullRequestStyle::pickerPartSpacing, 4),
+                     inner.height());
     p.setPen(m_placeholder ? Theme::muted(palette()) : Theme::ink(palette()));
     p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                fontMetrics().elidedText(m_title, Qt::ElideMiddle, text.width()));

@@ -26,6 +26,19 @@ inline constexpr int mergeCodeHeight = 36;
 // their lines.
 inline constexpr int pickerSpacing = 6;
 inline constexpr int checksSpacing = 6;
+// The picker's face: the gap between its parts, and its chevron's width.
+inline constexpr int pickerPartSpacing = 8;
+inline constexpr int pickerChevron = 9;
+// A request in the picker's list: its padding, and the gap between its
+// title and the line under it.
+inline constexpr int optionRowPaddingX = 10;
+inline constexpr int optionRowPaddingY = 6;
+inline constexpr int optionRowLineGap = 2;
+// A check's row: its status symbol, the gap between the symbol, the name and
+// the button, and between two rows.
+inline constexpr int checkIcon = 14;
+inline constexpr int checkGap = 8;
+inline constexpr int checkRowGap = 6;
 
 // The page that opens a request: its padding and the gap between its blocks
 // and between the form's fields, a caption beside its control.

@@ -8,6 +8,7 @@
 #include "ui/screens/ScreenMakers.h"
 #include "ui/screens/SettingsSelection.h"
 #include "ui/shell/BoardStartFocus.h"
+#include "ui/shell/ShellStyle.h"
 #include "ui/shell/Tour.h"
 #include "ui/sidebar/BoardSidebarRow.h"
 #include "ui/sidebar/OrganizedBoardList.h"
@@ -17,14 +18,6 @@
 #include <QWidget>
 
 namespace zelvane {
-
-namespace {
-
-// A new-task panel kept from a board that has gone, in a panel of its own.
-constexpr qreal keptPanelWidth = 560;
-constexpr qreal keptPanelHeight = 760;
-
-} // namespace
 
 ContentOverlayRouter::ContentOverlayRouter(AppState& app, Navigator& nav, const ScreenMakers& makers,
                                            QWidget& view, std::function<OverlayHost*()> findHost)
@@ -92,7 +85,7 @@ void ContentOverlayRouter::keepPanels(const QList<QWidget*>& panels)
         m_keptPanels.append(panel);
         OverlayHost::Options options;
         options.onClosed = [this, kept = QPointer<QWidget>(panel)] { m_keptPanels.removeAll(kept); };
-        overlay->presentPanel(panel, keptPanelWidth, keptPanelHeight, options);
+        overlay->presentPanel(panel, ShellStyle::keptPanelWidth, ShellStyle::keptPanelHeight, options);
     }
     emit presented();
 }

@@ -162,7 +162,7 @@ void ContentView::buildSidebar()
 
     layout::Column{
         layout::Margins{ShellStyle::sidebarMargins},
-        layout::Spacing{0},
+        layout::noSpacing,
         layout::Row{layout::Margins{ShellStyle::sidebarBarMargins}, m_sidebarToggle, layout::Stretch{},
                     m_newBoard},
         layout::Row{
@@ -198,7 +198,7 @@ QWidget* ContentView::buildBoardList()
         m_requests.start(m_app.loadBoards());
     });
     // Hidden, it takes no room at all (box layouts skip hidden widgets).
-    layout::Column{layout::noMargins, layout::Spacing{0}, layout::Cell{listStack, 1},
+    layout::Column{layout::noMargins, layout::noSpacing, layout::Cell{listStack, 1},
                    layout::Cell{m_loadError, 2}}
         .attachTo(listArea);
     return listArea;

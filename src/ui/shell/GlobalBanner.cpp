@@ -4,13 +4,14 @@
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/CloseButton.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
+#include "ui/shell/ShellStyle.h"
 
 #include <QAccessible>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
@@ -22,20 +23,22 @@ GlobalBanner::GlobalBanner(QWidget* parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // A message that appears by itself: screen readers read it out as it comes.
     setAccessibleRole(this, QAccessible::AlertMessage);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(10, 10, 10, 10);
-    layout->setSpacing(8);
     m_icon = new QLabel(this);
-    m_icon->setFixedSize(16, 16);
-    layout->addWidget(m_icon);
+    m_icon->setFixedSize(ShellStyle::globalBannerSymbol, ShellStyle::globalBannerSymbol);
     m_text = Text(QString()).style(Theme::TextStyle::callout).make(this);
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    layout->addWidget(m_text, 1);
-    m_close = new CloseButton(Tr::tr("Close"), this, 12);
+    m_close = new CloseButton(Tr::tr("Close"), this, ShellStyle::globalBannerClose);
     m_close->setObjectName(QStringLiteral("closeButton"));
     m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 2px; }"));
     connect(m_close, &QToolButton::clicked, this, &GlobalBanner::closeRequested);
-    layout->addWidget(m_close);
+    layout::Row{
+        layout::Margins{ShellStyle::globalBannerPadding},
+        layout::Spacing{ShellStyle::globalBannerSpacing},
+        m_icon,
+        layout::Cell{m_text, 1},
+        m_close,
+    }
+        .attachTo(this);
     updateIcons();
 }
 
@@ -56,8 +59,8 @@ QString GlobalBanner::text() const
 
 void GlobalBanner::updateIcons()
 {
-    m_icon->setPixmap(Icons::pixmap(QStringLiteral("info.circle.fill"), 16, Theme::primary(palette()),
-                                    devicePixelRatioF()));
+    m_icon->setPixmap(Icons::pixmap(QStringLiteral("info.circle.fill"), ShellStyle::globalBannerSymbol,
+                                    Theme::primary(palette()), devicePixelRatioF()));
 }
 
 void GlobalBanner::paintEvent(QPaintEvent*)

@@ -3,6 +3,7 @@
 #include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
 #include "ui/kit/BrandMark.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Text.h"
@@ -11,12 +12,13 @@
 #include "ui/kit/WorkspaceBackground.h"
 #include "ui/shell/BoardStartFocus.h"
 #include "ui/shell/MainScreen.h"
+#include "ui/shell/ShellStyle.h"
 #include "ui/shell/SignInView.h"
 #include "ui/sidebar/BoardSidebarRow.h"
 #include "ui/sidebar/OrganizedBoardList.h"
 
 #include <QApplication>
-#include <QVBoxLayout>
+#include <QLayout>
 
 namespace zelvane {
 
@@ -28,16 +30,20 @@ public:
     explicit RestoringScreen(QWidget* parent) : WorkspaceBackground(parent)
     {
         setObjectName(QStringLiteral("restoringScreen"));
-        auto* column = new QVBoxLayout(this);
-        column->setSpacing(14);
-        column->addStretch(1);
-        column->addWidget(new BrandMark(48, this), 0, Qt::AlignHCenter);
-        column->addWidget(new Spinner(Spinner::Size::regular, this), 0, Qt::AlignHCenter);
+        auto* mark = new BrandMark(ShellStyle::restoringBrandMark, this);
+        auto* spinner = new Spinner(Spinner::Size::regular, this);
         auto* label = Text(Tr::tr("Restoring session…"), &Theme::ink).make(this);
         label->setObjectName(QStringLiteral("restoringLabel"));
         label->setAlignment(Qt::AlignCenter);
-        column->addWidget(label);
-        column->addStretch(1);
+        layout::Column{
+            layout::Spacing{ShellStyle::restoringSpacing},
+            layout::Stretch{},
+            layout::Cell{mark, 0, Qt::AlignHCenter},
+            layout::Cell{spinner, 0, Qt::AlignHCenter},
+            label,
+            layout::Stretch{},
+        }
+            .attachTo(this);
     }
 };
 
@@ -52,9 +58,7 @@ RootView::RootView(AppState& app, const ScreenMakers& makers, MainScreenFactory 
       m_shownState(app.authState())
 {
     setObjectName(QStringLiteral("rootView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    layout::Column{layout::noMargins, layout::noSpacing}.attachTo(this);
     connect(&m_app, &AppState::authStateChanged, this, [this] {
         if (m_app.authState() != m_shownState || !m_screen)
             showScreenForState();

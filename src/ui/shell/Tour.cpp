@@ -4,17 +4,17 @@
 #include "core/platform/Tr.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Symbol.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
+#include "ui/shell/ShellStyle.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QSettings>
-#include <QVBoxLayout>
 
 namespace zelvane {
 
@@ -51,15 +51,12 @@ GuidedTour::GuidedTour(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     // Heard as a dialog named after its step.
     setAccessibleRole(this, QAccessible::Dialog);
-    setFixedWidth(460);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
+    setFixedWidth(ShellStyle::tourWidth);
 
     m_symbol = new Symbol(
-        QString(), 40, [](const QPalette& p) { return Theme::primary(p); }, this);
-    m_title = Text(QString(), &Theme::ink).font(Theme::heading(22)).heading().make(this);
+        QString(), ShellStyle::tourSymbol, [](const QPalette& p) { return Theme::primary(p); }, this);
+    m_title =
+        Text(QString(), &Theme::ink).font(Theme::heading(ShellStyle::tourTitleSize)).heading().make(this);
     m_title->setAlignment(Qt::AlignCenter);
     m_text = Text(QString(), &Theme::muted).wrap().make(this);
     m_text->setAlignment(Qt::AlignCenter);
@@ -67,21 +64,20 @@ GuidedTour::GuidedTour(QWidget* parent) : QWidget(parent)
     m_counter->setObjectName(QStringLiteral("tourCounter"));
     m_counter->setAlignment(Qt::AlignCenter);
 
-    column->addWidget(m_symbol, 0, Qt::AlignHCenter);
-    column->addWidget(m_title);
-    column->addWidget(m_text);
-    column->addWidget(m_counter);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
     m_skip = new Button(Tr::tr("Skip"), this);
     m_back = new Button(Tr::tr("Back"), this);
     m_forward = new Button(Tr::tr("Next"), ControlEmphasis::primary, this);
-    buttons->addWidget(m_skip);
-    buttons->addStretch(1);
-    buttons->addWidget(m_back);
-    buttons->addWidget(m_forward);
-    column->addLayout(buttons);
+    layout::Column{
+        layout::Margins{ShellStyle::tourPadding},
+        layout::Spacing{ShellStyle::tourSpacing},
+        layout::Cell{m_symbol, 0, Qt::AlignHCenter},
+        m_title,
+        m_text,
+        m_counter,
+        layout::Row{layout::Spacing{ShellStyle::tourButtonSpacing}, m_skip, layout::Stretch{}, m_back,
+                    m_forward},
+    }
+        .attachTo(this);
 
     connect(m_skip, &QAbstractButton::clicked, this, &GuidedTour::skip);
     connect(m_back, &QAbstractButton::clicked, this, &GuidedTour::back);

@@ -20,14 +20,6 @@
 namespace zelvane {
 
 namespace {
-constexpr int horizontalPadding = SidebarMetrics::inset;
-constexpr int verticalPadding = 5;
-constexpr int iconSize = 16;
-constexpr int spacing = 6;
-constexpr int shareSize = 18;
-constexpr int lineSpacing = 2;
-constexpr qreal selectionRadius = 6;
-constexpr int dropBarHeight = 2;
 
 // What a screen reader hears of a row: a selectable item of the board list,
 // named after the board (its repository as the description), with the
@@ -103,8 +95,9 @@ BoardSidebarRow::BoardSidebarRow(const Board& board, bool canShare, QWidget* par
         m_shareButton = new SidebarIconButton(this);
         m_shareButton->setObjectName(QStringLiteral("shareButton"));
         m_shareButton->setAutoRaise(true);
-        m_shareButton->setFixedSize(shareSize, shareSize);
-        m_shareButton->setIconSize(QSize(shareSize - 4, shareSize - 4));
+        m_shareButton->setFixedSize(SidebarMetrics::rowShareSymbol, SidebarMetrics::rowShareSymbol);
+        m_shareButton->setIconSize(
+            QSize(SidebarMetrics::rowShareSymbol - 4, SidebarMetrics::rowShareSymbol - 4));
         m_shareButton->setToolTip(Tr::tr("Share board"));
         // Every row has one: the name says which board it shares.
         m_shareButton->setAccessibleName(Tr::tr("Share board, ") + board.name);
@@ -177,7 +170,8 @@ void BoardSidebarRow::updateShareButton()
         return;
     m_shareButton->setIcon(Icons::icon(QStringLiteral("link"), Theme::success(palette())));
     m_shareButton->setVisible(showsShare());
-    m_shareButton->move(width() - horizontalPadding - shareSize, (height() - shareSize) / 2);
+    m_shareButton->move(width() - SidebarMetrics::inset - SidebarMetrics::rowShareSymbol,
+                        (height() - SidebarMetrics::rowShareSymbol) / 2);
 }
 
 QSize BoardSidebarRow::sizeHint() const
@@ -185,13 +179,15 @@ QSize BoardSidebarRow::sizeHint() const
     const QFontMetrics name(font());
     int textHeight = name.height();
     if (hasRepository())
-        textHeight += lineSpacing + QFontMetrics(Theme::font(Theme::TextStyle::caption2)).height();
-    return {200, qMax(textHeight, shareSize) + 2 * verticalPadding};
+        textHeight +=
+            SidebarMetrics::rowLineSpacing + QFontMetrics(Theme::font(Theme::TextStyle::caption2)).height();
+    return {200, qMax(textHeight, SidebarMetrics::rowShareSymbol) + 2 * SidebarMetrics::rowPaddingY};
 }
 
 QSize BoardSidebarRow::minimumSizeHint() const
 {
-    return {horizontalPadding * 2 + iconSize + spacing, sizeHint().height()};
+    return {SidebarMetrics::inset * 2 + SidebarMetrics::rowIcon + SidebarMetrics::rowSpacing,
+            sizeHint().height()};
 }
 
 void BoardSidebarRow::paintEvent(QPaintEvent*)
@@ -204,31 +200,36 @@ void BoardSidebarRow::paintEvent(QPaintEvent*)
         fill.setAlphaF(0.22);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()), selectionRadius, selectionRadius);
+        painter.drawRoundedRect(QRectF(rect()), SidebarMetrics::selectionRadius,
+                                SidebarMetrics::selectionRadius);
     } else if (m_hovered) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::fill(pal));
-        painter.drawRoundedRect(QRectF(rect()), selectionRadius, selectionRadius);
+        painter.drawRoundedRect(QRectF(rect()), SidebarMetrics::selectionRadius,
+                                SidebarMetrics::selectionRadius);
     }
 
-    int x = horizontalPadding;
-    const QRectF iconRect(x, (height() - iconSize) / 2.0, iconSize, iconSize);
+    int x = SidebarMetrics::inset;
+    const QRectF iconRect(x, (height() - SidebarMetrics::rowIcon) / 2.0, SidebarMetrics::rowIcon,
+                          SidebarMetrics::rowIcon);
     Icons::paint(painter, iconRect, QStringLiteral("rectangle.split.3x1"), Theme::primary(pal));
-    x += iconSize + spacing;
-    const int right = width() - horizontalPadding - (showsShare() ? shareSize + spacing : 0);
+    x += SidebarMetrics::rowIcon + SidebarMetrics::rowSpacing;
+    const int right = width() - SidebarMetrics::inset -
+                      (showsShare() ? SidebarMetrics::rowShareSymbol + SidebarMetrics::rowSpacing : 0);
     const int textWidth = qMax(0, right - x);
 
     const QFontMetrics nameMetrics(font());
     const QFont repoFont = Theme::font(Theme::TextStyle::caption2);
     const QFontMetrics repoMetrics(repoFont);
-    const int blockHeight = nameMetrics.height() + (hasRepository() ? lineSpacing + repoMetrics.height() : 0);
+    const int blockHeight =
+        nameMetrics.height() + (hasRepository() ? SidebarMetrics::rowLineSpacing + repoMetrics.height() : 0);
     int y = (height() - blockHeight) / 2;
     painter.setFont(font());
     painter.setPen(Theme::ink(pal));
     painter.drawText(QRect(x, y, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      nameMetrics.elidedText(m_board.name, Qt::ElideRight, textWidth));
     if (hasRepository()) {
-        y += nameMetrics.height() + lineSpacing;
+        y += nameMetrics.height() + SidebarMetrics::rowLineSpacing;
         painter.setFont(repoFont);
         painter.setPen(Theme::muted(pal));
         painter.drawText(QRect(x, y, textWidth, repoMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -236,11 +237,11 @@ void BoardSidebarRow::paintEvent(QPaintEvent*)
     }
 
     if (m_focusRing.shows(this))
-        Theme::paintFocusRing(painter, QRectF(rect()), selectionRadius + 1, pal);
+        Theme::paintFocusRing(painter, QRectF(rect()), SidebarMetrics::selectionRadius + 1, pal);
 
     if (isTargeted()) {
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.fillRect(QRect(0, 0, width(), dropBarHeight), Theme::primary(pal));
+        painter.fillRect(QRect(0, 0, width(), SidebarMetrics::dropBarHeight), Theme::primary(pal));
     }
 }
 

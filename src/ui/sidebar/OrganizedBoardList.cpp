@@ -5,6 +5,7 @@
 #include "core/sidebar/SidebarBoardMimeData.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/LazyRowList.h"
 #include "ui/kit/MenuCurrentItem.h"
 #include "ui/kit/Theme.h"
@@ -33,8 +34,7 @@ OrganizedBoardList::OrganizedBoardList(AppState& app, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setAccessibleRole(this, QAccessible::List);
     setAccessibleName(Tr::tr("Boards"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    QBoxLayout* outer = layout::Column{layout::noMargins}.attachTo(this);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("scrollArea"));
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -46,8 +46,9 @@ OrganizedBoardList::OrganizedBoardList(AppState& app, QWidget* parent)
     m_content = new QWidget(m_scroll);
     m_content->setAutoFillBackground(false);
     m_contentLayout = new QVBoxLayout(m_content);
-    m_contentLayout->setContentsMargins(SidebarMetrics::gutter, 4, SidebarMetrics::gutter, 8);
-    m_contentLayout->setSpacing(1);
+    m_contentLayout->setContentsMargins(SidebarMetrics::gutter, SidebarMetrics::listTop,
+                                        SidebarMetrics::gutter, SidebarMetrics::listBottom);
+    m_contentLayout->setSpacing(SidebarMetrics::listRowSpacing);
 
     m_newFolder = new SidebarTextButton(QStringLiteral("folder.badge.plus"), Tr::tr("New Folder"), m_content);
     m_newFolder->setObjectName(QStringLiteral("newFolderButton"));

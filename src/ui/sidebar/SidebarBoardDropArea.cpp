@@ -9,12 +9,6 @@
 
 namespace zelvane {
 
-namespace {
-constexpr int areaMinimumHeight = 24;
-constexpr int dropAreaHorizontalPadding = SidebarMetrics::inset;
-constexpr qreal cornerRadius = 4;
-} // namespace
-
 SidebarBoardDropArea::SidebarBoardDropArea(bool empty, QWidget* parent)
     : SidebarDropTarget(parent), m_empty(empty)
 {
@@ -29,8 +23,8 @@ QString SidebarBoardDropArea::text() const
 QSize SidebarBoardDropArea::sizeHint() const
 {
     const QFontMetrics metrics(Theme::font(Theme::TextStyle::caption2));
-    return {metrics.horizontalAdvance(text()) + 2 * dropAreaHorizontalPadding,
-            qMax(areaMinimumHeight, metrics.height())};
+    return {metrics.horizontalAdvance(text()) + 2 * SidebarMetrics::inset,
+            qMax(SidebarMetrics::dropAreaMinHeight, metrics.height())};
 }
 
 void SidebarBoardDropArea::paintEvent(QPaintEvent*)
@@ -42,11 +36,12 @@ void SidebarBoardDropArea::paintEvent(QPaintEvent*)
         tint.setAlphaF(0.15);
         painter.setPen(Qt::NoPen);
         painter.setBrush(tint);
-        painter.drawRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+        painter.drawRoundedRect(QRectF(rect()), SidebarMetrics::dropAreaRadius,
+                                SidebarMetrics::dropAreaRadius);
     }
     painter.setFont(Theme::font(Theme::TextStyle::caption2));
     painter.setPen(Theme::muted(palette()));
-    const QRect textRect = rect().adjusted(dropAreaHorizontalPadding, 0, -dropAreaHorizontalPadding, 0);
+    const QRect textRect = rect().adjusted(SidebarMetrics::inset, 0, -SidebarMetrics::inset, 0);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width()));
 }

@@ -8,6 +8,7 @@
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
+#include "ui/sidebar/SidebarMetrics.h"
 
 #include "core/text/TrimBlanks.h"
 #include <QHBoxLayout>
@@ -24,10 +25,14 @@ SidebarFolderEditor::SidebarFolderEditor(const std::optional<QString>& editingFo
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(title());
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 18, 20, 16);
-    layout->setSpacing(12);
+    layout->setContentsMargins(SidebarMetrics::folderEditorLeft, SidebarMetrics::folderEditorTop,
+                               SidebarMetrics::folderEditorRight, SidebarMetrics::folderEditorBottom);
+    layout->setSpacing(SidebarMetrics::folderEditorSpacing);
 
-    m_title = Text(title(), &Theme::ink).font(Theme::heading(15)).heading().make(this);
+    m_title = Text(title(), &Theme::ink)
+                  .font(Theme::heading(SidebarMetrics::folderEditorTitleSize))
+                  .heading()
+                  .make(this);
     layout->addWidget(m_title);
 
     m_field = new TextField(Tr::tr("Folder name"), this);
@@ -38,7 +43,7 @@ SidebarFolderEditor::SidebarFolderEditor(const std::optional<QString>& editingFo
     layout->addWidget(m_field);
 
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    buttons->setSpacing(SidebarMetrics::folderEditorButtonSpacing);
     buttons->addStretch(1);
     m_cancel = new Button(Tr::tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));

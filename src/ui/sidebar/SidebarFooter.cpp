@@ -6,6 +6,7 @@
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/MenuCurrentItem.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
@@ -15,7 +16,6 @@
 #include "ui/sidebar/SidebarTextButton.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -24,19 +24,15 @@
 
 namespace zelvane {
 
-namespace {
-constexpr int padding = SidebarMetrics::gutter;
-constexpr int rowSpacing = 8;
-} // namespace
-
 SidebarFooter::SidebarFooter(AppState& app, Navigator& nav, QWidget* parent)
     : QWidget(parent), m_app(app), m_nav(nav)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* layout = new QVBoxLayout(this);
+    auto* rows = new QVBoxLayout(this);
     // The divider is painted along the top edge; the rows sit below it.
-    layout->setContentsMargins(padding + SidebarMetrics::inset, padding + 1, padding, padding);
-    layout->setSpacing(rowSpacing);
+    constexpr int gutter = SidebarMetrics::gutter;
+    rows->setContentsMargins(gutter + SidebarMetrics::inset, gutter + 1, gutter, gutter);
+    rows->setSpacing(SidebarMetrics::footerRowSpacing);
 
     m_github = new SidebarTextButton(QStringLiteral("link.badge.plus"), Tr::tr("Connect GitHub"), this);
     m_github->setObjectName(QStringLiteral("githubButton"));
@@ -47,12 +43,8 @@ SidebarFooter::SidebarFooter(AppState& app, Navigator& nav, QWidget* parent)
         else
             m_nav.setBoardPane(BoardPane::gitConnect);
     });
-    layout->addWidget(m_github, 0, Qt::AlignLeft);
+    rows->addWidget(m_github, 0, Qt::AlignLeft);
 
-    auto* account = new QHBoxLayout;
-    account->setSpacing(6);
-    auto* user = new QVBoxLayout;
-    user->setSpacing(0);
     QFont nameFont = Theme::font(Theme::TextStyle::callout, QFont::Medium);
     m_name = Text(QString()).font(nameFont).make(this);
     m_name->setObjectName(QStringLiteral("nameLabel"));
@@ -61,17 +53,14 @@ SidebarFooter::SidebarFooter(AppState& app, Navigator& nav, QWidget* parent)
     m_email->setObjectName(QStringLiteral("emailLabel"));
     for (QLabel* label : {m_name, m_email})
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    user->addWidget(m_name);
-    user->addWidget(m_email);
-    account->addLayout(user, 1);
 
     m_account = new SidebarIconButton(this);
 
     m_account->setObjectName(QStringLiteral("accountButton"));
-    m_account->setFixedWidth(30);
+    m_account->setFixedWidth(SidebarMetrics::accountButtonWidth);
     m_account->setAutoRaise(true);
     m_account->setPopupMode(QToolButton::InstantPopup);
-    m_account->setIconSize(QSize(20, 20));
+    m_account->setIconSize(QSize(SidebarMetrics::accountIcon, SidebarMetrics::accountIcon));
     m_account->setToolTip(Tr::tr("Account"));
     m_account->setAccessibleName(Tr::tr("Account"));
     m_account->setStyleSheet(QStringLiteral("QToolButton { border: none; }"
@@ -96,8 +85,12 @@ SidebarFooter::SidebarFooter(AppState& app, Navigator& nav, QWidget* parent)
     markDestructive(signOut);
     openOnCurrentItem(m_menu);
     m_account->setMenu(m_menu);
-    account->addWidget(m_account, 0, Qt::AlignVCenter);
-    layout->addLayout(account);
+    rows->addLayout(layout::Row{
+        layout::Spacing{SidebarMetrics::footerAccountSpacing},
+        layout::Cell{layout::Column{layout::noSpacing, m_name, m_email}, 1},
+        layout::Cell{m_account, 0, Qt::AlignVCenter},
+    }
+                        .layout());
 
     connect(&m_app, &AppState::githubStatusChanged, this, &SidebarFooter::updateGitHub);
     connect(&m_app, &AppState::userNameChanged, this, &SidebarFooter::updateUser);
@@ -137,7 +130,8 @@ void SidebarFooter::updateUser()
 void SidebarFooter::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(QRect(padding, 0, width() - 2 * padding, 1), Theme::border(palette()));
+    painter.fillRect(QRect(SidebarMetrics::gutter, 0, width() - 2 * SidebarMetrics::gutter, 1),
+                     Theme::border(palette()));
 }
 
 void SidebarFooter::changeEvent(QEvent* event)

@@ -19,8 +19,6 @@
 namespace zelvane {
 
 namespace {
-constexpr int chevronSize = 12;
-constexpr int chevronSpacing = 4;
 
 QFont headerFont()
 {
@@ -41,13 +39,14 @@ SidebarFolderToggle::SidebarFolderToggle(const SidebarFolder& folder, QWidget* p
 QSize SidebarFolderToggle::sizeHint() const
 {
     const QFontMetrics metrics(headerFont());
-    return {chevronSize + chevronSpacing + metrics.horizontalAdvance(m_name),
-            qMax(chevronSize, metrics.height()) + 6};
+    return {SidebarMetrics::folderChevron + SidebarMetrics::folderChevronSpacing +
+                metrics.horizontalAdvance(m_name),
+            qMax(SidebarMetrics::folderChevron, metrics.height()) + 6};
 }
 
 QSize SidebarFolderToggle::minimumSizeHint() const
 {
-    return {chevronSize + chevronSpacing, sizeHint().height()};
+    return {SidebarMetrics::folderChevron + SidebarMetrics::folderChevronSpacing, sizeHint().height()};
 }
 
 void SidebarFolderToggle::paintEvent(QPaintEvent*)
@@ -55,12 +54,15 @@ void SidebarFolderToggle::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor color = Theme::muted(palette());
-    const QRectF chevron(0, (height() - chevronSize) / 2.0, chevronSize, chevronSize);
+    const QRectF chevron(0, (height() - SidebarMetrics::folderChevron) / 2.0, SidebarMetrics::folderChevron,
+                         SidebarMetrics::folderChevron);
     Icons::paint(painter, chevron,
                  m_collapsed ? QStringLiteral("chevron.right") : QStringLiteral("chevron.down"), color);
     painter.setFont(headerFont());
     painter.setPen(isDown() ? Theme::ink(palette()) : color);
-    const QRect textRect(chevronSize + chevronSpacing, 0, width() - chevronSize - chevronSpacing, height());
+    const QRect textRect(SidebarMetrics::folderChevron + SidebarMetrics::folderChevronSpacing, 0,
+                         width() - SidebarMetrics::folderChevron - SidebarMetrics::folderChevronSpacing,
+                         height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(m_name, Qt::ElideRight, textRect.width()));
     if (m_focusRing.shows(this))
@@ -78,8 +80,9 @@ SidebarSectionHeader::SidebarSectionHeader(const std::optional<SidebarFolder>& f
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(SidebarMetrics::inset, 8, 2, 2);
-    layout->setSpacing(4);
+    layout->setContentsMargins(SidebarMetrics::inset, SidebarMetrics::headerTop,
+                               SidebarMetrics::headerTrailing, SidebarMetrics::headerBottom);
+    layout->setSpacing(SidebarMetrics::headerSpacing);
     if (!m_folder) {
         auto* label = Text(Tr::tr("Ungrouped"), &Theme::muted).font(headerFont()).heading().make(this);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -97,7 +100,7 @@ SidebarSectionHeader::SidebarSectionHeader(const std::optional<SidebarFolder>& f
     m_options->setAutoRaise(true);
     m_options->setPopupMode(QToolButton::InstantPopup);
     m_options->setIcon(Icons::icon(QStringLiteral("ellipsis")));
-    m_options->setIconSize(QSize(14, 14));
+    m_options->setIconSize(QSize(SidebarMetrics::headerOptionsIcon, SidebarMetrics::headerOptionsIcon));
     m_options->setToolTip(Tr::tr("Folder options"));
     m_options->setAccessibleName(Tr::tr("Folder options"));
     m_options->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 2px; }"

@@ -2,17 +2,12 @@
 
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
+#include "ui/sidebar/SidebarMetrics.h"
 
 #include <QFocusEvent>
 #include <QPainter>
 
 namespace zelvane {
-
-namespace {
-constexpr int symbolSize = 15;
-constexpr int textButtonSpacing = 6;
-constexpr int textButtonVerticalPadding = 3;
-} // namespace
 
 SidebarTextButton::SidebarTextButton(const QString& symbol, const QString& text, QWidget* parent)
     : QAbstractButton(parent), m_symbol(symbol), m_text(text), m_symbolRole(&Theme::primary),
@@ -47,13 +42,15 @@ void SidebarTextButton::setTextRole(Role role)
 QSize SidebarTextButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {symbolSize + textButtonSpacing + metrics.horizontalAdvance(m_text) + 2,
-            qMax(symbolSize, metrics.height()) + 2 * textButtonVerticalPadding};
+    return {SidebarMetrics::textButtonSymbol + SidebarMetrics::textButtonSpacing +
+                metrics.horizontalAdvance(m_text) + 2,
+            qMax(SidebarMetrics::textButtonSymbol, metrics.height()) +
+                2 * SidebarMetrics::textButtonPaddingY};
 }
 
 QSize SidebarTextButton::minimumSizeHint() const
 {
-    return {symbolSize + textButtonSpacing, sizeHint().height()};
+    return {SidebarMetrics::textButtonSymbol + SidebarMetrics::textButtonSpacing, sizeHint().height()};
 }
 
 void SidebarTextButton::paintEvent(QPaintEvent*)
@@ -61,11 +58,14 @@ void SidebarTextButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(isEnabled() ? (isDown() ? 0.6 : 1.0) : 0.4);
-    Icons::paint(painter, QRectF(0, (height() - symbolSize) / 2.0, symbolSize, symbolSize), m_symbol,
-                 m_symbolRole(palette()));
+    Icons::paint(painter,
+                 QRectF(0, (height() - SidebarMetrics::textButtonSymbol) / 2.0,
+                        SidebarMetrics::textButtonSymbol, SidebarMetrics::textButtonSymbol),
+                 m_symbol, m_symbolRole(palette()));
     painter.setPen(m_textRole(palette()));
     painter.setFont(font());
-    const QRect textRect(symbolSize + textButtonSpacing, 0, width() - symbolSize - textButtonSpacing,
+    const QRect textRect(SidebarMetrics::textButtonSymbol + SidebarMetrics::textButtonSpacing, 0,
+                         width() - SidebarMetrics::textButtonSymbol - SidebarMetrics::textButtonSpacing,
                          height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(m_text, Qt::ElideRight, textRect.width()));

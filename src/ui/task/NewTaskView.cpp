@@ -43,13 +43,10 @@ NewTaskView::NewTaskView(AppState& app, BoardStore& store, QString initialColumn
 {
     setObjectName(QStringLiteral("newTaskView"));
     setAccessibleName(Tr::tr("New task"));
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
+    QBoxLayout* root = layout::Column{layout::noMargins}.attachTo(this);
     auto* surface = new TaskPanelSurface(this);
     root->addWidget(surface);
-    auto* stack = new QVBoxLayout(surface);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
+    QBoxLayout* stack = layout::Column{layout::noMargins, layout::noSpacing}.attachTo(surface);
     stack->addWidget(buildHeader());
     stack->addWidget(new Divider(Qt::Horizontal, surface));
     m_scroll = new QScrollArea(surface);

@@ -46,7 +46,7 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(Tr::tr("Edit Task"));
     auto* surface = new TaskPanelSurface(this);
-    layout::Column{layout::noMargins, layout::Spacing{0}, surface}.attachTo(this);
+    layout::Column{layout::noMargins, layout::noSpacing, surface}.attachTo(this);
     QWidget* header = buildHeader();
     auto* headerDivider = new Divider(Qt::Horizontal, surface);
     m_scroll = buildContent(surface);
@@ -56,8 +56,8 @@ TaskDetailView::TaskDetailView(AppState& app, BoardStore& store, Task task, std:
     m_errorLine = buildSaveError(surface);
     auto* footerDivider = new Divider(Qt::Horizontal, surface);
     layout::Column{
-        layout::noMargins, layout::Spacing{0}, header,        headerDivider, layout::Cell{m_scroll, 1},
-        m_leftBoardNote,   m_errorLine,        footerDivider, buildFooter(),
+        layout::noMargins, layout::noSpacing, header,        headerDivider, layout::Cell{m_scroll, 1},
+        m_leftBoardNote,   m_errorLine,       footerDivider, buildFooter(),
     }
         .attachTo(surface);
 

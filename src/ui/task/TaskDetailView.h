@@ -6,6 +6,7 @@
 #include "core/model/Task.h"
 #include "core/task/TaskEditFields.h"
 #include "ui/kit/HeldInput.h"
+#include "ui/task/TaskStyle.h"
 
 #include <QJsonObject>
 #include <QWidget>
@@ -71,8 +72,8 @@ public:
     void setBoardGoneText(const QString& text);
     void setBoardDeleted(bool deleted);
 
-    QSize sizeHint() const override { return QSize(800, 620); }
-    QSize minimumSizeHint() const override { return QSize(320, 300); }
+    QSize sizeHint() const override { return TaskStyle::editorSize; }
+    QSize minimumSizeHint() const override { return TaskStyle::editorMinimumSize; }
 
     // The settings column's width beside the editor, and the editor's least.
     static constexpr int settingsWidth = 280;

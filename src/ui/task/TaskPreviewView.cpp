@@ -55,7 +55,7 @@ TaskPreviewView::TaskPreviewView(AppState& app, BoardStore& store, Task task, QS
     setAccessibleName(Tr::tr("Task preview"));
     auto* surface = new TaskPanelSurface(this);
     layout::Column{layout::noMargins, surface}.attachTo(this);
-    m_layout = layout::Column{layout::noMargins, layout::Spacing{0}}.attachTo(surface);
+    m_layout = layout::Column{layout::noMargins, layout::noSpacing}.attachTo(surface);
     connect(&store, &BoardStore::columnsChanged, this, &TaskPreviewView::rebuild);
     connect(&store, &BoardStore::tasksChanged, this, &TaskPreviewView::refreshReviewerTile);
     connect(&store, &BoardStore::membersChanged, this, &TaskPreviewView::refreshReviewerTile);
@@ -109,7 +109,7 @@ void TaskPreviewView::rebuild()
     m_header = new QWidget(this);
     layout::Column{
         layout::noMargins,
-        layout::Spacing{0},
+        layout::noSpacing,
         buildHeader(),
         new Divider(Qt::Horizontal, m_header),
     }

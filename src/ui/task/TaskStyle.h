@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QSize>
 
 namespace zelvane {
 
@@ -117,6 +118,10 @@ inline constexpr QMargins reviewerPopoverPadding{14, 14, 14, 14};
 inline constexpr int reviewerPopoverSpacing = 8;
 inline constexpr int reviewerListHeight = 240;
 inline constexpr int reviewerMenuRowGap = 4;
+
+// The edit panel: the size it asks for, and the least it shrinks to.
+inline constexpr QSize editorSize{800, 620};
+inline constexpr QSize editorMinimumSize{320, 300};
 
 } // namespace TaskStyle
 

@@ -52,7 +52,7 @@ void ChangedFilesCard::build()
                          .font(monospaced(Theme::font(Theme::TextStyle::callout)))
                          .elided();
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        name->setMinimumWidth(40);
+        name->setMinimumWidth(WorkspaceStyle::changedFileNameMinWidth);
         layout->addWidget(name, 1);
         if (file.additions.value_or(0) >= 1)
             layout->addWidget(Text(QStringLiteral("+") + QString::number(*file.additions), &Theme::success)

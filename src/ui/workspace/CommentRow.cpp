@@ -23,7 +23,10 @@ namespace {
 // The author's initials on a tinted circle.
 class CommentAvatar : public QWidget {
 public:
-    explicit CommentAvatar(const QString& letters) : m_letters(letters) { setFixedSize(26, 26); }
+    explicit CommentAvatar(const QString& letters) : m_letters(letters)
+    {
+        setFixedSize(WorkspaceStyle::avatarSide, WorkspaceStyle::avatarSide);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

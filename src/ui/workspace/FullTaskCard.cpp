@@ -1,6 +1,7 @@
 #include "ui/workspace/FullTaskCard.h"
 
 #include "core/workspace/FullTaskController.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/QuietUnseen.h"
 #include "ui/workspace/LayoutRefresh.h"
 #include "ui/workspace/WorkspaceStyle.h"
@@ -13,13 +14,9 @@ FullTaskCard::FullTaskCard(FullTaskController& controller, int spacing, QWidget*
     : Card(parent, WorkspaceStyle::cardRadius, qRound(controller.metrics().cardPadding())),
       m_controller(controller)
 {
-    m_outer = new QVBoxLayout(this);
-    m_outer->setContentsMargins(0, 0, 0, 0);
-    m_outer->setSpacing(spacing);
+    m_outer = layout::Column{layout::noMargins, layout::Spacing{spacing}}.attachTo(this);
     auto* body = new QWidget(this);
-    m_content = new QVBoxLayout(body);
-    m_content->setContentsMargins(0, 0, 0, 0);
-    m_content->setSpacing(spacing);
+    m_content = layout::Column{layout::noMargins, layout::Spacing{spacing}}.attachTo(body);
     m_outer->addWidget(body);
     m_rebuild.setSingleShot(true);
     m_rebuild.setInterval(0);
@@ -52,7 +49,7 @@ void FullTaskCard::rebuild()
     // step and reload asks again, and most leave the card as it was.
     const QuietUnseen quiet;
     QWidget aside;
-    QVBoxLayout* shown = std::exchange(m_content, new QVBoxLayout(&aside));
+    QBoxLayout* shown = std::exchange(m_content, new QVBoxLayout(&aside));
     build();
     setUpdatesEnabled(false);
     refreshLayout(shown, m_content);

@@ -4,7 +4,7 @@
 
 #include <QTimer>
 
-class QVBoxLayout;
+class QBoxLayout;
 
 namespace zelvane {
 
@@ -29,10 +29,10 @@ protected:
     // Fills content() afresh; it is empty when this runs (a layout aside, of
     // which only what changed is shown).
     virtual void build() = 0;
-    QVBoxLayout* content() const { return m_content; }
+    QBoxLayout* content() const { return m_content; }
     // The card's own layout: the built content first; cards add widgets that
     // keep their state (editors) after it.
-    QVBoxLayout* outer() const { return m_outer; }
+    QBoxLayout* outer() const { return m_outer; }
     FullTaskController& controller() const { return m_controller; }
     void showEvent(QShowEvent* event) override;
 
@@ -40,8 +40,8 @@ private:
     void rebuild();
 
     FullTaskController& m_controller;
-    QVBoxLayout* m_outer;
-    QVBoxLayout* m_content;
+    QBoxLayout* m_outer;
+    QBoxLayout* m_content;
     QTimer m_rebuild;
 };
 

@@ -94,12 +94,12 @@ FullTaskView::FullTaskView(AppState& app, const ScreenMakers& makers, const Full
     buildColumns();
     layout::Column{
         layout::noMargins,
-        layout::Spacing{0},
+        layout::noSpacing,
         toolbar,
         toolbarDivider,
-        layout::Cell{layout::Row{layout::noMargins, layout::Spacing{0}, layout::Cell{m_main, 1},
-                                 m_sideDivider, m_side},
-                     1},
+        layout::Cell{
+            layout::Row{layout::noMargins, layout::noSpacing, layout::Cell{m_main, 1}, m_sideDivider, m_side},
+            1},
     }
         .attachTo(this);
 
@@ -151,7 +151,7 @@ void FullTaskView::buildColumns()
     m_stack = new QWidget(this);
     m_stack->hide();
     m_stackDivider = new Divider(Qt::Horizontal);
-    layout::Column{layout::noMargins, layout::Spacing{0}, m_stackDivider}.attachTo(m_stack);
+    layout::Column{layout::noMargins, layout::noSpacing, m_stackDivider}.attachTo(m_stack);
 
     m_main = scrollArea();
     m_main->setObjectName(QStringLiteral("cardScroll"));

@@ -62,7 +62,7 @@ class Bar : public QWidget {
 public:
     explicit Bar(double fraction) : m_fraction(fraction)
     {
-        setFixedHeight(6);
+        setFixedHeight(WorkspaceStyle::progressBarHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 

@@ -32,11 +32,15 @@ inline constexpr int headerChipSpacing = 8;
 inline constexpr int taskTitleSize = 28;
 inline constexpr int headerMetaSpacing = 12;
 
-// The details card's checklist progress.
+// The details card's checklist progress: the gap over its bar, and the
+// bar's height.
 inline constexpr int progressSpacing = 6;
+inline constexpr int progressBarHeight = 6;
 
-// The changed-files card's rows.
+// The changed-files card's rows; a file's name gives way to the counts and
+// the button down to this width.
 inline constexpr QMargins changedFilePadding{12, 10, 12, 10};
+inline constexpr int changedFileNameMinWidth = 40;
 
 // The discussion: a notice in place of the composer, the composer with its
 // review choices, and the comments, each in its own inset box. A comment not
@@ -52,6 +56,8 @@ inline constexpr int commentEstimatedHeight = 110;
 inline constexpr QMargins commentPadding{12, 12, 12, 12};
 inline constexpr int commentBlockSpacing = 8;
 inline constexpr int commentImageHeight = 300;
+// A comment's author: initials in a circle this wide.
+inline constexpr int avatarSide = 26;
 // A review choice: its padding, the least height of its tile, the gap after
 // its symbol and between its title and its detail.
 inline constexpr int choicePadding = 12;
