@@ -33,6 +33,15 @@ QString count(const std::optional<qint64>& value)
     return QString::number(value.value_or(0));
 }
 
+// The request's page as the view has it now. A button reads it when it is
+// clicked, not when it is made: a refresh keeps a button that looks the
+// same, and "Open" looks the same for any request the task links.
+std::optional<QUrl> requestPage(const FullTaskController& controller)
+{
+    const std::optional<PullRequestDetails>& pr = controller.workspace().pr();
+    return openableURL(pr && pr->html_url ? pr->html_url : controller.liveTask().prUrl);
+}
+
 } // namespace
 
 PullRequestCard::PullRequestCard(FullTaskController& controller, QWidget* parent)
@@ -75,7 +84,7 @@ void PullRequestCard::build()
     const TaskWorkspaceStore& ws = controller().workspace();
     // An empty address links nothing, as an absent one.
     if (!controller().hasLinkedRequest())
-        buildNoRequest(task);
+        buildNoRequest();
     else if (ws.prLoading() && !ws.pr()) {
         auto* row = new QHBoxLayout;
         row->addStretch(1);
@@ -87,10 +96,10 @@ void PullRequestCard::build()
     } else if (!ws.pr())
         buildFailure(task);
     else
-        buildLoaded(task, *ws.pr());
+        buildLoaded(*ws.pr());
 }
 
-void PullRequestCard::buildNoRequest(const Task& task)
+void PullRequestCard::buildNoRequest()
 {
     content()->addSpacing(WorkspaceStyle::noRequestSpace);
     auto* icon =
@@ -114,9 +123,9 @@ void PullRequestCard::buildNoRequest(const Task& task)
     auto* openPR = new Button(Tr::tr("Open a PR…"));
     openPR->setObjectName(QStringLiteral("openPullRequest"));
     openPR->setEnabled(editable);
-    connect(openPR, &Button::clicked, this, [this, task] {
+    connect(openPR, &Button::clicked, this, [this] {
         QPointer<FullTaskController> controller(&this->controller());
-        const auto open = [controller, task] {
+        const auto open = [controller, task = controller->liveTask()] {
             if (controller)
                 controller->openPullRequestPage(task);
         };
@@ -148,17 +157,21 @@ void PullRequestCard::buildFailure(const Task& task)
                          .make();
     reason->setObjectName(QStringLiteral("prError"));
     content()->addWidget(reason);
-    if (const std::optional<QUrl> url = openableURL(task.prUrl)) {
+    if (openableURL(task.prUrl)) {
         auto* open = new Button(Tr::tr("Open in Browser"));
-        connect(open, &Button::clicked, this, [url] { FullTaskWidgets::open(*url); });
+        open->setObjectName(QStringLiteral("openRequestInBrowser"));
+        connect(open, &Button::clicked, this, [this] {
+            if (const std::optional<QUrl> url = openableURL(controller().liveTask().prUrl))
+                FullTaskWidgets::open(*url);
+        });
         content()->addWidget(open, 0, Qt::AlignLeft);
     }
 }
 
-void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr)
+void PullRequestCard::buildLoaded(const PullRequestDetails& pr)
 {
     content()->setSpacing(WorkspaceStyle::pullRequestSpacing);
-    content()->addLayout(requestHeader(task, pr));
+    content()->addLayout(requestHeader());
 
     QLabel* number = pr.number ? Text(QStringLiteral("#") + QString::number(*pr.number), &Theme::muted)
                                      .font(monospaced(Theme::font(Theme::TextStyle::callout)))
@@ -218,7 +231,7 @@ void PullRequestCard::buildLoaded(const Task& task, const PullRequestDetails& pr
     content()->addLayout(statTiles(pr.stats));
 }
 
-QLayout* PullRequestCard::requestHeader(const Task& task, const PullRequestDetails& pr)
+QLayout* PullRequestCard::requestHeader()
 {
     QWidget* heading = symbolHeading(QStringLiteral("arrow.triangle.branch"),
                                      controller().isGitLabRequest() ? Tr::tr("GitLab Merge Request")
@@ -227,13 +240,16 @@ QLayout* PullRequestCard::requestHeader(const Task& task, const PullRequestDetai
     auto* unlink = new Button(Tr::tr("Unlink"));
     unlink->setObjectName(QStringLiteral("unlinkPullRequest"));
     unlink->setEnabled(controller().canEdit());
-    connect(unlink, &Button::clicked, this, [this, task] { controller().unlink(task); });
+    connect(unlink, &Button::clicked, this, [this] { controller().unlink(controller().liveTask()); });
     Button* open = nullptr;
-    if (const std::optional<QUrl> url = openableURL(pr.html_url ? pr.html_url : task.prUrl)) {
+    if (requestPage(controller())) {
         open = new Button(Tr::tr("Open"));
         open->setObjectName(QStringLiteral("openRequestPage"));
         open->setSymbol(QStringLiteral("arrow.up.right.square"));
-        connect(open, &Button::clicked, this, [url] { FullTaskWidgets::open(*url); });
+        connect(open, &Button::clicked, this, [this] {
+            if (const std::optional<QUrl> url = requestPage(controller()))
+                FullTaskWidgets::open(*url);
+        });
     }
     return layout::Row{layout::Cell{heading, 1}, unlink, open}.layout();
 }
@@ -255,7 +271,12 @@ QWidget* PullRequestCard::branchLine(const QString& headName, const QString& bas
         cli->setSymbol(QStringLiteral("console"));
         cli->setControlSize(ControlSize::small);
         cli->setToolTip(plainToolTip(*command));
-        connect(cli, &Button::clicked, this, [command] { FullTaskController::copy(*command); });
+        // Its tool tip shows the command, so a changed one builds it anew;
+        // read as clicked all the same, as the other buttons are.
+        connect(cli, &Button::clicked, this, [this] {
+            if (const std::optional<QString> now = controller().checkoutCommand())
+                FullTaskController::copy(*now);
+        });
     }
     auto* inset = new InsetSurface;
     layout::Row{

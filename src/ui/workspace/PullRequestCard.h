@@ -38,12 +38,12 @@ protected:
     void build() override;
 
 private:
-    void buildNoRequest(const Task& task);
+    void buildNoRequest();
     void buildFailure(const Task& task);
-    void buildLoaded(const Task& task, const PullRequestDetails& pr);
+    void buildLoaded(const PullRequestDetails& pr);
     // The parts of a loaded request: the heading with its buttons, the
     // branches it merges, its latest reviews and its tiles of counts.
-    QLayout* requestHeader(const Task& task, const PullRequestDetails& pr);
+    QLayout* requestHeader();
     QWidget* branchLine(const QString& headName, const QString& baseName);
     static QLayout* reviewList(const QList<PRReview>& reviews);
     QLayout* statTiles(const std::optional<PRStats>& stats);

@@ -478,6 +478,29 @@ private slots:
                  QStringLiteral("https://github.com/acme/app/blob/y/src/auth/Passkeys.cpp"));
     }
 
+    // The request's page can move (its repository renamed): after a
+    // refresh, "Open" opens the page the card has now, whether the refresh
+    // kept the button or built it anew.
+    void openOpensTheRequestWhereItIsNow()
+    {
+        open();
+        QTRY_COMPARE(textOf(QStringLiteral("prTitle")), QStringLiteral("Add passkey sign-in"));
+        drainEvents();
+        QVERIFY(child<QWidget>(QStringLiteral("openRequestPage")));
+        const QString moved = QStringLiteral("https://github.com/acme/platform/pull/42");
+        const QByteArray page = "\"html_url\":\"" + moved.toUtf8() + '"';
+        f->server.route("GET", QStringLiteral("/api/github/pr"),
+                        ScriptedReply::json(QByteArray(prDetails).replace(
+                            QByteArray("\"html_url\":\"https://github.com/acme/app/pull/42\""), page)));
+        awaitTask(view->controller().workspace().refreshPR(view->controller().liveTask()));
+        QTRY_COMPARE(view->controller().workspace().pr()->html_url.value_or(QString()), moved);
+        drainEvents();
+        f->opened.clear();
+        QTest::mouseClick(child<QWidget>(QStringLiteral("openRequestPage")), Qt::LeftButton);
+        QTRY_COMPARE(f->opened.size(), 1);
+        QCOMPARE(f->opened.constFirst().toString(), moved);
+    }
+
     // "Link a PR…" opens the real link sheet; linking brings the request in.
     void linkingAgainThroughTheSheet()
     {
