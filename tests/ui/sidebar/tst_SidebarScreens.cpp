@@ -5,8 +5,8 @@
 // them in Xvfb).
 
 #include "AwaitTask.h"
-#include "DarkPalette.h"
 #include "FakeService.h"
+#include "PictureProgram.h"
 #include "PointerDrag.h"
 #include "QuietWaits.h"
 #include "Screenshots.h"
@@ -31,7 +31,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPalette>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -43,18 +42,6 @@
 using namespace zelvane;
 
 namespace {
-
-// The shared dark palette with the bevel and tool-tip roles dark too.
-QPalette darkWindowPalette()
-{
-    QPalette p = darkPalette();
-    p.setColor(QPalette::Mid, QColor(0x444444));
-    p.setColor(QPalette::Light, QColor(0x3A3A3A));
-    p.setColor(QPalette::Dark, QColor(0x161616));
-    p.setColor(QPalette::ToolTipBase, p.color(QPalette::Base));
-    p.setColor(QPalette::ToolTipText, p.color(QPalette::Text));
-    return p;
-}
 
 // A picture of the window, taken later.
 std::function<void()> grabInto(QWidget& window, const QString& picture)
@@ -97,7 +84,6 @@ private slots:
         app.navigator().setShowTour(false);
         AppStyle::install();
 
-        const QPalette light = QApplication::palette();
         const ScreenMakers makers = standInMakers();
         MainWindow window(app, makers, [&makers](AppState& state, QWidget* parent) {
             return new ContentView(state, makers, parent);
@@ -125,28 +111,28 @@ private slots:
             drainEvents();
             QVERIFY(window.grab().save(QDir(out).filePath(name + QStringLiteral(".png"))));
         };
-        shoot(QStringLiteral("sidebar-light"));
-        view->findChild<TextField*>(QStringLiteral("filterField"))->setText(QStringLiteral("a"));
-        shoot(QStringLiteral("sidebar-search-light"));
-        view->findChild<TextField*>(QStringLiteral("filterField"))->clear();
-        app.setGlobalBanner(QString(QStringLiteral("Invite link for %1 copied.")).arg(boards[0].name));
-        app.navigator().setBoardPane(BoardPane::labels);
-        shoot(QStringLiteral("panel-banner-light"));
-        app.setGlobalBanner(std::nullopt);
-
-        QApplication::setPalette(darkWindowPalette());
-        drainEvents();
-        shoot(QStringLiteral("panel-dark"));
-        if (auto* close = window.findChild<OverlayHost*>(QStringLiteral("overlayHost"))
-                              ->topContent()
-                              ->findChild<QAbstractButton*>())
-            close->click();
-        shoot(QStringLiteral("sidebar-dark"));
-        app.setBoards({});
-        app.setBoardsError(QString(QStringLiteral("Network error: Connection refused")));
-        shoot(QStringLiteral("load-error-dark"));
-        QApplication::setPalette(light);
-        app.setBoards(boards);
+        // Each palette from the same state: the list, the list filtered, a
+        // panel under a banner and without it, then the list failing to load.
+        forEachTheme([&](const QString& theme) {
+            app.setBoardsError(std::nullopt);
+            shoot(QStringLiteral("sidebar-") + theme);
+            view->findChild<TextField*>(QStringLiteral("filterField"))->setText(QStringLiteral("a"));
+            shoot(QStringLiteral("sidebar-search-") + theme);
+            view->findChild<TextField*>(QStringLiteral("filterField"))->clear();
+            app.setGlobalBanner(QString(QStringLiteral("Invite link for %1 copied.")).arg(boards[0].name));
+            app.navigator().setBoardPane(BoardPane::labels);
+            shoot(QStringLiteral("panel-banner-") + theme);
+            app.setGlobalBanner(std::nullopt);
+            shoot(QStringLiteral("panel-") + theme);
+            if (auto* close = window.findChild<OverlayHost*>(QStringLiteral("overlayHost"))
+                                  ->topContent()
+                                  ->findChild<QAbstractButton*>())
+                close->click();
+            app.setBoards({});
+            app.setBoardsError(QString(QStringLiteral("Network error: Connection refused")));
+            shoot(QStringLiteral("load-error-") + theme);
+            app.setBoards(boards);
+        });
         window.resize(700, 600);
         QTRY_VERIFY(app.windowIsNarrow());
         shoot(QStringLiteral("narrow-light"));
