@@ -8,6 +8,7 @@
 #include "core/platform/Settings.h"
 #include "core/platform/SingleInstance.h"
 #include "core/session/Keychain.h"
+#include "ui/kit/DeferredIcon.h"
 #include "ui/kit/DesktopPalette.h"
 #include "ui/screens/ScreenMakers.h"
 #include "ui/shell/MainWindow.h"
@@ -27,7 +28,11 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Zelvane"));
     QApplication::setDesktopFileName(QStringLiteral("zelvane"));
     QApplication::setApplicationVersion(AppVersion::shortVersion());
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/zelvane.svg")));
+    // Read from its SVG when a platform first draws it (X11 as the window is
+    // made; offscreen and Wayland never): the SVG icon plug-in and Qt SVG
+    // stay unloaded until then.
+    QApplication::setWindowIcon(
+        QIcon(new DeferredIcon([] { return QIcon(QStringLiteral(":/zelvane.svg")); })));
 
     // One instance per user: a later launch hands its "zelvane:" address to
     // the running one and exits, with the token a Wayland desktop gives the

@@ -1,7 +1,7 @@
 #include "ui/kit/AppStyle.h"
 
 #include "ui/kit/AccessibleComboBox.h"
-#include "ui/kit/DeferredStyleIcon.h"
+#include "ui/kit/DeferredIcon.h"
 #include "ui/kit/FocusHeardFirst.h"
 #include "ui/kit/MnemonicCues.h"
 #include "ui/kit/PixelSnap.h"
@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QTextEdit>
@@ -281,7 +282,9 @@ public:
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
     {
         if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
-            return QIcon(new DeferredStyleIcon(baseStyle(), which));
+            return QIcon(new DeferredIcon([style = QPointer<const QStyle>(baseStyle()), which] {
+                return style ? style->standardIcon(which) : QIcon();
+            }));
         return QProxyStyle::standardIcon(which, option, widget);
     }
 
