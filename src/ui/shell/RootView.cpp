@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <QTimer>
 
 namespace zelvane {
 
@@ -192,9 +193,32 @@ void RootView::contentWidthChanged(qreal width)
 void RootView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (m_restoreArmed)
+        return;
+    m_restoreArmed = true;
+    // The session restore starts once the window has painted its first
+    // frame (the restoring screen): reading the keyring loads the Secret
+    // Service's client libraries and asks the service, work that first frame
+    // need not wait for. A window that is not painted (started minimised)
+    // starts it after a while all the same.
+    window()->installEventFilter(this);
+    QTimer::singleShot(unpaintedRestoreDelay, this, &RootView::startRestore);
+}
+
+bool RootView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched == window()) {
+        watched->removeEventFilter(this);
+        // Queued: runs once this paint, and the flush after it, are done.
+        QMetaObject::invokeMethod(this, &RootView::startRestore, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RootView::startRestore()
+{
     if (m_started)
         return;
-    // The start task: restore the session once the content is first shown.
     m_started = true;
     m_requests.start(m_app.restoreSession());
 }

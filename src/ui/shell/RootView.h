@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -17,7 +18,7 @@ struct ScreenMakers;
 // sign-in screen while signed out, the main screen while signed in, swapped
 // whenever AppState's sign-in state changes. It sets the minimum size of the
 // screen it shows, keeps AppState's narrow-window flag while signed in, and
-// starts the session restore when it is first shown. The keyboard starts on
+// starts the session restore once it has first been shown and painted. The keyboard starts on
 // the sign-in button once signed out, and on the selected board's row in the
 // sidebar after a sign-in; after a restored session it goes on from that row
 // to the board's first card once the board has loaded, unless it was moved
@@ -32,6 +33,9 @@ public:
     static constexpr qreal sidebarWidthLimit = ContentView::sidebarWidthLimit;
     static constexpr QSize restoringMinimumSize{520, 400};
     static constexpr QSize signedInMinimumSize{560, 400};
+    // The session restore starts once the window has painted its first frame,
+    // or this long after it was first shown when it is not painted.
+    static constexpr std::chrono::milliseconds unpaintedRestoreDelay{1000};
 
     // Without a factory the main screen is makeMainScreen's, built with
     // `makers` (which outlives the view).
@@ -49,6 +53,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -56,11 +61,13 @@ private:
     void focusSelectedBoard();
     void followBoardLoad();
     void focusBoardCards();
+    void startRestore();
 
     AppState& m_app;
     MainScreenFactory m_mainScreen;
     AppState::AuthState m_shownState;
     QPointer<QWidget> m_screen;
+    bool m_restoreArmed = false; // first shown: the restore waits for the first frame
     bool m_started = false;
     // The session restore the first showing starts.
     Requests m_requests{this, lcSession()};

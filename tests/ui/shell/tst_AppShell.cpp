@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <optional>
 
 using namespace zelvane;
 
@@ -143,6 +144,45 @@ private slots:
         QCOMPARE(s.screen(), QStringLiteral("mainScreen"));
         QCOMPARE(s.window(), window);
         QCOMPARE(s.root()->minimumSize(), QSize(560, 400));
+    }
+
+    // The first frame waits for no keyring: the restore (and its keyring
+    // read) starts once the window has painted the restoring screen, and a
+    // stored session is restored after it all the same.
+    void restoreStartsAfterTheFirstFrame_data()
+    {
+        QTest::addColumn<bool>("withSession");
+        QTest::newRow("signed out") << false;
+        QTest::newRow("stored session") << true;
+    }
+    void restoreStartsAfterTheFirstFrame()
+    {
+        QFETCH(bool, withSession);
+        Shell s;
+        if (withSession)
+            s.f.storeSession();
+        struct FirstPaint : QObject {
+            const Shell& shell;
+            std::optional<AppState::AuthState> state;
+            QString screen;
+            explicit FirstPaint(const Shell& shell) : shell(shell) {}
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint && !state) {
+                    state = shell.state().authState();
+                    screen = shell.screen();
+                }
+                return false;
+            }
+        } firstPaint(s);
+        s.window()->installEventFilter(&firstPaint);
+        s.app->show();
+        QTRY_VERIFY(firstPaint.state);
+        QCOMPARE(*firstPaint.state, AppState::AuthState::checking);
+        QCOMPARE(firstPaint.screen, QStringLiteral("restoringScreen"));
+        const auto restored = withSession ? AppState::AuthState::signedIn : AppState::AuthState::signedOut;
+        QTRY_COMPARE(s.state().authState(), restored);
+        QTRY_COMPARE(s.screen(), withSession ? QStringLiteral("mainScreen") : QStringLiteral("signInView"));
     }
 
     void storedSessionOpensTheMainScreen()
