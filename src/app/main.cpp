@@ -56,6 +56,8 @@ int main(int argc, char* argv[])
     ZelvaneApp app(api, makers);
     QObject::connect(&instance, &SingleInstance::urlReceived, &app, &ZelvaneApp::handOff);
     StartupProbe::watch(app.window());
+    // The portal has mostly answered while the window was built.
+    colorScheme.takeAnswerIfIn();
     app.show();
     // Handed over at once, also while the session is still being restored.
     if (!link.isEmpty())

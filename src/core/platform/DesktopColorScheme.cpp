@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 
 namespace zelvane {
@@ -53,13 +54,30 @@ void DesktopColorScheme::follow()
     QDBusMessage read =
         QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
     read << appearanceGroup << colorSchemeKey;
-    const QDBusMessage reply = bus.call(read, QDBus::Block, readTimeoutMs);
+    m_read = new QDBusPendingCallWatcher(bus.asyncCall(read, readTimeoutMs), this);
+    connect(m_read, &QDBusPendingCallWatcher::finished, this, &DesktopColorScheme::takeAnswer);
+}
+
+void DesktopColorScheme::takeAnswerIfIn()
+{
+    if (m_read && m_read->isFinished())
+        takeAnswer();
+}
+
+void DesktopColorScheme::takeAnswer()
+{
+    if (!m_read)
+        return;
+    const QDBusMessage reply = m_read->reply();
+    m_read->deleteLater();
+    m_read = nullptr;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         // No portal (a bare X session, a test) or an old one without the
         // setting: the platform's palette stays as it is.
         qCDebug(lcPlatform) << "no desktop colour scheme:" << reply.errorName();
         return;
     }
+    qCDebug(lcPlatform) << "desktop colour scheme read";
     set(fromValue(reply.arguments().constFirst()));
 }
 
@@ -93,6 +111,11 @@ void DesktopColorScheme::onSettingChanged(const QString& group, const QString& k
 {
     if (group != appearanceGroup || key != colorSchemeKey)
         return;
+    // A change heard before the first read's answer is newer than that answer.
+    if (m_read) {
+        m_read->deleteLater();
+        m_read = nullptr;
+    }
     set(fromValue(value.variant()));
 }
 

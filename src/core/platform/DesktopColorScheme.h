@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+class QDBusPendingCallWatcher;
 class QDBusVariant;
 
 namespace zelvane {
@@ -13,10 +14,11 @@ namespace zelvane {
 // "color-scheme") states it. Qt 6.4 follows it on no Linux desktop by
 // itself: GNOME above all leaves the Qt palette light under a dark desktop.
 //
-// The preference is read once when made (a short blocking call, so the first
-// window already opens in the right colours) and followed through the
-// portal's SettingChanged signal after that. Without a portal, or with one
-// that does not know the setting, the preference stays `noPreference`.
+// The preference is asked for when made, without waiting for the answer (a
+// portal that is still starting can take a second), and followed through the
+// portal's SettingChanged signal after that; each answer that changes it is
+// announced by preferenceChanged. Without a portal, or with one that does
+// not know the setting, the preference stays `noPreference`.
 class DesktopColorScheme : public QObject {
     Q_OBJECT
 public:
@@ -33,7 +35,15 @@ public:
     ~DesktopColorScheme() override;
 
     Preference preference() const { return m_preference; }
+    // Takes the answer to the first read now if it has come in meanwhile
+    // (it is taken from the event loop otherwise): called just before the
+    // first window shows, so that a portal that answers at once (the usual
+    // case) has the window open in the desktop's colours.
+    void takeAnswerIfIn();
     bool prefersDark() const { return m_preference == Preference::dark; }
+    // Whether the portal has answered the first read (or announced a change
+    // before it), or there is none to ask.
+    bool answered() const { return !m_read; }
 
     // The portal's value as a preference: a number (any depth of variants
     // around it, as the portal's Read wraps its value in one more) of 0, 1
@@ -48,9 +58,11 @@ private slots:
 
 private:
     void follow();
+    void takeAnswer();
     void set(Preference preference);
 
-    QString m_connection; // the name of the connection to a bus of a test's own
+    QString m_connection;                      // the name of the connection to a bus of a test's own
+    QDBusPendingCallWatcher* m_read = nullptr; // the first read, until answered
     Preference m_preference = Preference::noPreference;
 };
 

@@ -1,8 +1,10 @@
 #include "StandInPortal.h"
 #include "core/platform/DesktopColorScheme.h"
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 using namespace zelvane;
 using Preference = DesktopColorScheme::Preference;
@@ -55,8 +57,29 @@ private slots:
         if (scheme > -2)
             portal = std::make_unique<StandInPortal>(bus, scheme, flat);
         DesktopColorScheme reader(bus.address);
+        QTRY_VERIFY(reader.answered());
         QCOMPARE(reader.preference(), expected);
         QCOMPARE(reader.prefersDark(), expected == Preference::dark);
+    }
+
+    // The first window shows before the event loop runs: an answer that has
+    // come in by then is taken at once, so the window opens in its colours.
+    void answerTakenBeforeTheEventLoop()
+    {
+        PrivateBus bus;
+        StandInPortal portal(bus, 1);
+        DesktopColorScheme reader(bus.address);
+        QSignalSpy changed(&reader, &DesktopColorScheme::preferenceChanged);
+        const QDeadlineTimer deadline(5000);
+        while (!reader.answered() && !deadline.hasExpired()) {
+            reader.takeAnswerIfIn();
+            QThread::yieldCurrentThread();
+        }
+        QVERIFY(reader.prefersDark());
+        QCOMPARE(changed.size(), 1);
+        // The answer's own delivery later changes nothing.
+        QCoreApplication::processEvents();
+        QCOMPARE(changed.size(), 1);
     }
 
     // The desktop switching while the program runs: each switch arrives
@@ -66,7 +89,7 @@ private slots:
         PrivateBus bus;
         StandInPortal portal(bus, 1);
         DesktopColorScheme reader(bus.address);
-        QVERIFY(reader.prefersDark());
+        QTRY_VERIFY(reader.prefersDark());
         QSignalSpy changed(&reader, &DesktopColorScheme::preferenceChanged);
         portal.change(2);
         QTRY_COMPARE(changed.size(), 1);

@@ -127,7 +127,7 @@ private slots:
         WholeAppFixture app;
         DesktopColorScheme scheme(bus.address);
         DesktopPalette follower(scheme);
-        QVERIFY(Theme::isDark(QApplication::palette()));
+        QTRY_VERIFY(Theme::isDark(QApplication::palette()));
         app.showBoard({1100, 700});
         QVERIFY(meanLightness(app.window()->grab().toImage()) < 0.35);
         keepPicture(app.window(), QStringLiteral("board-desktop-dark"));
@@ -167,7 +167,7 @@ private slots:
         StandInPortal portal(bus, 1);
         DesktopColorScheme scheme(bus.address);
         DesktopPalette follower(scheme);
-        QVERIFY(scheme.prefersDark());
+        QTRY_VERIFY(scheme.prefersDark());
         QCOMPARE(QApplication::palette().color(QPalette::Window), window);
         portal.change(2);
         QTRY_COMPARE(scheme.preference(), DesktopColorScheme::Preference::light);
@@ -181,6 +181,7 @@ private slots:
         PrivateBus bus;
         DesktopColorScheme scheme(bus.address);
         DesktopPalette follower(scheme);
+        QTRY_VERIFY(scheme.answered());
         QCOMPARE(QApplication::palette().color(QPalette::Window), window);
     }
 };
