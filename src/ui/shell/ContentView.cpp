@@ -1,5 +1,6 @@
 #include "ui/shell/ContentView.h"
 
+#include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "core/session/Navigator.h"
@@ -13,10 +14,12 @@
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/UnavailableContentView.h"
+#include "ui/shell/BoardStartFocus.h"
 #include "ui/shell/ContentDetailArea.h"
 #include "ui/shell/GlobalBanner.h"
 #include "ui/shell/HeldDraftRestorer.h"
 #include "ui/shell/ShellStyle.h"
+#include "ui/sidebar/BoardSidebarRow.h"
 #include "ui/sidebar/OrganizedBoardList.h"
 #include "ui/sidebar/SidebarFooter.h"
 #include "ui/sidebar/SidebarMetrics.h"
@@ -30,6 +33,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
 namespace zelvane {
 
@@ -98,9 +102,19 @@ ContentView::ContentView(AppState& app, const ScreenMakers& makers, QWidget* par
     connect(&m_app.navigator(), &Navigator::showSidebarChanged, this,
             [this] { setSidebarVisible(m_app.navigator().showSidebar()); });
     // Over a narrow window the sidebar is for choosing a board: once chosen,
-    // the board is what the user wants to see.
+    // the board is what the user wants to see, and the keyboard goes to it.
+    // The arrow keys only walk the boards: the sidebar stays for the next
+    // one. A board selected from elsewhere (a notification) closes it too.
+    connect(m_list, &OrganizedBoardList::boardChosen, this, [this] {
+        if (!m_sidebarOverBoard)
+            return;
+        m_focusBeforeSidebar = nullptr;
+        setSidebarVisible(false);
+        m_focusWhenChosen = QApplication::focusWidget();
+        focusChosenBoard();
+    });
     connect(&m_app, &AppState::selectedBoardIDChanged, this, [this] {
-        if (m_sidebarOverBoard)
+        if (m_sidebarOverBoard && !m_sidebar->isAncestorOf(QApplication::focusWidget()))
             setSidebarVisible(false);
     });
     connect(&m_app, &AppState::boardsChanged, this, &ContentView::updatePlaceholder);
@@ -279,12 +293,46 @@ void ContentView::setSidebarVisible(bool visible)
     }
     updateColumns();
     if (m_sidebarOverBoard) {
-        m_list->setFocus(Qt::OtherFocusReason);
+        // On the selected board's row, as Tab into the list would land.
+        BoardSidebarRow* row = m_app.selectedBoardID() ? m_list->row(*m_app.selectedBoardID()) : nullptr;
+        if (!row || !row->isVisibleTo(m_sidebar)) {
+            const QList<BoardSidebarRow*> rows = m_list->rows();
+            const auto shown = std::find_if(rows.cbegin(), rows.cend(),
+                                            [this](BoardSidebarRow* r) { return r->isVisibleTo(m_sidebar); });
+            row = shown == rows.cend() ? nullptr : *shown;
+        }
+        if (row)
+            row->setFocus(Qt::OtherFocusReason);
+        else
+            m_list->setFocus(Qt::OtherFocusReason);
     } else if (m_app.windowIsNarrow()) {
         if (m_focusBeforeSidebar && m_focusBeforeSidebar->isVisible())
             m_focusBeforeSidebar->setFocus(Qt::OtherFocusReason);
         m_focusBeforeSidebar = nullptr;
     }
+}
+
+// The board chosen over a narrow window gets the keyboard on its first card
+// once its cards show (the sidebar's row went with the sidebar).
+void ContentView::focusChosenBoard()
+{
+    disconnect(m_chosenBoardLoad);
+    BoardStore* store = m_app.activeStore();
+    if (!store || store->isLoading() || (!store->lastSyncedAt() && !store->error())) {
+        // Queued: the board screen lays out the loaded cards on the same signal.
+        m_chosenBoardLoad = store ? connect(store, &BoardStore::isLoadingChanged, this,
+                                            &ContentView::focusChosenBoard, Qt::QueuedConnection)
+                                  : connect(&m_app, &AppState::activeStoreChanged, this,
+                                            &ContentView::focusChosenBoard, Qt::QueuedConnection);
+        return;
+    }
+    // The user moved the keyboard meanwhile: it stays where they put it.
+    // (Where Qt put it is gone when the old board's screen went with it.)
+    if (QWidget* focus = QApplication::focusWidget();
+        focus && m_focusWhenChosen && m_focusWhenChosen->isVisible() && focus != m_focusWhenChosen)
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    focusBoardStart(this);
 }
 
 void ContentView::setShowGitHub(bool show)

@@ -79,12 +79,15 @@ private:
     void updatePlaceholder();
     void updateBanner();
     void placeBanner();
+    void focusChosenBoard();
 
     AppState& m_app;
     ContentOverlayRouter* m_overlays;
     bool m_sidebarVisible = true;
     bool m_sidebarOverBoard = false; // asked for while the window is narrow
     QPointer<QWidget> m_focusBeforeSidebar;
+    QMetaObject::Connection m_chosenBoardLoad;
+    QPointer<QWidget> m_focusWhenChosen; // where Qt put the keyboard as the sidebar went
 
     QSplitter* m_splitter;
     QWidget* m_sidebar;

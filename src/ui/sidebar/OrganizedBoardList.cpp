@@ -20,6 +20,7 @@
 #include <QDrag>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -232,8 +233,13 @@ BoardSidebarRow* OrganizedBoardList::makeRow(const Board& board, const std::opti
     row->setTabStop(m_currentID == board.id);
     const QString id = board.id;
     row->setReceive([this, folderID, id](const QMimeData* data) { return receiveDrop(data, folderID, id); });
-    connect(row, &BoardSidebarRow::activated, this,
-            [this](const QString& boardID) { m_app.selectBoard(boardID); });
+    connect(row, &BoardSidebarRow::activated, this, [this](const QString& boardID) {
+        // The choice may wait on a question about unsaved input.
+        m_app.selectBoard(boardID, [list = QPointer(this)] {
+            if (list)
+                emit list->boardChosen();
+        });
+    });
     connect(row, &BoardSidebarRow::shareRequested, this,
             [this](const QString& boardID) { m_app.navigator().setShareBoard(ShareBoardRequest{boardID}); });
     connect(row, &BoardSidebarRow::dragRequested, this, &OrganizedBoardList::startDrag);

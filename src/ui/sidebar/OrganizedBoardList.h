@@ -102,6 +102,9 @@ public:
 signals:
     // After every rebuild of the rows (tests and the window's placeholder).
     void rebuilt();
+    // A board chosen with a click, Return or Space, once it is the selected
+    // one; the arrow keys only move the selection.
+    void boardChosen();
 
 protected:
     void showEvent(QShowEvent* event) override;

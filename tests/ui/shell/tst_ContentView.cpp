@@ -298,7 +298,9 @@ private slots:
 
         f->app->navigator().setShowSidebar(true);
         over();
-        f->app->selectBoard(f->app->boards().last().id);
+        // Chosen with a click (the arrow keys only walk the boards).
+        QTest::mouseClick(qobject_cast<OrganizedBoardList*>(list)->row(f->app->boards().last().id),
+                          Qt::LeftButton);
         QTRY_VERIFY(!sidebar->isVisible());
 
         f->app->navigator().setShowSidebar(true);

@@ -289,6 +289,11 @@ private slots:
         QTest::newRow("folder renamed") << QStringLiteral("renameFolder") << QStringLiteral("folder Later");
         QTest::newRow("board created") << QStringLiteral("newBoard") << QStringLiteral("row Roadmap");
         QTest::newRow("tour ends") << QStringLiteral("tour") << QStringLiteral("card Write the plan");
+        // Over a narrow window: the sidebar opens on the board's row, the
+        // arrows walk the boards with the sidebar still there, and Return
+        // puts the keyboard on the chosen board's first card.
+        QTest::newRow("board chosen over a narrow window")
+            << QStringLiteral("narrowSidebar") << QStringLiteral("card Draft");
         QTest::newRow("session restored")
             << QStringLiteral("restore") << QStringLiteral("card Write the plan");
         QTest::newRow("session restored, keyboard moved before the board loaded")
@@ -344,6 +349,23 @@ private slots:
                         (tour->hasFocus() || tour->isAncestorOf(QApplication::focusWidget())));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             QTRY_VERIFY(!w.state().navigator().showTour());
+        } else if (action == QLatin1String("narrowSidebar")) {
+            const QString other = w.f.service.addBoard(QStringLiteral("Research"), w.f.userId);
+            w.f.service.addTask(other, w.f.service.addColumn(other, QStringLiteral("Doing")),
+                                QStringLiteral("Draft"));
+            awaitTask(w.state().loadBoards());
+            w.window()->resize(560, 700);
+            QTRY_VERIFY(w.state().windowIsNarrow());
+            w.state().navigator().setShowSidebar(true);
+            QTRY_COMPARE(landedOn(w, lands), QStringLiteral("row Launch"));
+            const auto top = [list](const QString& id) { return list->row(id)->mapTo(list, QPoint()).y(); };
+            const int step = top(other) > top(w.board) ? Qt::Key_Down : Qt::Key_Up;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(step));
+            QTRY_COMPARE(w.state().selectedBoardID(), std::optional<QString>(other));
+            QCOMPARE(landedOn(w, lands), QStringLiteral("row Research"));
+            QVERIFY(w.state().navigator().showSidebar());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY(!w.state().navigator().showSidebar());
         } else if (action == QLatin1String("newBoard")) {
             w.state().navigator().setShowNewBoardSheet(true);
             QWidget* field = nullptr;

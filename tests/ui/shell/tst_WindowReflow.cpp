@@ -8,6 +8,8 @@
 #include "WholeAppFixture.h"
 #include "ui/kit/Icons.h"
 #include "ui/shell/AppMenus.h"
+#include "ui/sidebar/BoardSidebarRow.h"
+#include "ui/sidebar/OrganizedBoardList.h"
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
@@ -169,7 +171,7 @@ private slots:
         QVERIFY(w.window()->rect().contains(inWindow(sidebar)));
         // The keyboard is in the board list: the other board is a few keys away.
         QTRY_VERIFY(sidebar->isAncestorOf(QApplication::focusWidget()));
-        w.state().selectBoard(other);
+        QTest::mouseClick(w.window()->findChild<OrganizedBoardList*>()->row(other), Qt::LeftButton);
         QTRY_VERIFY(!sidebar->isVisible());
         QVERIFY(!item->isChecked());
         // The menu item itself works the same way.
