@@ -72,13 +72,8 @@ void ColumnCardList::setZoom(qreal zoom)
 {
     if (qFuzzyCompare(zoom, m_style.zoom))
         return;
-    // The card first in view stays first, its offset scaled with the zoom.
-    if (layoutValid() && !m_anchor && verticalScrollBar()->value() > 0) {
-        if (const QList<int> inView = rowsInView(); !inView.isEmpty())
-            m_anchor = ZoomAnchor{m_tasks.tasks[inView.first()].id,
-                                  (m_layout.itemRect(inView.first()).top() - verticalScrollBar()->value()) /
-                                      m_style.zoom};
-    }
+    if (layoutValid())
+        holdCardThroughZoom(hasFocus(), verticalScrollBar()->value() > 0, m_style.zoom);
     m_style = TaskCardStyle::forZoom(zoom);
     relayout();
 }
@@ -319,18 +314,23 @@ int ColumnCardList::currentCard() const
     return m_current.isEmpty() ? -1 : cardIndex(m_current);
 }
 
-void ColumnCardList::setCurrentCard(int index, bool announce)
+void ColumnCardList::bringCardIntoView(int index)
 {
-    if (index < 0 || index >= m_layout.count())
-        return;
-    m_current = m_tasks.tasks[index].id;
-    m_focusRing.keyUsed();
     // A card far off (End) may still have a guessed height, and so may the
     // cards that come into view with it: lay them out, then scroll again.
     if (layOutStandIn(index, true))
         updateScrollBar();
     for (int pass = 0; pass < 3; ++pass)
         scrollCardIntoView(verticalScrollBar(), cardRect(index), viewport()->height(), listPadding);
+}
+
+void ColumnCardList::setCurrentCard(int index, bool announce)
+{
+    if (index < 0 || index >= m_layout.count())
+        return;
+    m_current = m_tasks.tasks[index].id;
+    m_focusRing.keyUsed();
+    bringCardIntoView(index);
     // The column itself may lie beside the board's view: the board follows.
     revealCurrentCard();
     viewport()->update();

@@ -130,6 +130,8 @@ private:
     void startDrag(int index);
     int currentCard() const;
     void setCurrentCard(int index, bool announce = true) override;
+    // Scrolls the list until the card shows whole, where it fits.
+    void bringCardIntoView(int index);
     // Scrolls the board (every scroll area around the list) to the card the
     // keyboard is on; with `evenWhenInPart` false only when none of it shows.
     void revealCurrentCard(bool evenWhenInPart = true);
@@ -168,13 +170,6 @@ private:
     // the view shows what it showed, so it is not repainted for it.
     bool m_scrollKeepsPicture = false;
     qreal m_scrollRemainder = 0;
-    // The card to keep in place through a zoom step, and its distance from
-    // the top of the view at zoom 1.
-    struct ZoomAnchor {
-        QString taskId;
-        qreal offset = 0;
-    };
-    std::optional<ZoomAnchor> m_anchor;
     std::optional<QString> m_selected;
     bool m_showReviewers = false;
     bool m_dragEnabled = true;

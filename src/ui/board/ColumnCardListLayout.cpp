@@ -64,11 +64,12 @@ void ColumnCardList::layOutCards()
     m_refineFrom = estimated ? 0 : count;
     m_scrollRemainder = 0;
     updateScrollBar();
-    if (const std::optional<ZoomAnchor> anchor = std::exchange(m_anchor, std::nullopt)) {
-        if (const int index = cardIndex(anchor->taskId); index >= 0)
-            scrollTo(m_layout.itemRect(index).top() - anchor->offset * m_style.zoom);
-    }
+    const std::optional<HeldCard> held = takeHeldCard(m_style.zoom);
+    if (held)
+        scrollTo(m_layout.itemRect(held->index).top() - held->top);
     settleCardsInView();
+    if (held && held->keyboard)
+        bringCardIntoView(held->index);
     trimLayouts();
     viewport()->update();
     notifyCardsChanged(viewport());

@@ -62,6 +62,8 @@ public:
     {
         if (qFuzzyCompare(zoom, m_style.zoom))
             return;
+        if (layoutValid())
+            holdCardThroughZoom(hasFocus(), verticalScrollBar()->value() > 0, m_style.zoom);
         m_style = TaskCardStyle::forZoom(zoom);
         invalidateLayout(viewport());
     }
@@ -286,6 +288,12 @@ private:
         verticalScrollBar()->setPageStep(viewport()->height());
         verticalScrollBar()->setSingleStep(40);
         verticalScrollBar()->setRange(0, qMax(0, content - viewport()->height()));
+        if (const std::optional<HeldCard> held = takeHeldCard(z)) {
+            verticalScrollBar()->setValue(qRound(m_layout.itemRect(held->index).top() - held->top));
+            if (held->keyboard)
+                scrollCardIntoView(verticalScrollBar(), cardViewportRect(held->index), viewport()->height(),
+                                   0);
+        }
         trimLayouts();
         viewport()->update();
         notifyCardsChanged(viewport());

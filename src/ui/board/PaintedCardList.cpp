@@ -110,6 +110,32 @@ bool PaintedCardList::focusCard(const QString& taskId)
     return true;
 }
 
+void PaintedCardList::holdCardThroughZoom(bool hasKeyboard, bool scrolled, qreal zoom)
+{
+    if (m_held)
+        return;
+    const QList<int> inView = cardsInView();
+    if (inView.isEmpty())
+        return;
+    const int keyboard = keyboardCard();
+    const bool onKeyboardCard = hasKeyboard && inView.contains(keyboard);
+    if (!onKeyboardCard && !scrolled)
+        return;
+    const int card = onKeyboardCard ? keyboard : inView.first();
+    m_held = HeldTask{cardTask(card).id, cardViewportRect(card).top() / zoom, onKeyboardCard};
+}
+
+std::optional<PaintedCardList::HeldCard> PaintedCardList::takeHeldCard(qreal zoom)
+{
+    const std::optional<HeldTask> held = std::exchange(m_held, std::nullopt);
+    if (!held)
+        return std::nullopt;
+    const int index = cardIndex(held->taskId);
+    if (index < 0)
+        return std::nullopt;
+    return HeldCard{index, held->offset * zoom, held->keyboard};
+}
+
 void PaintedCardList::invalidateLayout(QWidget* viewport)
 {
     m_layoutValid = false;

@@ -87,6 +87,22 @@ protected:
     // Scrolls so that a card (viewport coordinates) shows whole where it
     // fits, leaving `padding` at the edge it comes in from.
     static void scrollCardIntoView(QScrollBar* bar, const QRectF& card, int viewportHeight, qreal padding);
+    // A zoom step holds one card in its place in the view: the keyboard's
+    // card while the list has the keyboard and shows it, so that the card
+    // being worked on stays in view, else (once the list is scrolled) the
+    // first card in view. Asked before the zoom changes, with the cards
+    // still laid out at the old zoom; a second step before the new layout
+    // keeps the first one's card.
+    void holdCardThroughZoom(bool hasKeyboard, bool scrolled, qreal zoom);
+    struct HeldCard {
+        int index = -1;
+        // Where its top goes in the view, at the new zoom.
+        qreal top = 0;
+        // The keyboard's card: it must show whole.
+        bool keyboard = false;
+    };
+    // After the new layout: the held card, if it is still in the list.
+    std::optional<HeldCard> takeHeldCard(qreal zoom);
     // A key on a list with the keyboard. It acts on the keyboard's own card
     // (`ownCard`), else the selected one, else the first in view: Home and
     // End go to the first and last card, Space chooses the card (as a
@@ -129,6 +145,13 @@ protected:
     bool doubleClicked(const QMouseEvent& event);
 
 private:
+    struct HeldTask {
+        QString taskId;
+        // From the top of the view, at zoom 1.
+        qreal offset = 0;
+        bool keyboard = false;
+    };
+    std::optional<HeldTask> m_held;
     mutable QHash<QString, int> m_cardIndex;
     mutable bool m_cardIndexValid = false;
     bool m_layoutValid = false;

@@ -233,6 +233,78 @@ private slots:
         QVERIFY2(qAbs(cards->child(0)->rect().top() - anchorTop) <= 1,
                  qPrintable(QStringLiteral("%1 vs %2").arg(cards->child(0)->rect().top()).arg(anchorTop)));
     }
+
+    // The card the keyboard is on stays whole in view through zoom steps
+    // from the keyboard, in the columns and the grid, even where it sat at
+    // the bottom of the view and every card grows.
+    void zoomKeepsTheKeyboardCardInView_data()
+    {
+        QTest::addColumn<bool>("grid");
+        QTest::addColumn<QKeySequence::StandardKey>("step");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("columns, zoom in") << false << QKeySequence::ZoomIn << 3;
+        QTest::newRow("columns, zoom out") << false << QKeySequence::ZoomOut << 3;
+        QTest::newRow("grid, zoom in") << true << QKeySequence::ZoomIn << 3;
+        QTest::newRow("grid, zoom out") << true << QKeySequence::ZoomOut << 3;
+    }
+    void zoomKeepsTheKeyboardCardInView()
+    {
+        QFETCH(bool, grid);
+        QFETCH(QKeySequence::StandardKey, step);
+        QFETCH(int, steps);
+        BoardScreenFixture f;
+        for (int i = 0; i < 60; ++i)
+            f.addTask(f.todo,
+                      QStringLiteral("Card %1 ").arg(i) + QStringLiteral("with more words ").repeated(i % 5));
+        if (grid) {
+            f.app.service.state.board(f.boardId)->viewMode = QStringLiteral("grid");
+            awaitTask(f.app.state->loadBoards());
+        }
+        f.open(QSize(1100, 600));
+        const QString name = grid ? QStringLiteral("gridCards") : QStringLiteral("columnCards");
+        QTRY_VERIFY(f.find<QAbstractScrollArea>(name) && f.find<QAbstractScrollArea>(name)->isVisible());
+        auto* area = f.find<QAbstractScrollArea>(name);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 3);
+        QCoreApplication::processEvents();
+        QAccessibleInterface* cards = QAccessible::queryAccessibleInterface(area->viewport());
+        // The last card wholly in view takes the keyboard.
+        const QRect view(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+        QString keyboardCard;
+        for (int i = 0; i < cards->childCount(); ++i)
+            if (view.contains(cards->child(i)->rect()))
+                keyboardCard = cards->child(i)->text(QAccessible::Name);
+        QVERIFY(!keyboardCard.isEmpty());
+        auto* list = dynamic_cast<PaintedCardList*>(area);
+        QVERIFY(list);
+        QString taskId;
+        for (const Task& task : f.view->store().tasks())
+            if (task.title == keyboardCard)
+                taskId = task.id;
+        QVERIFY(list->focusCard(taskId));
+        QTRY_VERIFY(area->hasFocus());
+
+        const qreal before = BoardZoomEnvironment::factor(area);
+        for (int i = 0; i < steps; ++i) {
+            QTest::keySequence(area, QKeySequence(step));
+            // The cards take their new sizes before the next step.
+            QTRY_VERIFY(!area->property("layingOut").toBool());
+        }
+        QTRY_VERIFY(qAbs(BoardZoomEnvironment::factor(area) - before) > 0.05);
+        QCoreApplication::sendPostedEvents();
+        QRect shown;
+        for (int i = 0; i < cards->childCount(); ++i)
+            if (cards->child(i)->text(QAccessible::Name) == keyboardCard)
+                shown = cards->child(i)->rect();
+        const QRect nowView(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+        QVERIFY2(nowView.contains(shown), qPrintable(QStringLiteral("%1: (%2, %3) %4×%5 outside %6…%7")
+                                                         .arg(keyboardCard)
+                                                         .arg(shown.x())
+                                                         .arg(shown.y())
+                                                         .arg(shown.width())
+                                                         .arg(shown.height())
+                                                         .arg(nowView.top())
+                                                         .arg(nowView.bottom())));
+    }
 };
 
 QTEST_MAIN(TestPaintedCardList)
