@@ -6,17 +6,15 @@
 #include "ui/workspace/LayoutRefresh.h"
 #include "ui/workspace/WorkspaceStyle.h"
 
-#include <QVBoxLayout>
-
 namespace zelvane {
 
 FullTaskCard::FullTaskCard(FullTaskController& controller, int spacing, QWidget* parent)
     : Card(parent, WorkspaceStyle::cardRadius, qRound(controller.metrics().cardPadding())),
-      m_controller(controller)
+      m_controller(controller), m_spacing(spacing)
 {
     m_outer = layout::Column{layout::noMargins, layout::Spacing{spacing}}.attachTo(this);
     auto* body = new QWidget(this);
-    m_content = layout::Column{layout::noMargins, layout::Spacing{spacing}}.attachTo(body);
+    m_content = contentLayout(body);
     m_outer->addWidget(body);
     m_rebuild.setSingleShot(true);
     m_rebuild.setInterval(0);
@@ -43,13 +41,18 @@ void FullTaskCard::showEvent(QShowEvent* event)
     Card::showEvent(event);
 }
 
+QBoxLayout* FullTaskCard::contentLayout(QWidget* holder) const
+{
+    return layout::Column{layout::noMargins, layout::Spacing{m_spacing}}.attachTo(holder);
+}
+
 void FullTaskCard::rebuild()
 {
     // Built aside, then only what changed replaces what shows: each load
     // step and reload asks again, and most leave the card as it was.
     const QuietUnseen quiet;
     QWidget aside;
-    QBoxLayout* shown = std::exchange(m_content, new QVBoxLayout(&aside));
+    QBoxLayout* shown = std::exchange(m_content, contentLayout(&aside));
     build();
     setUpdatesEnabled(false);
     refreshLayout(shown, m_content);

@@ -38,8 +38,11 @@ protected:
 
 private:
     void rebuild();
+    // The content's layout, in `holder`, spaced as the card spaces it.
+    QBoxLayout* contentLayout(QWidget* holder) const;
 
     FullTaskController& m_controller;
+    int m_spacing;
     QBoxLayout* m_outer;
     QBoxLayout* m_content;
     QTimer m_rebuild;

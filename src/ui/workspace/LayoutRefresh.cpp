@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 
 namespace zelvane {
@@ -59,12 +60,23 @@ QString itemLook(QLayoutItem* item)
     if (const QWidget* w = item->widget())
         return widgetLook(w);
     if (QLayout* layout = item->layout()) {
+        // The spacing as laid out: one the layout has not been given is its
+        // parent layout's.
         QString out = QString::fromLatin1(layout->metaObject()->className()) + u'(' +
                       QString::number(layout->spacing()) + u';';
         addLookOfMargins(out, layout->contentsMargins());
         const auto* box = qobject_cast<const QBoxLayout*>(layout);
-        for (int i = 0; i < layout->count(); ++i)
+        const auto* grid = qobject_cast<const QGridLayout*>(layout);
+        if (grid)
+            out += QStringLiteral("%1,%2;").arg(grid->horizontalSpacing()).arg(grid->verticalSpacing());
+        for (int i = 0; i < layout->count(); ++i) {
             out += itemLook(layout->itemAt(i)) + u'*' + QString::number(box ? box->stretch(i) : 0) + u';';
+            if (grid) {
+                int row = 0, column = 0, rows = 0, columns = 0;
+                grid->getItemPosition(i, &row, &column, &rows, &columns);
+                out += QStringLiteral("@%1,%2,%3,%4;").arg(row).arg(column).arg(rows).arg(columns);
+            }
+        }
         return out + u')';
     }
     const QSize hint = item->sizeHint();
@@ -91,13 +103,20 @@ void discardShown(QLayoutItem* item)
 
 void refreshLayout(QBoxLayout* shown, QBoxLayout* fresh)
 {
+    // The fresh build spaces its items as it means them to show. A nested
+    // layout given no spacing of its own takes its parent's, and none once
+    // taken out: each fresh item is looked at while still in `fresh`, which
+    // spaces as `shown` now does.
+    shown->setSpacing(fresh->spacing());
+    shown->setContentsMargins(fresh->contentsMargins());
     int i = 0;
     for (; fresh->count() > 0; ++i) {
         const int stretch = fresh->stretch(0);
         const Qt::Alignment alignment = fresh->itemAt(0)->alignment();
+        const QString look = itemLook(fresh->itemAt(0));
         QLayoutItem* item = fresh->takeAt(0);
         if (i < shown->count() && shown->stretch(i) == stretch &&
-            shown->itemAt(i)->alignment() == alignment && itemLook(shown->itemAt(i)) == itemLook(item)) {
+            shown->itemAt(i)->alignment() == alignment && itemLook(shown->itemAt(i)) == look) {
             // The fresh widgets stay with `fresh`'s widget, never shown.
             delete item;
             continue;

@@ -9,8 +9,9 @@ namespace zelvane {
 // one in its place: the same kinds of widgets with the same texts, names,
 // states, fonts, text colours and measures. Only what changed is taken away
 // and shown anew, so a screen reader is told of that, not of every widget
-// built again. Empties `fresh`; the fresh items not taken stay with its
-// widget.
+// built again. `shown` takes `fresh`'s spacing and margins: `fresh` must be
+// made with those the shown items are to have. Empties `fresh`; the fresh
+// items not taken stay with its widget.
 void refreshLayout(QBoxLayout* shown, QBoxLayout* fresh);
 
 } // namespace zelvane

@@ -170,7 +170,6 @@ void PullRequestCard::buildFailure(const Task& task)
 
 void PullRequestCard::buildLoaded(const PullRequestDetails& pr)
 {
-    content()->setSpacing(WorkspaceStyle::pullRequestSpacing);
     content()->addLayout(requestHeader());
 
     QLabel* number = pr.number ? Text(QStringLiteral("#") + QString::number(*pr.number), &Theme::muted)

@@ -51,6 +51,13 @@ QLabel* summarySubheading(const QString& title)
         .make();
 }
 
+// The summary's sections, one under another, in `holder`.
+QBoxLayout* sectionColumn(QWidget* holder)
+{
+    return layout::Column{layout::noMargins, layout::Spacing{WorkspaceStyle::summarySpacing}}.attachTo(
+        holder);
+}
+
 } // namespace
 
 TaskSummarySidebar::TaskSummarySidebar(FullTaskController& controller, QWidget* parent)
@@ -59,8 +66,7 @@ TaskSummarySidebar::TaskSummarySidebar(FullTaskController& controller, QWidget* 
     setObjectName(QStringLiteral("summarySidebar"));
     setAccessibleRole(this, QAccessible::Grouping);
     setAccessibleName(Tr::tr("Task Summary"));
-    m_layout =
-        layout::Column{layout::noMargins, layout::Spacing{WorkspaceStyle::summarySpacing}}.attachTo(this);
+    m_layout = sectionColumn(this);
     m_rebuild.setSingleShot(true);
     m_rebuild.setInterval(0);
     connect(&m_rebuild, &QTimer::timeout, this, &TaskSummarySidebar::rebuild);
@@ -95,7 +101,7 @@ void TaskSummarySidebar::rebuild()
     // step and resize asks again, and most leave the summary as it was.
     const QuietUnseen quiet;
     QWidget aside;
-    QBoxLayout* shown = std::exchange(m_layout, new QVBoxLayout(&aside));
+    QBoxLayout* shown = std::exchange(m_layout, sectionColumn(&aside));
     const Task task = m_controller.liveTask();
     m_layout->addLayout(layout::Column{
         layout::Spacing{WorkspaceStyle::summaryHeaderSpacing},

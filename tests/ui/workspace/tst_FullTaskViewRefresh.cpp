@@ -155,6 +155,43 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), editor);
     }
 
+    // A control inside a row of a card keeps the keyboard when a teammate
+    // changes a field the row does not show: the card is built again, and
+    // the row, looking the same, is the one that stays.
+    void keepsTheFocusedControlOfARow_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("the request's Open button") << "pullRequestCard"
+                                                   << "openRequestPage";
+        QTest::newRow("the request's Unlink button") << "pullRequestCard"
+                                                     << "unlinkPullRequest";
+        QTest::newRow("a value in the details") << "detailsCard"
+                                                << "Ada Lovelace";
+    }
+    void keepsTheFocusedControlOfARow()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, control);
+        auto* cardWidget = view->findChild<QWidget*>(card);
+        QPointer<QWidget> focused = cardWidget->findChild<QWidget*>(control);
+        for (QLabel* label : cardWidget->findChildren<QLabel*>())
+            if (!focused && label->isVisible() && label->text() == control)
+                focused = label;
+        QVERIFY(focused && focused->isVisible());
+        focused->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), focused.data());
+
+        fake().state.task(taskId)->title = QStringLiteral("Passkey sign-in, renamed by a teammate");
+        awaitTask(store->refresh());
+        QTRY_COMPARE(shown(QStringLiteral("taskTitle"))->text(),
+                     QStringLiteral("Passkey sign-in, renamed by a teammate"));
+        drainEvents();
+
+        QVERIFY2(focused && focused->isVisible(), "the row was built again");
+        QCOMPARE(QApplication::focusWidget(), focused.data());
+    }
+
     void showsItsOwnChanges()
     {
         fake().state.task(taskId)->title = QStringLiteral("Passkey sign-in, take two");
