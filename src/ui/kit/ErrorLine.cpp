@@ -6,6 +6,8 @@
 #include "ui/kit/Symbol.h"
 #include "ui/kit/Theme.h"
 
+#include <utility>
+
 namespace zelvane {
 
 ErrorLine::ErrorLine(QWidget* parent, const QString& name, Theme::TextStyle style, Role role)
@@ -43,13 +45,27 @@ void ErrorLine::setError(const std::optional<QString>& error)
 {
     const QString text = error.value_or(QString());
     const bool news = !text.isEmpty() && (text != this->text() || !row()->isVisible());
+    const bool unheard = std::exchange(m_unheard, false) && !text.isEmpty();
     setText(text);
     row()->setVisible(!text.isEmpty());
     // An error comes after what the user did, away from where the keyboard
-    // is: a reader hears it as it appears. One set while the screen is
-    // still being built is read with the screen.
-    if (news && isVisible())
+    // is: a reader hears it as it appears, also where the screen shows the
+    // part around the line only after setting it (an edit panel's save
+    // error). One set while the screen is still being built is read with
+    // the screen.
+    if (!news && !unheard)
+        return;
+    if (isVisible())
         announce(this, text);
+    else
+        m_unheard = window()->isVisible();
+}
+
+void ErrorLine::showEvent(QShowEvent* event)
+{
+    ThemedLabel::showEvent(event);
+    if (std::exchange(m_unheard, false) && !text().isEmpty())
+        announce(this, text());
 }
 
 } // namespace zelvane

@@ -31,8 +31,14 @@ public:
     // Shows the error, or hides the line when there is none (or it is empty).
     void setError(const std::optional<QString>& error);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* m_row = nullptr;
+    // A new error set while a part of the window around the line was
+    // hidden: told as that part shows.
+    bool m_unheard = false;
 };
 
 } // namespace zelvane

@@ -270,6 +270,23 @@ private slots:
         QCOMPARE(log.announced(),
                  (QStringList{QStringLiteral("Could not save"), QStringLiteral("Could not save")}));
         QVERIFY(line->row()->isVisible());
+
+        // Set while the part of the screen around it is hidden, and that
+        // part shown after: heard as it shows, once.
+        log.clear();
+        line->setError(std::nullopt);
+        window.hide();
+        auto* part = new QWidget(&window);
+        line->row()->setParent(part);
+        layout::Column{line->row()}.attachTo(part);
+        part->hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        line->setError(QStringLiteral("Could not load"));
+        line->setError(QStringLiteral("Could not load"));
+        QVERIFY(log.announced().isEmpty());
+        part->show();
+        QCOMPARE(log.announced(), QStringList{QStringLiteral("Could not load")});
     }
 
     // What is told as a dialog of ours answers (a file saved from the save
