@@ -18,7 +18,7 @@ FullTaskCard::FullTaskCard(FullTaskController& controller, int spacing, QWidget*
     m_outer->addWidget(body);
     m_rebuild.setSingleShot(true);
     m_rebuild.setInterval(0);
-    connect(&m_rebuild, &QTimer::timeout, this, &FullTaskCard::rebuild);
+    connect(&m_rebuild, &QTimer::timeout, this, &FullTaskCard::refresh);
     connect(&controller, &FullTaskController::canvasSizeChanged, this,
             [this] { setPadding(qRound(m_controller.metrics().cardPadding())); });
     scheduleRebuild();
@@ -36,7 +36,7 @@ void FullTaskCard::showEvent(QShowEvent* event)
     // turn takes.
     if (m_rebuild.isActive() && m_content->count() == 0) {
         m_rebuild.stop();
-        rebuild();
+        refresh();
     }
     Card::showEvent(event);
 }
@@ -46,7 +46,7 @@ QBoxLayout* FullTaskCard::contentLayout(QWidget* holder) const
     return layout::Column{layout::noMargins, layout::Spacing{m_spacing}}.attachTo(holder);
 }
 
-void FullTaskCard::rebuild()
+void FullTaskCard::refresh()
 {
     // Built aside, then only what changed replaces what shows: each load
     // step and reload asks again, and most leave the card as it was.

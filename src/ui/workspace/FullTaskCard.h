@@ -28,7 +28,11 @@ public:
 protected:
     // Fills content() afresh; it is empty when this runs (a layout aside, of
     // which only what changed is shown).
-    virtual void build() = 0;
+    virtual void build() {}
+    // Brings the content up to what the controller has now: by default built
+    // aside by build(), of which only what changed replaces what shows. A
+    // card that keeps its widgets and sets them in place does that here.
+    virtual void refresh();
     QBoxLayout* content() const { return m_content; }
     // The card's own layout: the built content first; cards add widgets that
     // keep their state (editors) after it.
@@ -37,7 +41,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void rebuild();
     // The content's layout, in `holder`, spaced as the card spaces it.
     QBoxLayout* contentLayout(QWidget* holder) const;
 

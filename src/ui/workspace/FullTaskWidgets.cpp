@@ -178,23 +178,6 @@ QWidget* pill(const QString& content, const Theme::Role& tint)
     return box;
 }
 
-QWidget* detailField(const QString& title, const QString& value)
-{
-    auto* box = new QWidget;
-    layout::Column{
-        layout::noMargins,
-        layout::Spacing{WorkspaceStyle::detailFieldSpacing},
-        Text(title.toUpper(), &Theme::muted)
-            .font(Theme::font(Theme::TextStyle::caption2, QFont::DemiBold))
-            .wrap()
-            .make(),
-        Text(value, &Theme::ink).style(Theme::TextStyle::callout).wrap().selectable().make(),
-    }
-        .attachTo(box);
-    readAsLabelAndValue(box, title, value);
-    return box;
-}
-
 QWidget* insetBlock(const QString& title, QBoxLayout** content)
 {
     auto* box = new Rounded(&Theme::fill, Theme::radiusSm);

@@ -51,8 +51,6 @@ QWidget* symbolHeading(const QString& symbol, const QString& text, const QFont& 
 QWidget* statusChip(const QString& word);
 // A capsule with the tint at 15 % behind its text.
 QWidget* pill(const QString& text, const Theme::Role& tint);
-// A title above a value.
-QWidget* detailField(const QString& title, const QString& value);
 // A titled block on the inset fill; add its content to the returned layout.
 QWidget* insetBlock(const QString& title, QBoxLayout** content);
 // A number above its title, on the inset fill.

@@ -12,6 +12,7 @@
 #include "ui/markdown/MarkdownView.h"
 #include "ui/task/ChecklistEditorView.h"
 #include "ui/task/TaskAttachmentsView.h"
+#include "ui/workspace/DetailField.h"
 #include "ui/workspace/FullTaskWidgets.h"
 #include "ui/workspace/TaskHeaderCard.h"
 #include "ui/workspace/WorkspaceStyle.h"
@@ -35,6 +36,7 @@ TaskDetailsCard::TaskDetailsCard(FullTaskController& controller, QWidget* parent
     : FullTaskCard(controller, WorkspaceStyle::detailsCardSpacing, parent)
 {
     setObjectName(QStringLiteral("detailsCard"));
+    buildFields();
     QBoxLayout* checklist = nullptr;
     QWidget* checklistBlock = insetBlock(Tr::tr("Checklist"), &checklist);
     checklistBlock->setObjectName(QStringLiteral("checklistBlock"));
@@ -74,14 +76,47 @@ TaskDetailsCard::TaskDetailsCard(FullTaskController& controller, QWidget* parent
             &FullTaskCard::scheduleRebuild);
     connect(&controller, &FullTaskController::checklistDraftChanged, this, &TaskDetailsCard::buildChecklist);
     connect(&controller, &FullTaskController::checklistErrorChanged, this, &TaskDetailsCard::buildChecklist);
+    // Shown filled in from its first frame.
+    refresh();
 }
 
-void TaskDetailsCard::build()
+// The fields, made once with no values: refresh() fills them in, and shows
+// the dates and the description only when the task has them.
+void TaskDetailsCard::buildFields()
 {
-    const Task task = controller().liveTask();
     content()->addWidget(
         Text(Tr::tr("Task Details"), &Theme::ink).font(Theme::heading(18)).wrap().heading().make());
+    const QString titles[] = {Tr::tr("Status"),    Tr::tr("Column"),     Tr::tr("Labels"),
+                              Tr::tr("Assignees"), Tr::tr("Created by"), Tr::tr("Created")};
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(20);
+    grid->setVerticalSpacing(16);
+    // Each field takes its column's whole width, so a long value wraps
+    // within it and the row grows to the wrapped height.
+    for (int i = 0; i < int(std::size(titles)); ++i) {
+        m_fields[i] = new DetailField(titles[i], QString());
+        grid->addWidget(m_fields[i], i / 2, i % 2, Qt::AlignTop);
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    content()->addLayout(grid);
 
+    m_dates = new DetailField(Tr::tr("Dates"), QString());
+    m_dates->hide();
+    content()->addWidget(m_dates);
+
+    QBoxLayout* block = nullptr;
+    m_descriptionBlock = insetBlock(Tr::tr("Description"), &block);
+    m_descriptionBlock->hide();
+    m_description = new MarkdownView(QString(), nullptr, controller().app().api());
+    m_description->setFont(Theme::font(Theme::TextStyle::callout));
+    block->addWidget(m_description);
+    content()->addWidget(m_descriptionBlock);
+}
+
+void TaskDetailsCard::refresh()
+{
+    const Task task = controller().liveTask();
     // Names by the thousand make a few lines and a count of the rest.
     QStringList labelNames;
     for (const TaskLabel& label : task.labelObjects.value_or(QList<TaskLabel>()))
@@ -100,37 +135,27 @@ void TaskDetailsCard::build()
                               : ids > 0 ? QString::number(ids)
                                         : Tr::tr("None");
 
-    const QList<std::pair<QString, QString>> fields{
-        {Tr::tr("Status"), task.status ? QString(*task.status).replace(QLatin1Char('_'), QLatin1Char(' '))
-                                       : QStringLiteral("pending")},
-        {Tr::tr("Column"), controller().columnName()},
-        {Tr::tr("Labels"), labels},
-        {Tr::tr("Assignees"), assignees},
-        {Tr::tr("Created by"), TaskHeaderCard::creatorName(task.createdBy).value_or(QStringLiteral("—"))},
-        {Tr::tr("Created"), formattedDate(task.createdAt).value_or(QStringLiteral("—"))},
+    const QString values[] = {
+        task.status ? QString(*task.status).replace(QLatin1Char('_'), QLatin1Char(' '))
+                    : QStringLiteral("pending"),
+        controller().columnName(),
+        labels,
+        assignees,
+        TaskHeaderCard::creatorName(task.createdBy).value_or(QStringLiteral("—")),
+        formattedDate(task.createdAt).value_or(QStringLiteral("—")),
     };
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(20);
-    grid->setVerticalSpacing(16);
-    // Each field takes its column's whole width, so a long value wraps
-    // within it and the row grows to the wrapped height.
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        grid->addWidget(detailField(fields[i].first, fields[i].second), int(i / 2), int(i % 2), Qt::AlignTop);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    content()->addLayout(grid);
+    for (int i = 0; i < int(std::size(values)); ++i)
+        m_fields[i]->setValue(values[i]);
 
     if (task.startDate || task.endDate)
-        content()->addWidget(detailField(Tr::tr("Dates"), task.startDate.value_or(Tr::tr("No start")) +
-                                                              Tr::tr(" to ") +
-                                                              task.endDate.value_or(Tr::tr("no end"))));
-    if (task.description && !task.description->isEmpty()) {
-        QBoxLayout* block = nullptr;
-        content()->addWidget(insetBlock(Tr::tr("Description"), &block));
-        auto* markdown = new MarkdownView(*task.description, nullptr, controller().app().api());
-        markdown->setFont(Theme::font(Theme::TextStyle::callout));
-        block->addWidget(markdown);
-    }
+        m_dates->setValue(task.startDate.value_or(Tr::tr("No start")) + Tr::tr(" to ") +
+                          task.endDate.value_or(Tr::tr("no end")));
+    m_dates->setVisible(task.startDate || task.endDate);
+
+    const QString description = task.description.value_or(QString());
+    if (!description.isEmpty() && m_description->source() != description)
+        m_description->setSource(description);
+    m_descriptionBlock->setVisible(!description.isEmpty());
     buildChecklist();
     buildAttachments();
 }

@@ -2,13 +2,17 @@
 
 #include "ui/workspace/FullTaskCard.h"
 
+#include <array>
+
 class QBoxLayout;
 class QLabel;
 
 namespace zelvane {
 
 class ChecklistEditorView;
+class DetailField;
 class ErrorLine;
+class MarkdownView;
 class TaskAttachmentsView;
 
 // The second card: the task's fields, dates and description, its checklist
@@ -20,12 +24,19 @@ public:
     explicit TaskDetailsCard(FullTaskController& controller, QWidget* parent = nullptr);
 
 protected:
-    void build() override;
+    // Sets the fields in place: a teammate's change keeps them, with the
+    // selection and the focus in them.
+    void refresh() override;
 
 private:
+    void buildFields();
     void buildChecklist();
     void buildAttachments();
 
+    std::array<DetailField*, 6> m_fields{};
+    DetailField* m_dates = nullptr;
+    QWidget* m_descriptionBlock = nullptr;
+    MarkdownView* m_description = nullptr;
     QBoxLayout* m_progress = nullptr;
     ChecklistEditorView* m_checklistEditor = nullptr;
     ErrorLine* m_checklistError = nullptr;

@@ -10,6 +10,7 @@
 #include "ui/kit/QuietUnseen.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
+#include "ui/workspace/DetailField.h"
 #include "ui/workspace/FullTaskWidgets.h"
 #include "ui/workspace/LayoutRefresh.h"
 #include "ui/workspace/TaskHeaderCard.h"
@@ -132,10 +133,10 @@ void TaskSummarySidebar::rebuild()
 void TaskSummarySidebar::addStatus(const Task& task)
 {
     QBoxLayout* status = section(Tr::tr("Status"));
-    status->addWidget(detailField(
+    status->addWidget(new DetailField(
         Tr::tr("Status"), task.status ? QString(*task.status).replace(QLatin1Char('_'), QLatin1Char(' '))
                                       : QStringLiteral("pending")));
-    status->addWidget(detailField(Tr::tr("Column"), m_controller.columnName()));
+    status->addWidget(new DetailField(Tr::tr("Column"), m_controller.columnName()));
 }
 
 // Who made the task, who works on it, and who has done most on its request.
@@ -143,7 +144,7 @@ void TaskSummarySidebar::addPeople(const Task& task)
 {
     QBoxLayout* people = section(Tr::tr("People"));
     if (const std::optional<QString> creator = TaskHeaderCard::creatorName(task.createdBy)) {
-        people->addWidget(detailField(Tr::tr("Created by"), *creator));
+        people->addWidget(new DetailField(Tr::tr("Created by"), *creator));
         const auto tertiary = [](const QPalette& palette) {
             QColor color = Theme::muted(palette);
             color.setAlphaF(0.7f);
@@ -238,8 +239,9 @@ void TaskSummarySidebar::addContributorSignals()
             },
         }
                                 .layout());
-        signals_->addWidget(detailField(Tr::tr("Sole contributor tasks"), count(n->soleContributorTasks)));
-        signals_->addWidget(detailField(Tr::tr("PRs analysed"), count(n->totalPullRequestsAnalyzed)));
+        signals_->addWidget(
+            new DetailField(Tr::tr("Sole contributor tasks"), count(n->soleContributorTasks)));
+        signals_->addWidget(new DetailField(Tr::tr("PRs analysed"), count(n->totalPullRequestsAnalyzed)));
     }
     if (rating && rating->explanation)
         signals_->addWidget(
@@ -277,9 +279,9 @@ void TaskSummarySidebar::addProgress(const Task& task)
                             .make());
     progress->addWidget(progressBar(done, items.size()));
     if (const std::optional<PullRequestDetails>& pr = m_controller.workspace().pr())
-        progress->addWidget(
-            detailField(Tr::tr("PR linked"), QStringLiteral("#") + QString::number(pr->number.value_or(0)) +
-                                                 QLatin1Char(' ') + pr->title.value_or(QString())));
+        progress->addWidget(new DetailField(Tr::tr("PR linked"),
+                                            QStringLiteral("#") + QString::number(pr->number.value_or(0)) +
+                                                QLatin1Char(' ') + pr->title.value_or(QString())));
 }
 
 } // namespace zelvane

@@ -11,6 +11,7 @@
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/markdown/MarkdownEditor.h"
+#include "ui/markdown/MarkdownView.h"
 #include "ui/screens/ScreenMakers.h"
 #include "ui/workspace/FullTaskView.h"
 
@@ -190,6 +191,41 @@ private slots:
 
         QVERIFY2(focused && focused->isVisible(), "the row was built again");
         QCOMPARE(QApplication::focusWidget(), focused.data());
+    }
+
+    // The details card sets a changed field in place: the value a teammate
+    // changed shows in the same label, which keeps the focus; a description
+    // given meanwhile shows, and goes again when taken away.
+    void detailsChangeInPlace()
+    {
+        auto* details = view->findChild<QWidget*>(QStringLiteral("detailsCard"));
+        QPointer<QLabel> status;
+        for (QLabel* label : details->findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == u"pending")
+                status = label;
+        QVERIFY(status);
+        status->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), status.data());
+        const auto description = [details] {
+            for (MarkdownView* text : details->findChildren<MarkdownView*>())
+                if (text->isVisible())
+                    return text->source();
+            return QString();
+        };
+        QCOMPARE(description(), QString());
+
+        fake().state.task(taskId)->status = QStringLiteral("in_review");
+        fake().state.task(taskId)->description = QStringLiteral("Sign in with a passkey.");
+        awaitTask(store->refresh());
+        QTRY_COMPARE(description(), QStringLiteral("Sign in with a passkey."));
+        QVERIFY(status);
+        QCOMPARE(status->text(), QStringLiteral("in review"));
+        QCOMPARE(QApplication::focusWidget(), status.data());
+
+        fake().state.task(taskId)->description = std::nullopt;
+        awaitTask(store->refresh());
+        QTRY_COMPARE(description(), QString());
+        QCOMPARE(QApplication::focusWidget(), status.data());
     }
 
     void showsItsOwnChanges()
