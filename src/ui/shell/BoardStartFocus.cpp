@@ -6,42 +6,62 @@
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <functional>
 #include <limits>
 
 namespace zelvane {
 
 namespace {
 
-// A painted card list (a column's or the grid's) on show with cards in it.
+// A painted card list (a column's or the grid's) with cards in it.
 bool showsCards(QAbstractScrollArea* list)
 {
     const QString name = list->objectName();
-    if ((name != QLatin1String("columnCards") && name != QLatin1String("gridCards")) || !list->isVisible() ||
-        shownPart(list, list->rect()).isEmpty())
+    if (name != QLatin1String("columnCards") && name != QLatin1String("gridCards"))
         return false;
     QAccessibleInterface* cards = QAccessible::queryAccessibleInterface(list->viewport());
     return cards && cards->childCount() > 0;
+}
+
+// Of the widgets of `screen` that `take` lets through, the leftmost on
+// show.
+template <typename T> T* leftmost(QWidget* screen, const std::function<bool(T*)>& take)
+{
+    T* first = nullptr;
+    int firstX = std::numeric_limits<int>::max();
+    for (auto* widget : screen->findChildren<T*>()) {
+        if (!widget->isVisible() || shownPart(widget, widget->rect()).isEmpty() || !take(widget))
+            continue;
+        const int x = widget->mapTo(screen, QPoint(0, 0)).x();
+        if (x < firstX) {
+            first = widget;
+            firstX = x;
+        }
+    }
+    return first;
 }
 
 } // namespace
 
 bool focusBoardStart(QWidget* screen)
 {
-    // The board's lists are made by its own screen: they are known here by
-    // their names, leftmost first.
-    QAbstractScrollArea* first = nullptr;
-    int firstX = std::numeric_limits<int>::max();
-    for (auto* list : screen->findChildren<QAbstractScrollArea*>()) {
-        if (!showsCards(list))
-            continue;
-        const int x = list->mapTo(screen, QPoint(0, 0)).x();
-        if (x < firstX) {
-            first = list;
-            firstX = x;
-        }
+    // The board's lists and buttons are made by its own screen: they are
+    // known here by their names.
+    if (auto* cards = leftmost<QAbstractScrollArea>(screen, showsCards)) {
+        cards->setFocus(Qt::TabFocusReason);
+        return true;
     }
-    if (first) {
-        first->setFocus(Qt::TabFocusReason);
+    // An empty board's work starts with adding to it: the first column's
+    // "+", or with no column, the bar's "Add Column".
+    const auto named = [](const QString& name) {
+        return std::function<bool(QWidget*)>(
+            [name](QWidget* widget) { return widget->objectName() == name && widget->isEnabled(); });
+    };
+    QWidget* add = leftmost<QWidget>(screen, named(QStringLiteral("columnAddButton")));
+    if (!add)
+        add = leftmost<QWidget>(screen, named(QStringLiteral("bar:Add Column")));
+    if (add) {
+        add->setFocus(Qt::TabFocusReason);
         return true;
     }
     auto* boards = screen->findChild<OrganizedBoardList*>();

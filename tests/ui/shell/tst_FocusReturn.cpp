@@ -294,6 +294,11 @@ private slots:
         // puts the keyboard on the chosen board's first card.
         QTest::newRow("board chosen over a narrow window")
             << QStringLiteral("narrowSidebar") << QStringLiteral("card Draft");
+        // An empty board chosen there: its work starts with adding to it.
+        QTest::newRow("board of no cards chosen over a narrow window")
+            << QStringLiteral("narrowSidebarNoCards") << QStringLiteral("columnAddButton");
+        QTest::newRow("board of no columns chosen over a narrow window")
+            << QStringLiteral("narrowSidebarNoColumns") << QStringLiteral("bar:Add Column");
         QTest::newRow("session restored")
             << QStringLiteral("restore") << QStringLiteral("card Write the plan");
         QTest::newRow("session restored, keyboard moved before the board loaded")
@@ -349,10 +354,13 @@ private slots:
                         (tour->hasFocus() || tour->isAncestorOf(QApplication::focusWidget())));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             QTRY_VERIFY(!w.state().navigator().showTour());
-        } else if (action == QLatin1String("narrowSidebar")) {
+        } else if (action.startsWith(QLatin1String("narrowSidebar"))) {
             const QString other = w.f.service.addBoard(QStringLiteral("Research"), w.f.userId);
-            w.f.service.addTask(other, w.f.service.addColumn(other, QStringLiteral("Doing")),
-                                QStringLiteral("Draft"));
+            if (action != QLatin1String("narrowSidebarNoColumns")) {
+                const QString column = w.f.service.addColumn(other, QStringLiteral("Doing"));
+                if (action == QLatin1String("narrowSidebar"))
+                    w.f.service.addTask(other, column, QStringLiteral("Draft"));
+            }
             awaitTask(w.state().loadBoards());
             w.window()->resize(560, 700);
             QTRY_VERIFY(w.state().windowIsNarrow());
