@@ -100,7 +100,7 @@ QRectF CardListLayouter::itemRect(int index)
     const Row& row = m_rows[index / n];
     const qreal w = itemWidth();
     const qreal h = m_heights[index];
-    return QRectF(m_padding + (index % n) * (w + m_spacing), row.cardTop + (row.height - h) / 2, w, h);
+    return QRectF(m_padding + (index % n) * (w + m_spacing), row.cardTop, w, h);
 }
 
 QRectF CardListLayouter::headingRect(int index)

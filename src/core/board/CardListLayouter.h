@@ -11,7 +11,7 @@ namespace zelvane {
 // list's width and its measures, and answers where a card is, which cards a
 // band of the list shows, which card a point falls on and how tall the list
 // is. Cards fill rows left to right; a row is as tall as its tallest card,
-// and a shorter card sits in the middle of its row.
+// and the cards of a row share their top, so that their titles line up.
 //
 // Nothing is placed when an input changes: a change only marks the rows
 // from there on as out of date, and the next question places them, once,
@@ -60,7 +60,7 @@ public:
     // when none does.
     int lastVisibleIndex(qreal bottom);
     // The card under a point, edges included; -1 in the gaps, the padding
-    // and the room beside a shorter card of its row.
+    // and the room below a shorter card of its row.
     int indexAt(const QPointF& point);
 
     // How many cards `minimum` wide and `spacing` apart fit in `width`; at

@@ -32,6 +32,11 @@ namespace zelvane {
 // The scrolling grid of painted cards.
 class GridCardArea : public QAbstractScrollArea, public PaintedCardList {
 public:
+    // Room around the cards, inside the view, for the keyboard's ring: the
+    // area reaches this far into the grid's padding, so that the cards
+    // stand where the padding puts them.
+    static constexpr int ringRoom = keyboardRingOutset + 1;
+
     GridCardArea(GridBoardView* owner, BoardStore& store)
         : QAbstractScrollArea(owner), m_owner(owner), m_store(store)
     {
@@ -225,7 +230,7 @@ private:
             return;
         m_current = m_tasks[index].id;
         m_focusRing.keyUsed();
-        scrollCardIntoView(verticalScrollBar(), cardViewportRect(index), viewport()->height(), 0);
+        scrollCardIntoView(verticalScrollBar(), cardViewportRect(index), viewport()->height(), ringRoom);
         viewport()->update();
         if (announce)
             announceKeyboardCard();
@@ -277,6 +282,7 @@ private:
         markLaidOut();
         const qreal z = m_style.zoom;
         m_layout.setWidth(viewport()->width());
+        m_layout.setPadding(ringRoom);
         m_layout.setSpacing(8 * z);
         m_layout.setColumnMinimumWidth(260 * z);
         QList<qreal> heights;
@@ -331,10 +337,13 @@ GridBoardView::GridBoardView(BoardStore& store, QWidget* parent) : QWidget(paren
     m_empty->setObjectName(QStringLiteral("gridEmpty"));
     m_stack->addWidget(m_area);
     m_stack->addWidget(m_empty);
+    constexpr int room = GridCardArea::ringRoom;
+    const QMargins padding = BoardStyle::gridPadding;
     layout::Column{
-        layout::Margins{BoardStyle::gridPadding},
-        layout::Spacing{BoardStyle::gridSpacing},
-        layout::Cell{m_picker, 0, Qt::AlignLeft},
+        layout::Margins{padding.left() - room, padding.top(), padding.right() - room,
+                        padding.bottom() - room},
+        layout::Spacing{BoardStyle::gridSpacing - room},
+        layout::Row{layout::Margins{room, 0, 0, 0}, m_picker, layout::Stretch{}},
         layout::Cell{m_stack, 1},
     }
         .attachTo(this);

@@ -19,7 +19,8 @@ namespace zelvane {
 void PaintedCardList::paintKeyboardRing(QPainter& painter, const QRectF& card, const QPalette& palette)
 {
     // Around the card, clear of its own border.
-    Theme::paintFocusRing(painter, card.adjusted(-3, -3, 3, 3), Theme::radiusMd + 3, palette);
+    constexpr int out = keyboardRingOutset;
+    Theme::paintFocusRing(painter, card.adjusted(-out, -out, out, out), Theme::radiusMd + out, palette);
 }
 
 void PaintedCardList::scrollCardIntoView(QScrollBar* bar, const QRectF& card, int viewportHeight,

@@ -30,6 +30,10 @@ class PaintedCardList {
 public:
     virtual ~PaintedCardList() = default;
 
+    // How far outside its card the keyboard's ring is drawn: a list leaves
+    // at least this much room around its cards for the ring to show whole.
+    static constexpr int keyboardRingOutset = 3;
+
     // The indexes of the cards at least partly in view, first to last.
     virtual QList<int> cardsInView() = 0;
     // The index of the card at a viewport point; -1 for none (gaps included).
@@ -82,7 +86,8 @@ protected:
     // the focused, selected child of the list. `later` waits for the event
     // loop's next turn, so that the list's own focus comes first.
     void announceKeyboardCard(bool later = false);
-    // The ring around the card the keyboard is on.
+    // The ring around the card the keyboard is on (drawn
+    // `keyboardRingOutset` outside the card).
     static void paintKeyboardRing(QPainter& painter, const QRectF& card, const QPalette& palette);
     // Scrolls so that a card (viewport coordinates) shows whole where it
     // fits, leaving `padding` at the edge it comes in from.

@@ -1,7 +1,6 @@
 // Where a painted list puts its cards: a column's single file with group
-// headings, and the grid's rows with shorter cards in the middle of their
-// row. Rectangles, the first and last card a band shows, the card under a
-// point (the gaps included), and what a later change moves.
+// headings, and the grid's rows whose cards share their top. Rectangles, the first and last card a band
+// shows, the card under a point (the gaps included), and what a later change moves.
 
 #include "core/board/CardListLayouter.h"
 
@@ -28,7 +27,7 @@ CardListLayouter column()
 }
 
 // A grid 300 wide, 10 between cards at least 90 wide: three a row, each
-// 280 / 3 wide. Row 0 is 30 high (cards 10, 30, 20 in its middle), row 1
+// 280 / 3 wide. Row 0 is 30 high (cards 10, 30, 20 at its top), row 1
 // from 40, 40 high (two cards).
 CardListLayouter grid()
 {
@@ -69,12 +68,12 @@ private slots:
         QTest::newRow("column: a heading after a card")
             << c << 2 << QRectF(4, 62, 92, 30) << QRectF(4, 56, 92, 6);
         QTest::newRow("column: past the end") << c << 3 << QRectF() << QRectF();
-        QTest::newRow("grid: a short card in the middle of its row")
-            << g << 0 << QRectF(0, 10, gridWidth, 10) << QRectF(0, 0, gridWidth, 0);
+        QTest::newRow("grid: a short card at the top of its row")
+            << g << 0 << QRectF(0, 0, gridWidth, 10) << QRectF(0, 0, gridWidth, 0);
         QTest::newRow("grid: the row's tallest card")
             << g << 1 << QRectF(gridWidth + 10, 0, gridWidth, 30) << QRectF(gridWidth + 10, 0, gridWidth, 0);
         QTest::newRow("grid: the last card of a row")
-            << g << 2 << QRectF(2 * (gridWidth + 10), 5, gridWidth, 20)
+            << g << 2 << QRectF(2 * (gridWidth + 10), 0, gridWidth, 20)
             << QRectF(2 * (gridWidth + 10), 0, gridWidth, 0);
         QTest::newRow("grid: the next row starts one spacing below")
             << g << 3 << QRectF(0, 40, gridWidth, 40) << QRectF(0, 40, gridWidth, 0);
@@ -167,8 +166,8 @@ private slots:
         QTest::newRow("column: past the right edge") << c << QPointF(96.5, 15) << -1;
         QTest::newRow("column: above the first card") << c << QPointF(50, 0) << -1;
         QTest::newRow("column: below the last card") << c << QPointF(50, 93) << -1;
-        QTest::newRow("grid: above a short card in its row") << g << QPointF(10, 5) << -1;
-        QTest::newRow("grid: on the short card") << g << QPointF(10, 12) << 0;
+        QTest::newRow("grid: below a short card in its row") << g << QPointF(10, 15) << -1;
+        QTest::newRow("grid: on the short card") << g << QPointF(10, 8) << 0;
         QTest::newRow("grid: between two cards side by side") << g << QPointF(gridWidth + 5, 15) << -1;
         QTest::newRow("grid: the left edge of the second") << g << QPointF(gridWidth + 10, 0) << 1;
         QTest::newRow("grid: between rows") << g << QPointF(10, 35) << -1;
@@ -249,8 +248,8 @@ private slots:
         layout.setWidth(200); // two a row from here: rows 0–1, 2–3, 4
         QCOMPARE(layout.columnCount(), 2);
         // Row 0 is 35 high now; row 1 starts at 45 and is 40 high.
-        QCOMPARE(layout.itemRect(1), QRectF(105, 2.5, 95, 30));
-        QCOMPARE(layout.itemRect(2), QRectF(0, 55, 95, 20));
+        QCOMPARE(layout.itemRect(1), QRectF(105, 0, 95, 30));
+        QCOMPARE(layout.itemRect(2), QRectF(0, 45, 95, 20));
         QCOMPARE(layout.itemRect(4), QRectF(0, 95, 95, 50));
         QCOMPARE(layout.contentHeight(), 145.0);
         QCOMPARE(layout.indexAt(QPointF(110, 20)), 1);

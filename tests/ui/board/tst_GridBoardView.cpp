@@ -1,10 +1,12 @@
 // The grid on the board screen: it shows the screen's selection from the
-// moment it is built, and its column picker names the choice in force, also
-// once that column has left the board.
+// moment it is built, its column picker names the choice in force, also
+// once that column has left the board, and its cards line up in rows with
+// room for the keyboard's ring.
 
 #include "BoardScreenFixture.h"
 #include "core/session/AppState.h"
 #include "ui/board/GridBoardView.h"
+#include "ui/board/PaintedCardList.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -63,6 +65,40 @@ private slots:
             return area && area->isVisible() ? selectedCards(area) : QStringList();
         };
         QTRY_COMPARE(selectedInGrid(), QStringList{QStringLiteral("Second")});
+    }
+
+    // Over a narrow window (two cards a row), cards of different heights
+    // share their row's top, and the ring around the card the keyboard is
+    // on shows whole inside the view, at its left edge too.
+    void rowsShareTheirTopAndTheRingShowsWhole()
+    {
+        BoardScreenFixture f;
+        f.seedRichTasks();
+        f.app.service.state.board(f.boardId)->viewMode = QStringLiteral("grid");
+        awaitTask(f.app.state->loadBoards());
+        f.open(QSize(560, 700));
+        auto* area = f.find<QAbstractScrollArea>(QStringLiteral("gridCards"));
+        QVERIFY(area && area->isVisible());
+        area->setFocus(Qt::TabFocusReason);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(area->viewport());
+        QTRY_VERIFY(list->childCount() >= 4);
+        const auto card = [list](int i) { return list->child(i)->rect(); };
+        // Side by side, the tall card beside a short one.
+        QVERIFY(card(1).left() > card(0).right());
+        QVERIFY(card(2).left() < card(1).left());
+        QVERIFY(card(0).height() != card(1).height());
+        QCOMPARE(card(0).top(), card(1).top());
+        QCOMPARE(card(2).top(), card(3).top());
+
+        QTRY_VERIFY(list->child(0)->state().focused);
+        const int out = PaintedCardList::keyboardRingOutset;
+        const QRect view(area->viewport()->mapToGlobal(QPoint()), area->viewport()->size());
+        QVERIFY2(view.contains(card(0).adjusted(-out, -out, out, out)),
+                 qPrintable(QStringLiteral("card %1,%2 in view %3,%4")
+                                .arg(card(0).left())
+                                .arg(card(0).top())
+                                .arg(view.left())
+                                .arg(view.top())));
     }
 
     // The column choice lasts as long as the grid: each switch to the grid

@@ -188,8 +188,8 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<int>("width");
         const std::pair<const char*, int> screens[] = {
-            {"board", 560},    {"sidebar", 560}, {"preview", 560},   {"filters", 560},
-            {"filters", 1100}, {"newTask", 740}, {"cardMenu", 1100}, {"columnMenu", 1100},
+            {"board", 560},   {"sidebar", 560},   {"preview", 560},     {"filters", 560}, {"filters", 1100},
+            {"newTask", 740}, {"cardMenu", 1100}, {"columnMenu", 1100}, {"grid", 560},
         };
         for (const auto& [screen, width] : screens)
             QTest::addRow("%s-%d", screen, width) << QString::fromLatin1(screen) << width;
@@ -211,7 +211,16 @@ private:
         w.showBoard({width, 640});
         QWidget* cards = w.find(QStringLiteral("columnCards"));
         QMenu* menu = nullptr;
-        if (screen == QLatin1String("sidebar")) {
+        if (screen == QLatin1String("grid")) {
+            // The keyboard on the first card, taller than its neighbour.
+            w.f.service.state.task(w.firstTask)->description =
+                QStringLiteral("A description long enough to take a line of its own on the card");
+            w.f.service.state.board(w.board)->viewMode = QStringLiteral("grid");
+            awaitTask(w.state().loadBoards());
+            awaitTask(w.state().activeStore()->refresh());
+            QTRY_VERIFY((cards = w.find(QStringLiteral("gridCards"))) && cards->isVisible());
+            cards->setFocus(Qt::TabFocusReason);
+        } else if (screen == QLatin1String("sidebar")) {
             QTest::keyClick(w.window(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
             QTRY_VERIFY(w.find(QStringLiteral("sidebar"))->isVisible());
         } else if (screen == QLatin1String("preview") || screen == QLatin1String("filters")) {
