@@ -60,9 +60,6 @@ JsonObjectReader::JsonObjectReader(const JsonField& field) : m_field(field)
     }
     sj::object object = jsonCursorOf<sj::object>(field.m_spot);
     (void)object.reset();
-    // QJsonDocument keeps the last of equal keys.
-    quint64 seen = 0;
-    bool anyEscaped = false;
     for (auto result : object) {
         sj::field member = result.value_unsafe();
         Member m;
@@ -81,27 +78,9 @@ JsonObjectReader::JsonObjectReader(const JsonField& field) : m_field(field)
         m.escaped =
             std::memchr(m.key, '\\', size_t(m.keySize)) != nullptr || !isAsciiBytes(m.key, size_t(m.keySize));
         m.value = jsonSpotOf(member.value());
-        const unsigned bitIndex = keyBitIndex(m.key, m.keySize);
-        const quint64 bit = quint64(1) << bitIndex;
-        if (m.escaped || anyEscaped) {
-            const QString key = memberKey(m);
-            for (Member& earlier : m_members) {
-                if (!earlier.shadowed && memberKey(earlier) == key)
-                    earlier.shadowed = true;
-            }
-        } else if (seen & bit) {
-            for (Member& earlier : m_members) {
-                if (!earlier.shadowed && earlier.keySize == m.keySize &&
-                    std::memcmp(earlier.key, m.key, size_t(m.keySize)) == 0)
-                    earlier.shadowed = true;
-            }
-        }
-        seen |= bit;
-        anyEscaped = anyEscaped || m.escaped;
         m_members.append(m);
-        indexLast(bitIndex);
+        indexLast(keyBitIndex(m.key, m.keySize));
     }
-    m_anyText = anyEscaped;
 }
 
 // The members of an object of a document read whole: keys with their
@@ -110,8 +89,6 @@ void JsonObjectReader::readWhole()
 {
     const sjdom::element element = jsonCursorOf<sjdom::element>(m_field.m_spot);
     const sjdom::object object = element.get_object().value_unsafe();
-    bool anyText = false;
-    quint64 seen = 0;
     for (const sjdom::key_value_pair pair : object) {
         Member m;
         m.key = pair.key.data();
@@ -120,33 +97,38 @@ void JsonObjectReader::readWhole()
         if (m.escaped && !wholeTextReadsAlike(pair.key))
             throw JsonReadAgain();
         m.value = jsonSpotOf(pair.value);
-        const unsigned bitIndex = keyBitIndex(m.key, m.keySize);
-        const quint64 bit = quint64(1) << bitIndex;
-        const bool asText = m.escaped || anyText;
-        if (asText || (seen & bit)) {
-            for (Member& earlier : m_members) {
-                if (earlier.shadowed)
-                    continue;
-                if (asText ? memberKey(earlier) == memberKey(m)
-                           : earlier.keySize == m.keySize &&
-                                 std::memcmp(earlier.key, m.key, size_t(m.keySize)) == 0)
-                    earlier.shadowed = true;
-            }
-        }
-        seen |= bit;
-        anyText = anyText || m.escaped;
         m_members.append(m);
-        indexLast(bitIndex);
+        indexLast(keyBitIndex(m.key, m.keySize));
     }
-    m_anyText = anyText;
 }
 
+// Takes in the member just read. QJsonDocument keeps the last of equal keys:
+// an earlier member with the same key is shadowed. Keys are compared as
+// bytes while every key so far is plain ASCII, and only when the new key's
+// bit is taken already.
 void JsonObjectReader::indexLast(unsigned bitIndex)
 {
+    Member& m = m_members.back();
     const quint64 bit = quint64(1) << bitIndex;
-    const qint32 last = qint32(m_members.size() - 1);
-    m_members.back().sameBit = m_keyBits & bit ? m_lastWithBit[bitIndex] : -1;
-    m_lastWithBit[bitIndex] = last;
+    const qsizetype earlierCount = m_members.size() - 1;
+    if (m.escaped || m_anyText) {
+        m_anyText = true;
+        const QString key = memberKey(m);
+        for (qsizetype i = 0; i < earlierCount; ++i) {
+            Member& earlier = m_members[i];
+            if (!earlier.shadowed && memberKey(earlier) == key)
+                earlier.shadowed = true;
+        }
+    } else if (m_keyBits & bit) {
+        for (qsizetype i = 0; i < earlierCount; ++i) {
+            Member& earlier = m_members[i];
+            if (!earlier.shadowed && earlier.keySize == m.keySize &&
+                std::memcmp(earlier.key, m.key, size_t(m.keySize)) == 0)
+                earlier.shadowed = true;
+        }
+    }
+    m.sameBit = m_keyBits & bit ? m_lastWithBit[bitIndex] : -1;
+    m_lastWithBit[bitIndex] = qint32(earlierCount);
     m_keyBits |= bit;
 }
 

@@ -1,6 +1,5 @@
 #include "ui/shell/ContentView.h"
 
-#include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
 #include "core/session/Navigator.h"
@@ -14,6 +13,7 @@
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/UnavailableContentView.h"
+#include "ui/shell/BoardLoadWait.h"
 #include "ui/shell/BoardStartFocus.h"
 #include "ui/shell/ContentDetailArea.h"
 #include "ui/shell/GlobalBanner.h"
@@ -69,7 +69,8 @@ QToolButton* toolButton(const QString& symbol, const QString& tip, QWidget* pare
 
 ContentView::ContentView(AppState& app, const ScreenMakers& makers, QWidget* parent)
     : QWidget(parent), m_app(app),
-      m_overlays(new ContentOverlayRouter(app, app.navigator(), makers, *this, [this] { return host(); }))
+      m_overlays(new ContentOverlayRouter(app, app.navigator(), makers, *this, [this] { return host(); })),
+      m_chosenBoardLoad(new BoardLoadWait(app, this))
 {
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setChildrenCollapsible(false);
@@ -316,23 +317,14 @@ void ContentView::setSidebarVisible(bool visible)
 // once its cards show (the sidebar's row went with the sidebar).
 void ContentView::focusChosenBoard()
 {
-    disconnect(m_chosenBoardLoad);
-    BoardStore* store = m_app.activeStore();
-    if (!store || store->isLoading() || (!store->lastSyncedAt() && !store->error())) {
-        // Queued: the board screen lays out the loaded cards on the same signal.
-        m_chosenBoardLoad = store ? connect(store, &BoardStore::isLoadingChanged, this,
-                                            &ContentView::focusChosenBoard, Qt::QueuedConnection)
-                                  : connect(&m_app, &AppState::activeStoreChanged, this,
-                                            &ContentView::focusChosenBoard, Qt::QueuedConnection);
-        return;
-    }
-    // The user moved the keyboard meanwhile: it stays where they put it.
-    // (Where Qt put it is gone when the old board's screen went with it.)
-    if (QWidget* focus = QApplication::focusWidget();
-        focus && m_focusWhenChosen && m_focusWhenChosen->isVisible() && focus != m_focusWhenChosen)
-        return;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    focusBoardStart(this);
+    m_chosenBoardLoad->whenLoaded([this] {
+        // The user moved the keyboard meanwhile: it stays where they put it.
+        // (Where Qt put it is gone when the old board's screen went with it.)
+        if (QWidget* focus = QApplication::focusWidget();
+            focus && m_focusWhenChosen && m_focusWhenChosen->isVisible() && focus != m_focusWhenChosen)
+            return;
+        focusBoardStart(this);
+    });
 }
 
 void ContentView::setShowGitHub(bool show)

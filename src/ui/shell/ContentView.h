@@ -14,6 +14,7 @@ namespace zelvane {
 
 class AppState;
 struct ScreenMakers;
+class BoardLoadWait;
 class ContentDetailArea;
 class GlobalBanner;
 class OrganizedBoardList;
@@ -86,7 +87,7 @@ private:
     bool m_sidebarVisible = true;
     bool m_sidebarOverBoard = false; // asked for while the window is narrow
     QPointer<QWidget> m_focusBeforeSidebar;
-    QMetaObject::Connection m_chosenBoardLoad;
+    BoardLoadWait* m_chosenBoardLoad;
     QPointer<QWidget> m_focusWhenChosen; // where Qt put the keyboard as the sidebar went
 
     QSplitter* m_splitter;

@@ -1,6 +1,5 @@
 #include "ui/shell/RootView.h"
 
-#include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
 #include "ui/kit/BrandMark.h"
 #include "ui/kit/LayoutBuilder.h"
@@ -10,6 +9,7 @@
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 #include "ui/kit/WorkspaceBackground.h"
+#include "ui/shell/BoardLoadWait.h"
 #include "ui/shell/BoardStartFocus.h"
 #include "ui/shell/MainScreen.h"
 #include "ui/shell/ShellStyle.h"
@@ -56,7 +56,7 @@ RootView::RootView(AppState& app, const ScreenMakers& makers, MainScreenFactory 
                               : MainScreenFactory([&makers](AppState& state, QWidget* screenParent) {
                                     return makeMainScreen(state, makers, screenParent);
                                 })),
-      m_shownState(app.authState())
+      m_shownState(app.authState()), m_boardLoad(new BoardLoadWait(app, this))
 {
     setObjectName(QStringLiteral("rootView"));
     layout::Column{layout::noMargins, layout::noSpacing}.attachTo(this);
@@ -68,7 +68,7 @@ RootView::RootView(AppState& app, const ScreenMakers& makers, MainScreenFactory 
     connect(&m_app, &AppState::boardsChanged, this, &RootView::focusSelectedBoard, Qt::QueuedConnection);
     connect(&m_app, &AppState::selectedBoardIDChanged, this, &RootView::focusSelectedBoard,
             Qt::QueuedConnection);
-    connect(&m_app, &AppState::activeStoreChanged, this, &RootView::followBoardLoad);
+    connect(&m_app, &AppState::activeStoreChanged, this, &RootView::focusBoardCards);
     showScreenForState();
 }
 
@@ -148,37 +148,19 @@ void RootView::focusSelectedBoard()
     focusBoardCards();
 }
 
-void RootView::followBoardLoad()
-{
-    disconnect(m_storeLoad);
-    BoardStore* store = m_app.activeStore();
-    if (!m_focusCardsPending || !store)
-        return;
-    // Queued: the board screen lays out the loaded cards on the same signal.
-    m_storeLoad =
-        connect(store, &BoardStore::isLoadingChanged, this, &RootView::focusBoardCards, Qt::QueuedConnection);
-    focusBoardCards();
-}
-
 void RootView::focusBoardCards()
 {
-    if (!m_focusCardsPending || !m_screen)
+    if (!m_focusCardsPending)
         return;
-    // The user (or a sheet such as the tour) took the keyboard meanwhile:
-    // it stays where they put it.
-    if (QWidget* focus = QApplication::focusWidget();
-        focus && focus->window() == window() && focus != m_placedFocus) {
+    m_boardLoad->whenLoaded([this] {
         m_focusCardsPending = false;
-        return;
-    }
-    const BoardStore* store = m_app.activeStore();
-    if (!store || store->isLoading() || (!store->lastSyncedAt() && !store->error()))
-        return;
-    m_focusCardsPending = false;
-    disconnect(m_storeLoad);
-    // The columns take their places before the first card is looked for.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    focusBoardStart(m_screen);
+        // The user (or a sheet such as the tour) took the keyboard meanwhile:
+        // it stays where they put it.
+        if (QWidget* focus = QApplication::focusWidget();
+            !m_screen || (focus && focus->window() == window() && focus != m_placedFocus))
+            return;
+        focusBoardStart(m_screen);
+    });
 }
 
 void RootView::contentWidthChanged(qreal width)

@@ -12,6 +12,7 @@
 
 namespace zelvane {
 
+class BoardLoadWait;
 struct ScreenMakers;
 
 // The window's content: the restoring screen while the session is checked, the
@@ -59,7 +60,6 @@ protected:
 private:
     void showScreenForState();
     void focusSelectedBoard();
-    void followBoardLoad();
     void focusBoardCards();
     void startRestore();
 
@@ -78,7 +78,7 @@ private:
     // board has loaded, while it is still where this view put it.
     bool m_focusCardsPending = false;
     QPointer<QWidget> m_placedFocus;
-    QMetaObject::Connection m_storeLoad;
+    BoardLoadWait* m_boardLoad;
 };
 
 } // namespace zelvane
