@@ -61,6 +61,9 @@ inline constexpr int deleteButtonGap = 8;
 inline constexpr int labelManagerWidth = 620;
 inline constexpr int labelSwatch = 20;
 inline constexpr int labelSwatchCell = 24;
+// The label colours: how many to a row, and the gap between two.
+inline constexpr int labelSwatchColumns = 10;
+inline constexpr int labelSwatchSpacing = 6;
 inline constexpr int columnSwatch = 22;
 inline constexpr int swatchSpacing = 8;
 inline constexpr int labelRowSpacing = 6;

@@ -13,6 +13,7 @@
 #include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/TextField.h"
@@ -52,9 +53,7 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
     layout->addWidget(m_name);
 
     QWidget* colorGroup = ColorSwatch::makeGroup(this);
-    auto* colors = new QHBoxLayout(colorGroup);
-    colors->setContentsMargins(0, 0, 0, 0);
-    colors->setSpacing(AdminStyle::swatchSpacing);
+    std::vector<layout::Item> swatches;
     for (const QString& name : ColumnType::colors()) {
         auto* swatch = new ColorSwatch(Theme::column(name), AdminStyle::columnSwatch, ColorSwatch::Ring::none,
                                        colorGroup);
@@ -62,10 +61,12 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
         swatch->setAccessibleName(name + Tr::tr(" colour"));
         swatch->setToolTip(name);
         connect(swatch, &QAbstractButton::clicked, this, [this, name] { chooseColor(name); });
-        colors->addWidget(swatch);
+        swatches.emplace_back(swatch);
         m_swatches.append(swatch);
     }
-    colors->addStretch(1);
+    layout::Row{layout::noMargins, layout::Spacing{AdminStyle::swatchSpacing}, std::move(swatches),
+                layout::Stretch{}}
+        .attachTo(colorGroup);
     layout->addWidget(colorGroup);
 
     m_types = new QComboBox(this);

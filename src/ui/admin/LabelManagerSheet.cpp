@@ -56,10 +56,7 @@ LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
     layout->addLayout(editorRow);
 
     QWidget* colorGroup = ColorSwatch::makeGroup(this);
-    auto* grid = new QGridLayout(colorGroup);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(6);
+    std::vector<layout::Item> cells;
     for (int i = 0; i < LABEL_PALETTE.size(); ++i) {
         const QString entry = LABEL_PALETTE[i];
         auto* swatch = new ColorSwatch(colorFromHex(entry).value_or(Theme::systemGray()),
@@ -71,10 +68,18 @@ LabelManagerSheet::LabelManagerSheet(BoardStore& store, QWidget* parent)
             m_color = entry;
             updateState();
         });
-        grid->addWidget(swatch, i / 10, i % 10, Qt::AlignCenter);
-        grid->setColumnMinimumWidth(i % 10, AdminStyle::labelSwatchCell);
+        cells.emplace_back(layout::Cell{swatch, 0, Qt::AlignCenter});
         m_swatches.append(swatch);
     }
+    QGridLayout* grid =
+        layout::Grid{
+            AdminStyle::labelSwatchColumns,
+            layout::GridSpacing{AdminStyle::labelSwatchSpacing, AdminStyle::labelSwatchSpacing},
+            {layout::noMargins, std::move(cells)},
+        }
+            .attachTo(colorGroup);
+    for (int column = 0; column < qMin(int(LABEL_PALETTE.size()), AdminStyle::labelSwatchColumns); ++column)
+        grid->setColumnMinimumWidth(column, AdminStyle::labelSwatchCell);
     auto* gridRow = new QHBoxLayout;
     gridRow->addStretch(1);
     gridRow->addWidget(colorGroup);

@@ -18,7 +18,6 @@
 #include "ui/workspace/WorkspaceStyle.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -217,18 +216,18 @@ void DiscussionCard::buildReviewSection()
         header->addWidget(only);
     }
     m_review->addLayout(header);
-    auto* grid = new QGridLayout;
-    grid->setSpacing(WorkspaceStyle::reviewChoiceSpacing);
-    const QList<ReviewAction> actions = controller().offeredReviewActions();
-    for (int i = 0; i < actions.size(); ++i) {
-        const ReviewAction action = actions[i];
-        grid->addWidget(new ReviewChoiceButton(action, controller().reviewAction() == action,
-                                               [this, action] { controller().toggleReviewAction(action); }),
-                        i / 2, i % 2);
+    std::vector<layout::Item> tiles;
+    for (const ReviewAction& action : controller().offeredReviewActions())
+        tiles.emplace_back(
+            new ReviewChoiceButton(action, controller().reviewAction() == action,
+                                   [this, action] { controller().toggleReviewAction(action); }));
+    m_review->addLayout(layout::Grid{
+        2,
+        layout::GridSpacing{WorkspaceStyle::reviewChoiceSpacing, WorkspaceStyle::reviewChoiceSpacing},
+        layout::EqualColumns{},
+        {std::move(tiles)},
     }
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    m_review->addLayout(grid);
+                            .layout());
     reveal(m_review);
     if (!focusedTile.isEmpty())
         for (auto* tile : m_review->parentWidget()->findChildren<ReviewChoiceButton*>(focusedTile))

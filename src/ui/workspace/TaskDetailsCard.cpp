@@ -17,7 +17,6 @@
 #include "ui/workspace/TaskHeaderCard.h"
 #include "ui/workspace/WorkspaceStyle.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -84,22 +83,27 @@ TaskDetailsCard::TaskDetailsCard(FullTaskController& controller, QWidget* parent
 // the dates and the description only when the task has them.
 void TaskDetailsCard::buildFields()
 {
-    content()->addWidget(
-        Text(Tr::tr("Task Details"), &Theme::ink).font(Theme::heading(18)).wrap().heading().make());
+    content()->addWidget(Text(Tr::tr("Task Details"), &Theme::ink)
+                             .font(Theme::heading(WorkspaceStyle::detailsTitleSize))
+                             .wrap()
+                             .heading()
+                             .make());
     const QString titles[] = {Tr::tr("Status"),    Tr::tr("Column"),     Tr::tr("Labels"),
                               Tr::tr("Assignees"), Tr::tr("Created by"), Tr::tr("Created")};
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(20);
-    grid->setVerticalSpacing(16);
     // Each field takes its column's whole width, so a long value wraps
     // within it and the row grows to the wrapped height.
+    std::vector<layout::Item> cells;
     for (int i = 0; i < int(std::size(titles)); ++i) {
         m_fields[i] = new DetailField(titles[i], QString());
-        grid->addWidget(m_fields[i], i / 2, i % 2, Qt::AlignTop);
+        cells.emplace_back(layout::Cell{m_fields[i], 0, Qt::AlignTop});
     }
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    content()->addLayout(grid);
+    content()->addLayout(layout::Grid{
+        2,
+        layout::GridSpacing{WorkspaceStyle::detailsGridSpacingX, WorkspaceStyle::detailsGridSpacingY},
+        layout::EqualColumns{},
+        {std::move(cells)},
+    }
+                             .layout());
 
     m_dates = new DetailField(Tr::tr("Dates"), QString());
     m_dates->hide();

@@ -24,6 +24,11 @@ inline constexpr int headerCardSpacing = 10;
 inline constexpr int detailsCardSpacing = 16;
 inline constexpr int discussionSpacing = 16;
 inline constexpr int changedFilesSpacing = 12;
+// The details card: its title, and the gaps between the columns and the
+// rows of its fields.
+inline constexpr int detailsTitleSize = 18;
+inline constexpr int detailsGridSpacingX = 20;
+inline constexpr int detailsGridSpacingY = 16;
 
 // The header card: the task's number capsule, the line of chips, the title
 // and the line of who made it and when.
