@@ -72,8 +72,14 @@ bool focusBoardStart(QWidget* screen)
     for (BoardSidebarRow* row : rows)
         if (row->isVisible() && (!start || row->isSelected()))
             start = row;
-    if (!start)
-        return false;
+    if (!start) {
+        // No board in the list: the first is made beside it.
+        QWidget* newBoard = screen->findChild<QWidget*>(QStringLiteral("newBoardButton"));
+        if (!newBoard || !newBoard->isVisible() || !newBoard->isEnabled())
+            return false;
+        newBoard->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     start->setFocus(Qt::OtherFocusReason);
     return true;
 }

@@ -8,7 +8,8 @@ namespace zelvane {
 // asks for it (the tour has ended): the open board's first card, entered as
 // Tab enters its column. An empty board starts with its first column's
 // "+", or with no column, the bar's "Add Column"; with no board on show, the
-// sidebar's board list on the selected board. False when none shows.
+// sidebar's board list on the selected board, or its "New Board" when the
+// list is empty. False when none shows.
 bool focusBoardStart(QWidget* screen);
 
 } // namespace zelvane

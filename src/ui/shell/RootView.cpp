@@ -68,6 +68,8 @@ RootView::RootView(AppState& app, const ScreenMakers& makers, MainScreenFactory 
     connect(&m_app, &AppState::boardsChanged, this, &RootView::focusSelectedBoard, Qt::QueuedConnection);
     connect(&m_app, &AppState::selectedBoardIDChanged, this, &RootView::focusSelectedBoard,
             Qt::QueuedConnection);
+    connect(&m_app, &AppState::isLoadingBoardsChanged, this, &RootView::focusSelectedBoard,
+            Qt::QueuedConnection);
     connect(&m_app, &AppState::activeStoreChanged, this, &RootView::focusBoardCards);
     showScreenForState();
 }
@@ -131,11 +133,23 @@ void RootView::showScreenForState()
 
 void RootView::focusSelectedBoard()
 {
-    if (!m_focusBoardPending || !m_screen || !m_app.selectedBoardID())
+    if (!m_focusBoardPending || !m_screen)
+        return;
+    // With no board at all once the list is in, nothing will be selected:
+    // the keyboard starts where the first board is made.
+    const bool noBoard = !m_app.selectedBoardID() && !m_app.isLoadingBoards() && !m_app.boardsError() &&
+                         m_app.boards().isEmpty();
+    if (!m_app.selectedBoardID() && !noBoard)
         return;
     // Whatever the user or a screen gave the keyboard to meanwhile keeps it.
     if (const QWidget* focus = QApplication::focusWidget(); focus && focus->window() == window()) {
         m_focusBoardPending = false;
+        return;
+    }
+    if (noBoard) {
+        m_focusBoardPending = false;
+        m_focusCardsPending = false;
+        focusBoardStart(m_screen);
         return;
     }
     const auto* list = m_screen->findChild<OrganizedBoardList*>();

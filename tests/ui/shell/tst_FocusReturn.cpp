@@ -303,12 +303,28 @@ private slots:
             << QStringLiteral("restore") << QStringLiteral("card Write the plan");
         QTest::newRow("session restored, keyboard moved before the board loaded")
             << QStringLiteral("restoreMoved") << QStringLiteral("filterField");
+        // No board to show: the sidebar, where the first one is made.
+        QTest::newRow("session restored with no board")
+            << QStringLiteral("restoreNoBoard") << QStringLiteral("newBoardButton");
     }
     void focusLandsOnTheWork()
     {
         QFETCH(QString, action);
         QFETCH(QString, lands);
         WholeAppFixture w;
+        if (action == QLatin1String("restoreNoBoard")) {
+            w.f.storeSession();
+            w.state().navigator().setShowTour(false);
+            w.app = std::make_unique<ZelvaneApp>(*w.f.state, w.makers);
+            w.window()->resize(1100, 700);
+            w.app->show();
+            w.activate();
+            QVERIFY(QTest::qWaitForWindowActive(w.window()));
+            QTRY_VERIFY(w.state().authState() == AppState::AuthState::signedIn &&
+                        !w.state().isLoadingBoards());
+            QTRY_COMPARE(landedOn(w, lands), lands);
+            return;
+        }
         if (action.startsWith(QLatin1String("restore"))) {
             restoreSession(w, action == QLatin1String("restoreMoved"));
             QTRY_COMPARE(landedOn(w, lands), lands);
