@@ -1,6 +1,7 @@
 #include "core/api/BodyJoiner.h"
 
 #include "core/model/JsonDecoder.h"
+#include "core/platform/AllocatorSetup.h"
 
 #include <QMutexLocker>
 #include <QThreadPool>
@@ -79,6 +80,7 @@ void BodyJoiner::append(const QByteArray& piece)
         if (m_sizeHint + JsonReply::readPadding >= needed)
             capacity = m_sizeHint + JsonReply::readPadding;
         m_body.reserve(capacity);
+        AllocatorSetup::preferLargePages(m_body.constData(), capacity);
     }
     m_body.append(piece);
 }

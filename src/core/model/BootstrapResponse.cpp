@@ -1,5 +1,7 @@
 #include "core/model/BootstrapResponse.h"
 
+#include "core/model/JsonDecoderRuns.h"
+
 namespace zelvane {
 
 BootstrapResponse BootstrapResponse::fromJson(const JsonField& field)
@@ -7,7 +9,8 @@ BootstrapResponse BootstrapResponse::fromJson(const JsonField& field)
     const JsonObjectReader o(field);
     return BootstrapResponse{
         .columns = o.required<QList<Column>>(u"columns"),
-        .tasks = o.required<QList<Task>>(u"tasks"),
+        // A large board's tasks are most of its decode.
+        .tasks = decodeLongList<Task>(o.requiredMember(u"tasks")),
         .labels = o.required<QList<TaskLabel>>(u"labels"),
     };
 }

@@ -1,6 +1,8 @@
 #include "core/model/JsonDecoder.h"
 
 #include "core/model/JsonDecoderCursor.h"
+#include "core/model/JsonDecoderRuns.h"
+#include "core/platform/AllocatorSetup.h"
 #include "core/platform/Tr.h"
 
 #include <QJsonArray>
@@ -273,13 +275,24 @@ struct ThreadDocumentParser {
 thread_local ThreadDocumentParser threadDocumentParser;
 constexpr size_t wholeDepth = 256;
 
+// Replies open on this thread: read whole, and read step by step.
+thread_local int wholeRepliesOpen = 0;
+thread_local int stepwiseRepliesOpen = 0;
+
 } // namespace
+
+bool jsonReplyReadWhole()
+{
+    return wholeRepliesOpen > 0 && stepwiseRepliesOpen == 0;
+}
 
 // --- JsonReply --------------------------------------------------------------
 
 struct JsonReply::State {
     ~State()
     {
+        wholeRepliesOpen -= countedWhole ? 1 : 0;
+        stepwiseRepliesOpen -= countedStepwise ? 1 : 0;
         if (wholeParser) {
             threadDocumentParser.busy = false;
             if (wholeParser->capacity() > keptParserCapacity)
@@ -305,11 +318,15 @@ struct JsonReply::State {
     sjdom::parser* wholeParser = nullptr;
     JsonValueSpot rootSpot;
     std::optional<JsonField> root;
+    bool countedWhole = false;
+    bool countedStepwise = false;
 };
 
 JsonReply::JsonReply(const QByteArray& body) : m_state(std::make_unique<State>())
 {
     State& s = *m_state;
+    ++stepwiseRepliesOpen;
+    s.countedStepwise = true;
     const QByteArrayView text = withoutByteOrderMark(body);
     const QByteArrayView trimmed = trimmedJsonSpace(text);
     if (trimmed.isEmpty())
@@ -397,6 +414,14 @@ JsonReply::JsonReply(const QByteArray& body, Whole) : m_state(std::make_unique<S
         if (parser.allocate(std::max(parser.capacity(), size_t(text.size())), wholeDepth) !=
             simdjson::SUCCESS)
             return;
+        // Fresh buffers, as large as simdjson reckons a body of this size
+        // may need: a tape word and a structural index per byte, and five
+        // bytes of text for three.
+        const auto capacity = qsizetype(parser.capacity());
+        AllocatorSetup::preferLargePages(parser.doc.tape.get(), capacity * qsizetype(sizeof(uint64_t)));
+        AllocatorSetup::preferLargePages(parser.doc.string_buf.get(), 5 * capacity / 3);
+        AllocatorSetup::preferLargePages(parser.implementation->structural_indexes.get(),
+                                         capacity * qsizetype(sizeof(uint32_t)));
     }
     threadDocumentParser.busy = true;
     s.wholeParser = &parser;
@@ -411,6 +436,8 @@ JsonReply::JsonReply(const QByteArray& body, Whole) : m_state(std::make_unique<S
         return;
     }
     s.root.emplace(s.rootSpot, nullptr, QStringView());
+    ++wholeRepliesOpen;
+    s.countedWhole = true;
 }
 
 bool JsonReply::isRead() const

@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <cstdint>
+#include <sys/mman.h>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -60,6 +63,21 @@ void AllocatorSetup::giveBackWhenQuiet()
             malloc_trim(0);
         },
         Qt::SingleShotConnection);
+#endif
+}
+
+void AllocatorSetup::preferLargePages(const void* data, qsizetype bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t largePage = 2 * 1024 * 1024;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t begin = (at + largePage - 1) & ~(largePage - 1);
+    const uintptr_t end = (at + uintptr_t(bytes)) & ~(largePage - 1);
+    if (bytes > 0 && end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
 #endif
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace zelvane {
 
 // How the process's allocator keeps memory, set once by the app's main.
@@ -22,6 +24,15 @@ void atStartup();
 // Calls before that moment come to one. Nothing happens unless atStartup()
 // ran: tests and benchmarks keep the allocator as glibc sets it up.
 void giveBackWhenQuiet();
+
+// Asks the system to back a large buffer about to be filled (a reply's
+// bytes, the JSON reader's) with 2 MB pages where it can. Such a buffer is
+// fresh memory every time, and the system hands memory over a 4 KB page at a
+// time, each a fault: on a virtual machine the faults of a 10,000-task
+// board's buffers cost more than decoding it. The pages go back whole with
+// the buffer. Only the 2 MB stretches lying wholly inside the buffer are
+// asked for; a smaller buffer is left alone.
+void preferLargePages(const void* data, qsizetype bytes);
 
 } // namespace AllocatorSetup
 

@@ -1,4 +1,5 @@
 #include "core/model/JsonDecoder.h"
+#include "core/model/JsonDecoderRuns.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,6 +30,17 @@ struct Holder {
     }
 };
 
+// The same, its items decoded in runs on several threads when there are many.
+struct LongHolder {
+    QList<Item> items;
+    qint64 count = 0;
+    static LongHolder fromJson(const JsonField& f)
+    {
+        JsonObjectReader o(f);
+        return {decodeLongList<Item>(o.requiredMember(u"items")), o.required<qint64>(u"count")};
+    }
+};
+
 // What decoding gives: the value as compact JSON, or the error's words.
 QString outcome(const QByteArray& body)
 {
@@ -39,6 +51,26 @@ QString outcome(const QByteArray& body)
     } catch (const DecodingError& e) {
         return QStringLiteral("error ") + e.description();
     }
+}
+
+// A holder of `count` items named "item-<i>", each done when i is odd, with
+// the items at `badAt` holding a number for a name, and the one at `markAt`
+// a name behind a byte-order mark (which sends the reply to be read again
+// step by step).
+QByteArray itemsBody(int count, const QList<int>& badAt = {}, int markAt = -1)
+{
+    QByteArray body = "{\"count\":" + QByteArray::number(count) + ",\"items\":[";
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            body += ',';
+        QByteArray name = "\"item-" + QByteArray::number(i) + '"';
+        if (i == markAt)
+            name.insert(1, "\xEF\xBB\xBF");
+        if (badAt.contains(i))
+            name = "7";
+        body += "{\"name\":" + name + (i % 2 ? ",\"done\":true}" : "}");
+    }
+    return body + "]}";
 }
 
 } // namespace
@@ -167,6 +199,53 @@ private slots:
         QCOMPARE(decoded, lists);
         QCOMPARE(decoded[1].constData(), decoded[0].constData());
         QCOMPARE(decoded[8].constData(), decoded[0].constData());
+    }
+
+    // A long list is decoded in runs on several threads: its records come
+    // out whole and in the list's order, however many runs it takes, also
+    // when one of them sends the reply to be read again.
+    void longListsInOrder_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("markAt");
+        QTest::newRow("short, one sweep") << 300 << -1;
+        QTest::newRow("long, in runs") << 5000 << -1;
+        QTest::newRow("long, read again from a late run") << 5000 << 4321;
+        QTest::newRow("long, read again from the first run") << 5000 << 3;
+    }
+    void longListsInOrder()
+    {
+        QFETCH(int, count);
+        QFETCH(int, markAt);
+        const LongHolder h = decodeJson<LongHolder>(itemsBody(count, {}, markAt));
+        QCOMPARE(h.count, count);
+        QCOMPARE(h.items.size(), count);
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE(h.items[i].name, QStringLiteral("item-%1").arg(i));
+            QCOMPARE(h.items[i].done, i % 2 ? std::optional<bool>(true) : std::nullopt);
+        }
+    }
+
+    // Of several bad elements in a long list, the first is the one named,
+    // whichever run meets its own first.
+    void longListFailsAtItsFirstBadElement_data()
+    {
+        QTest::addColumn<QList<int>>("badAt");
+        QTest::newRow("near the end") << QList<int>{4998};
+        QTest::newRow("two runs apart") << QList<int>{1200, 4100};
+        QTest::newRow("first and last") << QList<int>{0, 4999};
+        QTest::newRow("one run") << QList<int>{2601, 2602};
+    }
+    void longListFailsAtItsFirstBadElement()
+    {
+        QFETCH(QList<int>, badAt);
+        try {
+            decodeJson<LongHolder>(itemsBody(5000, badAt));
+            QFAIL("decoded");
+        } catch (const DecodingError& e) {
+            QCOMPARE(e.description(),
+                     QStringLiteral("items[%1].name: expected a text, found a number").arg(badAt.first()));
+        }
     }
 
     void integerEdges_data()
