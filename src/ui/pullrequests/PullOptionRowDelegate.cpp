@@ -12,8 +12,8 @@ QSize PullOptionRowDelegate::sizeHint(const QStyleOptionViewItem& option, const 
 {
     const QFontMetrics title(option.font);
     const QFontMetrics caption(Theme::font(Theme::TextStyle::caption));
-    return {200, PullRequestStyle::optionRowPaddingY * 2 + title.height() +
-                     PullRequestStyle::optionRowLineGap + caption.height()};
+    return {PullRequestStyle::optionRowHintWidth, PullRequestStyle::optionRowPaddingY * 2 + title.height() +
+                                                      PullRequestStyle::optionRowLineGap + caption.height()};
 }
 
 void PullOptionRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,

@@ -34,6 +34,9 @@ inline constexpr int pickerChevron = 9;
 inline constexpr int optionRowPaddingX = 10;
 inline constexpr int optionRowPaddingY = 6;
 inline constexpr int optionRowLineGap = 2;
+// The width a request's row asks for: the list lays its rows out at its own
+// width, so any width does.
+inline constexpr int optionRowHintWidth = 200;
 // A check's row: its status symbol, the gap between the symbol, the name and
 // the button, and between two rows.
 inline constexpr int checkIcon = 14;

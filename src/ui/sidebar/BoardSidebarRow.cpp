@@ -181,7 +181,8 @@ QSize BoardSidebarRow::sizeHint() const
     if (hasRepository())
         textHeight +=
             SidebarMetrics::rowLineSpacing + QFontMetrics(Theme::font(Theme::TextStyle::caption2)).height();
-    return {200, qMax(textHeight, SidebarMetrics::rowShareSymbol) + 2 * SidebarMetrics::rowPaddingY};
+    return {SidebarMetrics::rowHintWidth,
+            qMax(textHeight, SidebarMetrics::rowShareSymbol) + 2 * SidebarMetrics::rowPaddingY};
 }
 
 QSize BoardSidebarRow::minimumSizeHint() const

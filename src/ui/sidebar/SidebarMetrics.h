@@ -23,6 +23,9 @@ constexpr int rowShareSymbol = 18;
 constexpr int rowLineSpacing = 2;
 constexpr qreal selectionRadius = 6;
 constexpr int dropBarHeight = 2;
+// The width a board's row asks for: the list lays its rows out at its own
+// width, so any width does.
+constexpr int rowHintWidth = 200;
 // The area a row is dropped on: its least height and its corners.
 constexpr int dropAreaMinHeight = 24;
 constexpr qreal dropAreaRadius = 4;
