@@ -12,7 +12,8 @@
 //   the repaint, once the opened board's idle layout has finished (every
 //   column's list says it is no longer laying out);
 // - a zoom step: from the zoom button's click to the end of the repaint
-//   (what is in view laid out; the rest follows while idle);
+//   (what is in view laid out; the rest follows while idle, and is let
+//   finish before the next step);
 // - scrolling: one page down a column of 2,000 cards (a board of one
 //   column), from the scroll to the end of the repaint: the GUI thread's
 //   time for one frame, beside the same on a column of 200;
@@ -274,6 +275,11 @@ void zoomStep(benchmark::State& state)
     for (auto _ : state) {
         (++i % 2 ? in : out)->click();
         settleAndPaint(*screen.window);
+        // The cards out of view are laid out at the new zoom while idle: left
+        // running, that work would be counted in the next step's figure.
+        state.PauseTiming();
+        letIdleLayoutFinish(*screen.window);
+        state.ResumeTiming();
     }
 }
 
