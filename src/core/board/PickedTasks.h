@@ -64,6 +64,8 @@ public:
     const_iterator end() const { return {m_board.constData(), m_positions.constData() + m_positions.size()}; }
     const_iterator cbegin() const { return begin(); }
     const_iterator cend() const { return end(); }
+    // The board's list the tasks are picked from.
+    const QList<Task>& board() const { return m_board; }
     // A copy of the tasks, as a list of their own.
     QList<Task> toList() const;
 

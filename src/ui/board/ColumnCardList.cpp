@@ -50,14 +50,19 @@ ColumnCardList::ColumnCardList(BoardStore& store, QWidget* parent)
 
 void ColumnCardList::setTasks(const ColumnTasks& tasks)
 {
-    if (tasks.tasks == m_tasks.tasks && tasks.headings == m_tasks.headings)
-        return;
+    const bool same = tasks.tasks == m_tasks.tasks && tasks.headings == m_tasks.headings;
+    // The same cards read from the store's new list all the same: a column
+    // that kept the list the store replaced would hold that whole list in
+    // memory beside the new one after a teammate's change elsewhere.
     m_tasks = tasks;
-    forgetCardIndex();
+    m_cache.holdRecords(m_tasks.tasks.board());
     // Heights kept for a list the store has replaced go with it, whether or
     // not this list is laid out again soon (a hidden one waits).
     if (m_known.list.constData() != m_store->tasks().constData())
         m_known = {};
+    if (same)
+        return;
+    forgetCardIndex();
     // An empty list is no Tab stop: there is nothing in it to reach.
     setFocusPolicy(m_tasks.tasks.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
     // Cards a filter hides keep their heights for when it lets them back;

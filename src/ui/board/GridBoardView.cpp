@@ -56,6 +56,7 @@ public:
         if (tasks == m_tasks)
             return;
         m_tasks = std::move(tasks);
+        m_cache.holdRecords(m_tasks);
         forgetCardIndex();
         // Cards a filter hides keep their heights for when it lets them
         // back; only tasks that left the board are forgotten.

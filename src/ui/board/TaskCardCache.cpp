@@ -7,12 +7,64 @@
 
 namespace zelvane {
 
+void TaskCardCache::refer(Entry& entry, const Task& task)
+{
+    if (isHeld(&task)) {
+        entry.record = &task;
+        entry.copy.reset();
+    } else {
+        entry.copy = std::make_shared<const Task>(task);
+        entry.record = entry.copy.get();
+    }
+}
+
+void TaskCardCache::holdRecords(const QList<Task>& records)
+{
+    if (records.constData() == m_records.constData() && records.size() == m_records.size())
+        return;
+    const QList<Task> before = std::exchange(m_records, records);
+    const Task* const from = before.constData();
+    const Task* const to = m_records.constData();
+    // Tasks are looked for at the same place first, and by id where the
+    // order changed.
+    QHash<QStringView, qsizetype> at;
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        const Task* record = it->record;
+        if (!record || record < from || record >= from + before.size())
+            continue;
+        qsizetype place = record - from;
+        if (place >= m_records.size() || to[place].id != it.key()) {
+            if (at.isEmpty()) {
+                at.reserve(m_records.size());
+                for (qsizetype i = 0; i < m_records.size(); ++i)
+                    at.insert(to[i].id, i);
+            }
+            place = at.value(it.key(), -1);
+        }
+        if (place < 0) {
+            // Not in the new list (a filter hides it from a list of shown
+            // tasks): the entry keeps a copy, for when the task is back.
+            it->copy = std::make_shared<const Task>(*record);
+            it->record = it->copy.get();
+        } else if (to[place] == *record) {
+            it->record = to + place;
+        } else {
+            // Changed: built anew when it is asked for again.
+            it->record = nullptr;
+        }
+    }
+}
+
 TaskCardCache::Entry& TaskCardCache::build(const Task& task, qreal width, const TaskCardStyle& style,
                                            bool showReviewerCapsule, const QList<BoardMember>& members)
 {
     Entry& entry = m_entries[task.id];
     const QString summary = showReviewerCapsule ? TaskCardPainter::reviewerSummary(task, members) : QString();
-    const bool sameTask = entry.shape.zoom > 0 && entry.task == task;
+    const bool sameTask = entry.shape.zoom > 0 && builtFrom(entry, task);
+    // The same task, now read from the held list: its record there stands
+    // in for the copy.
+    if (sameTask && entry.record != &task && isHeld(&task))
+        refer(entry, task);
     const bool fits = sameTask && entry.shape.matches(width, style.zoom, showReviewerCapsule, summary);
     if (fits && entry.shape.layout)
         return entry;
@@ -20,7 +72,7 @@ TaskCardCache::Entry& TaskCardCache::build(const Task& task, qreal width, const 
     if (!sameTask) {
         entry.shape = Shape{};
         entry.previous.reset();
-        entry.task = task;
+        refer(entry, task);
         entry.plainDescription =
             task.description ? TaskCardLayout::plainDescription(*task.description) : QString();
         entry.dateText = TaskCardPainter::dateText(task);
@@ -128,7 +180,7 @@ std::optional<qreal> TaskCardCache::exactHeight(const Task& task, qreal width, c
                                                 const QList<BoardMember>& members) const
 {
     const auto it = m_entries.constFind(task.id);
-    if (it == m_entries.constEnd() || it->shape.zoom <= 0 || !(it->task == task))
+    if (it == m_entries.constEnd() || it->shape.zoom <= 0 || !builtFrom(*it, task))
         return std::nullopt;
     const QString summary = showReviewerCapsule ? TaskCardPainter::reviewerSummary(task, members) : QString();
     if (it->shape.matches(width, style.zoom, showReviewerCapsule, summary))
@@ -141,7 +193,7 @@ std::optional<qreal> TaskCardCache::exactHeight(const Task& task, qreal width, c
 std::optional<qreal> TaskCardCache::estimatedHeight(const Task& task, qreal zoom) const
 {
     const auto it = m_entries.constFind(task.id);
-    if (it == m_entries.constEnd() || it->shape.zoom <= 0 || !(it->task == task))
+    if (it == m_entries.constEnd() || it->shape.zoom <= 0 || !builtFrom(*it, task))
         return std::nullopt;
     return it->shape.height * zoom / it->shape.zoom;
 }

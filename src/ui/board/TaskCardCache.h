@@ -49,6 +49,14 @@ public:
     // another width or zoom, scaled to `zoom`: a stand-in until the card is
     // laid out again. None when the task changed since.
     std::optional<qreal> estimatedHeight(const Task& task, qreal zoom) const;
+    // The list the cards' tasks are read from (the board store's), held: an
+    // entry built from a task of that list refers to its record there instead
+    // of keeping a copy of it. While held, the list is neither freed nor
+    // written in place (a write copies it first), so a task at a record's
+    // address is that record, unchanged. The entries of the list held before
+    // move to the same tasks' records in this one where those are equal, and
+    // are laid out anew where they changed.
+    void holdRecords(const QList<Task>& records);
     // Drops the entries of tasks not in `keep`.
     void prune(const QList<Task>& keep);
     // Drops the layouts of cards not in `keep`; their heights stay.
@@ -95,7 +103,11 @@ private:
         }
     };
     struct Entry {
-        Task task;
+        // The task the entry was built from: its record in the held list, or
+        // a copy for a task from elsewhere. A copy per card was most of the
+        // cache's memory on a large board; the held records are the store's.
+        const Task* record = nullptr;
+        std::shared_ptr<const Task> copy;
         // What a new layout of the same task reuses (a zoom step, a new
         // width): the description as plain text and the footer's date.
         // Converting the markdown and placing the date in the local time
@@ -108,9 +120,19 @@ private:
         // out, measured and drawn as it was.
         std::optional<Shape> previous;
     };
+    bool isHeld(const Task* task) const
+    {
+        return task >= m_records.constData() && task < m_records.constData() + m_records.size();
+    }
+    static bool builtFrom(const Entry& entry, const Task& task)
+    {
+        return entry.record == &task || (entry.record && *entry.record == task);
+    }
+    void refer(Entry& entry, const Task& task);
     Entry& build(const Task& task, qreal width, const TaskCardStyle& style, bool showReviewerCapsule,
                  const QList<BoardMember>& members);
     QHash<QString, Entry> m_entries;
+    QList<Task> m_records;
     qsizetype m_layoutsKept = 0;
     bool m_reviewersAssignable = false;
 };

@@ -158,6 +158,28 @@ private slots:
                      QStringLiteral("%1 vs %2").arg(shownContent(c.area)).arg(exactContent(c.tasks, width))));
     }
 
+    // After a teammate's change in one column, every column reads its cards
+    // from the store's new list, those whose cards did not change too: the
+    // list before is let go of, not kept in memory beside the new one.
+    void reloadLetsGoOfTheBoardsPreviousList()
+    {
+        BoardScreenFixture f;
+        f.addTask(f.todo, QStringLiteral("Stays as it was"));
+        const QString changed = f.addTask(f.doing, QStringLiteral("Changes"));
+        BoardView* view = f.open();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !f.find<QAbstractScrollArea>(QStringLiteral("columnCards"))->property("layingOut").toBool(),
+            10000);
+        const QList<Task> previous = view->store().tasks();
+
+        f.app.service.state.task(changed)->title = QStringLiteral("Changed");
+        awaitTask(view->store().refresh());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(view->store().tasks().size(), 2);
+        QVERIFY(!previous.isSharedWith(view->store().tasks()));
+        QVERIFY(previous.isDetached());
+    }
+
     // After a zoom step on a column scrolled halfway, the cards above the
     // view are laid out while idle and the view follows them: the cards on
     // screen stay where they are, and nothing is repainted for it.

@@ -26,6 +26,27 @@ class TestTaskCardCache : public QObject {
         return t;
     }
 
+    // A card with every part a card can show.
+    static Task richTask()
+    {
+        Task rich = task(QStringLiteral("r"), QStringLiteral("A locked task with everything on its card"));
+        rich.isLocked = true;
+        rich.status = QStringLiteral("in_progress");
+        rich.prUrl = QStringLiteral("https://github.com/o/r/pull/42");
+        rich.assignees = QStringList{QStringLiteral("u1"), QStringLiteral("u2")};
+        rich.reviewers = QStringList{QStringLiteral("u1")};
+        rich.labelObjects =
+            QList<TaskLabel>{{QStringLiteral("l1"), QStringLiteral("Bug"), QStringLiteral("#d73a4a")},
+                             {QStringLiteral("l2"), QStringLiteral("UI"), QStringLiteral("#ffffff")}};
+        ChecklistItem done;
+        done.completed = true;
+        rich.checklist = QList<ChecklistItem>{done, ChecklistItem{}, done};
+        rich.createdBy = TaskAuthor{std::nullopt, QStringLiteral("Ada"), std::nullopt};
+        rich.createdAt = QStringLiteral("2024-03-05T10:00:00Z");
+        rich.endDate = QStringLiteral("2025-05-01");
+        return rich;
+    }
+
 private slots:
     void heightsOutliveDroppedLayouts()
     {
@@ -144,6 +165,147 @@ private slots:
         QCOMPARE(layout.size, expected.size);
     }
 
+    // A card is never painted from what it showed before its task changed:
+    // each field the card shows, changed under a card already laid out and
+    // drawn, gives the pixels of the changed task drawn afresh.
+    // Either from tasks of no list the cache holds (it keeps copies) or from
+    // the board's list as a reload replaces it (the cache refers to the
+    // records of the list it holds).
+    void changedFieldIsPaintedAnew_data()
+    {
+        QTest::addColumn<Task>("edited");
+        QTest::addColumn<bool>("held");
+        const Task base = richTask();
+        const auto row = [&](const char* name, auto change) {
+            Task edited = base;
+            change(edited);
+            QTest::newRow(name) << edited << false;
+            QTest::newRow(QByteArray(name).append(", reloaded").constData()) << edited << true;
+        };
+        row("title", [](Task& t) { t.title = QStringLiteral("A locked task with everything on its cart"); });
+        row("description", [](Task& t) {
+            t.description = QStringLiteral("Some **bold** words that wrap over the card's two lines of test");
+        });
+        row("label name", [](Task& t) { (*t.labelObjects)[0].name = QStringLiteral("Bag"); });
+        row("label colour", [](Task& t) { (*t.labelObjects)[1].color = QStringLiteral("#00ff00"); });
+        row("label added", [](Task& t) {
+            t.labelObjects->append({QStringLiteral("l3"), QStringLiteral("Docs"), QStringLiteral("#0000ff")});
+        });
+        row("status", [](Task& t) { t.status = QStringLiteral("blocked"); });
+        row("assignees gone", [](Task& t) { t.assignees.reset(); });
+        row("single assignee", [](Task& t) {
+            t.assignees.reset();
+            t.assignee = QStringLiteral("u2");
+        });
+        row("reviewer", [](Task& t) { t.reviewers = QStringList{QStringLiteral("u2")}; });
+        row("created, no due date", [](Task& t) {
+            t.endDate.reset();
+            t.createdAt = QStringLiteral("2023-11-20T10:00:00Z");
+        });
+        row("due date", [](Task& t) { t.endDate = QStringLiteral("2025-06-11"); });
+        row("pull request", [](Task& t) { t.prUrl = QStringLiteral("https://github.com/o/r/pull/43"); });
+        row("no pull request", [](Task& t) { t.prUrl.reset(); });
+        row("checklist item ticked", [](Task& t) { (*t.checklist)[1].completed = true; });
+        row("checklist item added", [](Task& t) { t.checklist->append(ChecklistItem{}); });
+        row("author", [](Task& t) {
+            t.createdBy = TaskAuthor{std::nullopt, QStringLiteral("Bea"), std::nullopt};
+        });
+        row("unlocked", [](Task& t) { t.isLocked = false; });
+    }
+    void changedFieldIsPaintedAnew()
+    {
+        QFETCH(Task, edited);
+        QFETCH(bool, held);
+        const Task base = richTask();
+        const QList<BoardMember> members{
+            {QStringLiteral("u1"), std::nullopt, QStringLiteral("Grace"), {}, {}},
+            {QStringLiteral("u2"), std::nullopt, QStringLiteral("Alan"), {}, {}},
+            {QStringLiteral("u3"), std::nullopt, QStringLiteral("Zoe"), {}, {}}};
+        const TaskCardStyle style = TaskCardStyle::forZoom(1.0);
+        const QPalette palette;
+        const QColor background = palette.color(QPalette::Base);
+        const qreal width = 260;
+        const QPointF origin(4, 4);
+        const auto direct = [&](const Task& task) {
+            QImage image(320, 480, QImage::Format_ARGB32_Premultiplied);
+            image.fill(background);
+            QPainter painter(&image);
+            TaskCardPainter::paint(painter, origin, TaskCardLayout::build(task, width, style, true, members),
+                                   task, style, palette, false);
+            return image;
+        };
+        TaskCardCache cache;
+        const auto cached = [&](const Task& task) {
+            QImage image(320, 480, QImage::Format_ARGB32_Premultiplied);
+            image.fill(background);
+            QPainter painter(&image);
+            cache.paint(painter, origin, task, width, style, true, members, palette, false, background);
+            return image;
+        };
+        // Each revision as a reload brings it: the board's new list, held by
+        // the cache from then on, the one before let go.
+        QList<Task> board;
+        const auto reloaded = [&](const Task& task) -> const Task& {
+            if (!held)
+                return task;
+            board = QList<Task>{task};
+            cache.holdRecords(board);
+            // Read as the cards read it: a write would copy the list first.
+            return board.constFirst();
+        };
+        // The change shows on the card, or the row would prove nothing.
+        QVERIFY(direct(edited) != direct(base));
+        QCOMPARE(cached(reloaded(base)), direct(base));
+        QVERIFY(cache.exactHeight(held ? board.constFirst() : base, width, style, true, members));
+
+        const Task& now = reloaded(edited);
+        QVERIFY(!cache.exactHeight(now, width, style, true, members));
+        QVERIFY(!cache.estimatedHeight(now, 1.0));
+        QCOMPARE(cached(now), direct(edited));
+        // And back again, as an undone edit would.
+        QCOMPARE(cached(reloaded(base)), direct(base));
+    }
+
+    // A reload that changed one task: the others keep their heights and
+    // layouts from the list the cache held, wherever their place in the new
+    // one; a task the new list lacks (a filter hides it from the cards
+    // shown) keeps its height for when it is back.
+    void reloadKeepsWhatDidNotChange()
+    {
+        TaskCardCache cache;
+        const TaskCardStyle style = TaskCardStyle::forZoom(1.0);
+        QList<Task> before;
+        for (const char* id : {"a", "b", "c", "d"})
+            before.append(task(QString::fromLatin1(id), QStringLiteral("Card ") + QString::fromLatin1(id)));
+        cache.holdRecords(before);
+        for (const Task& t : std::as_const(before))
+            (void)cache.layout(t, 200, style, false, {});
+        QCOMPARE(cache.layoutsKept(), 4);
+
+        // Each a record of its own, as a reload decodes them; "b" changed,
+        // "c" moved to the front, "d" no longer among them.
+        QList<Task> after{before[2], before[0], before[1]};
+        after[1].title = QStringLiteral("Card a");
+        after[2].title = QStringLiteral("Card b, renamed and now long enough to wrap onto two lines");
+        const Task hidden = before[3];
+        cache.holdRecords(after);
+        before.clear();
+        // Read as the cards read it: a write would copy the list first.
+        const QList<Task>& now = after;
+
+        QCOMPARE(cache.exactHeight(now[0], 200, style, false, {}),
+                 TaskCardLayout::build(now[0], 200, style, false).size.height());
+        QVERIFY(cache.exactHeight(now[1], 200, style, false, {}));
+        QVERIFY(!cache.exactHeight(now[2], 200, style, false, {}));
+        QVERIFY(!cache.estimatedHeight(now[2], 1.0));
+        QCOMPARE(cache.exactHeight(hidden, 200, style, false, {}),
+                 TaskCardLayout::build(hidden, 200, style, false).size.height());
+        QCOMPARE(cache.layoutsKept(), 4);
+        QCOMPARE(cache.layout(now[2], 200, style, false, {}).titleLines.first().text,
+                 TaskCardLayout::build(now[2], 200, style, false).titleLines.first().text);
+        QCOMPARE(cache.layoutsKept(), 4);
+    }
+
     // A card painted from its kept picture gives the very pixels of the card
     // drawn directly, at any fraction of a device pixel and pixel ratio: at
     // its first place (the picture made), moved by whole device pixels (the
@@ -166,20 +328,7 @@ private slots:
         QFETCH(qreal, ratio);
         QFETCH(qreal, zoom);
         QFETCH(bool, selected);
-        Task rich = task(QStringLiteral("r"), QStringLiteral("A locked task with everything on its card"));
-        rich.isLocked = true;
-        rich.status = QStringLiteral("in_progress");
-        rich.prUrl = QStringLiteral("https://github.com/o/r/pull/42");
-        rich.assignees = QStringList{QStringLiteral("u1"), QStringLiteral("u2")};
-        rich.reviewers = QStringList{QStringLiteral("u1")};
-        rich.labelObjects =
-            QList<TaskLabel>{{QStringLiteral("l1"), QStringLiteral("Bug"), QStringLiteral("#d73a4a")},
-                             {QStringLiteral("l2"), QStringLiteral("UI"), QStringLiteral("#ffffff")}};
-        ChecklistItem done;
-        done.completed = true;
-        rich.checklist = QList<ChecklistItem>{done, ChecklistItem{}, done};
-        rich.createdBy = TaskAuthor{std::nullopt, QStringLiteral("Ada"), std::nullopt};
-        rich.endDate = QStringLiteral("2025-05-01");
+        const Task rich = richTask();
         const QList<BoardMember> members{
             {QStringLiteral("u1"), std::nullopt, QStringLiteral("Grace"), {}, {}}};
         const TaskCardStyle style = TaskCardStyle::forZoom(zoom);
