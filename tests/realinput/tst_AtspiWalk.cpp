@@ -5,6 +5,7 @@
 // and one object at most is focused.
 
 #include "QuietWaits.h"
+#include "RealInput.h"
 #include "WholeAppFixture.h"
 #include "core/board/BoardStore.h"
 #include "core/session/BoardCommand.h"
@@ -65,10 +66,45 @@ QString open(WholeAppFixture& w, const QString& which)
         nav.setShowTour(true);
         return QStringLiteral("guidedTour");
     }
+    if (which == QLatin1String("columnEditor")) {
+        nav.sendBoardCommand(BoardCommand::newColumn);
+        return QStringLiteral("columnEditorSheet");
+    }
+    if (which == QLatin1String("newBoard")) {
+        nav.setShowNewBoardSheet(true);
+        return QStringLiteral("newBoardSheet");
+    }
+    if (which == QLatin1String("grid")) {
+        w.f.service.state.board(w.board)->viewMode = QStringLiteral("grid");
+        awaitTask(w.state().loadBoards());
+        return QStringLiteral("gridBoard");
+    }
     nav.setBoardPane(*BoardPane::fromRawValue(which));
     // Labels open their own sheet; every other pane the settings panel.
     return which == QLatin1String("labels") ? QStringLiteral("labelManager")
                                             : QStringLiteral("settingsPanel");
+}
+
+// Opens `screen` as open() does and waits until it shows with its replies
+// in; the widget that shows it, none when it did not show.
+QWidget* showScreen(WholeAppFixture& w, const QString& screen)
+{
+    const QString shown = open(w, screen);
+    if (!QTest::qWaitFor([&] { return w.find(shown) && w.find(shown)->isVisible(); }, 10000))
+        return nullptr;
+    sendMarker(*w.f.api);
+    drainEvents();
+    return w.find(shown);
+}
+
+// The drop-downs on show in `root` with at least `entries` entries.
+QList<QComboBox*> shownComboBoxes(QWidget* root, int entries)
+{
+    QList<QComboBox*> boxes;
+    for (QComboBox* box : root->findChildren<QComboBox*>())
+        if (box->isVisible() && box->count() >= entries)
+            boxes << box;
+    return boxes;
 }
 
 // scripts/atspi-listen.py run beside this process: what a screen reader is
@@ -248,15 +284,10 @@ private slots:
         QFETCH(QString, screen);
         WholeAppFixture w;
         w.showBoard();
-        const QString shown = open(w, screen);
-        QTRY_VERIFY_WITH_TIMEOUT(w.find(shown) && w.find(shown)->isVisible(), 10000);
-        sendMarker(*w.f.api);
-        drainEvents();
-        QList<QComboBox*> boxes;
-        for (QComboBox* box : w.find(shown)->findChildren<QComboBox*>())
-            if (box->isVisible())
-                boxes << box;
-        QWidget* title = w.find(shown)->findChild<QWidget*>(QStringLiteral("titleField"));
+        QWidget* shown = showScreen(w, screen);
+        QVERIFY(shown);
+        const QList<QComboBox*> boxes = shownComboBoxes(shown, 1);
+        QWidget* title = shown->findChild<QWidget*>(QStringLiteral("titleField"));
         QVERIFY(!boxes.isEmpty() && title);
 
         Listener listener;
@@ -285,6 +316,57 @@ private slots:
                 qPrintable(box->accessibleName() + u'\n' + listener.heard().mid(start).join(u'\n')), 10000);
             box->hidePopup();
             drainEvents();
+        }
+    }
+
+    // A closed drop-down whose entry an arrow changes is heard with its new
+    // entry: Qt tells only a new name and a selection change, which Orca
+    // takes from no combo box, so the entry went unheard. Every drop-down of
+    // every screen that has one.
+    void closedDropDownTellsItsNewEntry_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("edit panel") << QStringLiteral("editTask");
+        QTest::newRow("new task") << QStringLiteral("newTask");
+        QTest::newRow("grid") << QStringLiteral("grid");
+        QTest::newRow("column editor") << QStringLiteral("columnEditor");
+        QTest::newRow("new board") << QStringLiteral("newBoard");
+    }
+    void closedDropDownTellsItsNewEntry()
+    {
+        QFETCH(QString, screen);
+        WholeAppFixture w;
+        w.showBoard();
+        // A second column, so that every column picker has somewhere to go.
+        w.f.service.addColumn(w.board, QStringLiteral("Doing"));
+        awaitTask(w.state().activeStore()->refresh());
+        QWidget* shown = showScreen(w, screen);
+        QVERIFY(shown);
+        const QList<QComboBox*> boxes = shownComboBoxes(shown, 2);
+        QWidget* other = w.find(QStringLiteral("boardSearch"));
+        QVERIFY(!boxes.isEmpty() && other);
+
+        Listener listener;
+        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(other, boxes.first()), 20000);
+        for (QComboBox* box : boxes) {
+            box->setCurrentIndex(0);
+            box->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(box->hasFocus());
+            drainEvents();
+            const qsizetype start = listener.heard().size();
+            QVERIFY(realinput::key(QStringLiteral("Down")));
+            QCOMPARE(box->currentIndex(), 1);
+            QVERIFY(!box->view()->isVisible());
+            const QString entry = QStringLiteral("list item '") + box->currentText() + u'\'';
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                !listener.heard()
+                     .mid(start)
+                     .filter(QLatin1String("state-changed:focused"))
+                     .filter(entry)
+                     .isEmpty(),
+                qPrintable(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name) + u'\n' +
+                           listener.heard().mid(start).join(u'\n')),
+                10000);
         }
     }
 

@@ -1,6 +1,7 @@
 #include "ui/kit/AccessibleComboBox.h"
 
 #include "ui/kit/AccessibleValueText.h"
+#include "ui/kit/ListAnnouncement.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
@@ -121,6 +122,22 @@ void hearCurrentEntryWhenListOpens(QAbstractItemView* list)
     static CurrentEntryHeard* const filter = new CurrentEntryHeard(qApp);
     list->removeEventFilter(filter);
     list->installEventFilter(filter);
+}
+
+void hearEntryChangesWhileClosed(QComboBox* box)
+{
+    const char* const hooked = "zelvaneHearsClosedChanges";
+    if (box->property(hooked).toBool())
+        return;
+    box->setProperty(hooked, true);
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [box](int index) {
+        // An open list tells its own current entry; an editable picker's
+        // field tells its new text; a picker without the keyboard changed
+        // by the program is not what the user moved.
+        if (index < 0 || !box->hasFocus() || box->isEditable() || box->view()->isVisible())
+            return;
+        announceListItem(box->view(), index, false);
+    });
 }
 
 void nameComboBox(QComboBox* box, const QString& name)

@@ -22,4 +22,14 @@ void nameComboBox(QComboBox* box, const QString& name);
 // for the list of every drop-down.
 void hearCurrentEntryWhenListOpens(QAbstractItemView* list);
 
+// A closed drop-down whose entry the keys change (an arrow, a letter, the
+// wheel while it has the keyboard) tells screen readers the new entry as the
+// item now under the keyboard. Qt 6.4 tells the change as a new name and a
+// selection change of the combo box; Orca takes no name change of a combo
+// box and finds the selected entry through a selection interface Qt 6.4
+// does not offer, so it said nothing at all. Told as the focused entry of
+// the drop-down's list, the entry is heard as in any list. AppStyle calls
+// it for every drop-down.
+void hearEntryChangesWhileClosed(QComboBox* box);
+
 } // namespace zelvane

@@ -11,6 +11,7 @@
 #include <QAbstractScrollArea>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -242,6 +243,8 @@ public:
         if (auto* list = qobject_cast<QAbstractItemView*>(widget);
             list && list->parentWidget() && list->parentWidget()->inherits("QComboBoxPrivateContainer"))
             hearCurrentEntryWhenListOpens(list);
+        if (auto* box = qobject_cast<QComboBox*>(widget))
+            hearEntryChangesWhileClosed(box);
         if (isToolTip(widget))
             applyToolTipPalette(widget);
         if (isTextField(widget)) {

@@ -14,6 +14,7 @@
 #include "ui/kit/MenuCurrentItem.h"
 #include "ui/kit/TextField.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QActionGroup>
 #include <QApplication>
@@ -111,6 +112,55 @@ private slots:
         QCOMPARE(heardValue(&box), QStringLiteral("To Do"));
         box.setCurrentIndex(1);
         QCOMPARE(heardValue(&box), QStringLiteral("Done"));
+    }
+
+    // A closed drop-down whose entry the keys change tells the new entry as
+    // the item now under the keyboard, named or not; a change the user did
+    // not make from the keyboard is not told.
+    void closedDropDownTellsItsNewEntry_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<int>("key"); // none: the program sets the entry, the picker without the keyboard
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("heard");
+        const QString doing = QStringLiteral("Doing");
+        const QStringList toldDoing{QStringLiteral("focus Doing")};
+        QTest::newRow("arrow, named") << true << int(Qt::Key_Down) << doing << toldDoing;
+        QTest::newRow("arrow, unnamed") << false << int(Qt::Key_Down) << doing << toldDoing;
+        QTest::newRow("letter") << true << int(Qt::Key_D) << doing << toldDoing;
+        QTest::newRow("first entry already")
+            << true << int(Qt::Key_Up) << QStringLiteral("To Do") << QStringList();
+        QTest::newRow("program") << true << 0 << doing << QStringList();
+    }
+    void closedDropDownTellsItsNewEntry()
+    {
+        QFETCH(bool, named);
+        QFETCH(int, key);
+        QFETCH(QString, entry);
+        QFETCH(QStringList, heard);
+        QWidget window;
+        auto* box = new QComboBox(&window);
+        box->addItems({QStringLiteral("To Do"), QStringLiteral("Doing"), QStringLiteral("Done")});
+        if (named)
+            nameComboBox(box, QStringLiteral("Column"));
+        auto* other = new QPlainTextEdit(&window);
+        new QVBoxLayout(&window);
+        window.layout()->addWidget(box);
+        window.layout()->addWidget(other);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        QWidget* keyboard = key == 0 ? static_cast<QWidget*>(other) : box;
+        keyboard->setFocus();
+        QTRY_VERIFY(keyboard->hasFocus());
+        AnnouncementLog log;
+        if (key == 0)
+            box->setCurrentIndex(1);
+        else
+            QTest::keyClick(box, Qt::Key(key));
+        QCOMPARE(box->currentText(), entry);
+        QVERIFY(!box->view()->isVisible());
+        QCOMPARE(log.focusAndSelection(), heard);
     }
 
     // A toggle is heard as on or off with its look, through every change.
