@@ -15,6 +15,7 @@
 #include "ui/board/ColumnCardList.h"
 #include "ui/workspace/FullTaskView.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
@@ -368,6 +369,78 @@ private slots:
                            listener.heard().mid(start).join(u'\n')),
                 10000);
         }
+    }
+
+    // Moving through a list of pages tells which page shows: its tab is
+    // heard as selected, the others not, and choosing another tells the new
+    // selection. Every list of pages: the settings' (wide, and narrow with
+    // symbols only) and an editor's Write and Preview.
+    void pageListTellsTheShownPage_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("width");
+        QTest::newRow("settings") << QStringLiteral("profile") << 1100;
+        QTest::newRow("settings at 560 px") << QStringLiteral("profile") << 560;
+        QTest::newRow("editor") << QStringLiteral("newTask") << 1100;
+    }
+    void pageListTellsTheShownPage()
+    {
+        QFETCH(QString, screen);
+        QFETCH(int, width);
+        WholeAppFixture w;
+        w.showBoard(QSize(width, 700));
+        QWidget* shown = showScreen(w, screen);
+        QVERIFY(shown);
+        QAbstractButton* selected = nullptr;
+        QAbstractButton* other = nullptr;
+        for (QAbstractButton* tab : shown->findChildren<QAbstractButton*>()) {
+            if (!tab->isVisible() ||
+                QAccessible::queryAccessibleInterface(tab)->role() != QAccessible::PageTab)
+                continue;
+            QAbstractButton*& slot = tab->isChecked() ? selected : other;
+            if (!slot)
+                slot = tab;
+        }
+        QVERIFY(selected && other);
+        const auto tabLine = [](QAbstractButton* tab) -> QString {
+            return QStringLiteral("page tab '") +
+                   QAccessible::queryAccessibleInterface(tab)->text(QAccessible::Name) + u'\'';
+        };
+        const QString selectedMark = QStringLiteral(" desc='Selected'");
+
+        Listener listener;
+        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(other, selected), 20000);
+        const QStringList focus = listener.heard().filter(QLatin1String("state-changed:focused"));
+        QVERIFY2(focus.last().contains(tabLine(selected) + selectedMark), qPrintable(focus.last()));
+
+        // The next tab: the arrows either only move the keyboard there
+        // (settings), or choose it too (an editor's two).
+        qsizetype start = listener.heard().size();
+        QVERIFY(realinput::key(QStringLiteral("Down")));
+        auto* next = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        QVERIFY(next && next != selected);
+        // The page list is built afresh as a page is chosen: the tab is
+        // known by what is heard of it.
+        const QString nextLine = tabLine(next);
+        if (!next->isChecked()) {
+            QTRY_VERIFY_WITH_TIMEOUT(!listener.heard()
+                                          .mid(start)
+                                          .filter(QLatin1String("state-changed:focused"))
+                                          .filter(nextLine)
+                                          .isEmpty(),
+                                     10000);
+            QVERIFY(listener.heard().mid(start).filter(nextLine).filter(selectedMark).isEmpty());
+            start = listener.heard().size();
+            QVERIFY(realinput::key(QStringLiteral("Return")));
+        }
+        // Told as selected, and read so.
+        QTRY_VERIFY2_WITH_TIMEOUT(!listener.heard()
+                                          .mid(start)
+                                          .filter(QLatin1String("state-changed:selected"))
+                                          .filter(nextLine)
+                                          .isEmpty() &&
+                                      !listener.heard().mid(start).filter(nextLine + selectedMark).isEmpty(),
+                                  qPrintable(listener.heard().mid(start).join(u'\n')), 10000);
     }
 
     // A menu the keys open on no entry (a merged card's: nothing moves it,

@@ -1,10 +1,10 @@
 #include "ui/account/SettingsSidebarRow.h"
 
 #include "ui/account/AccountStyle.h"
+#include "ui/kit/AccessiblePageTab.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/Theme.h"
 
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -13,52 +13,12 @@
 
 namespace zelvane {
 
-namespace {
-
-// A row is heard as the page tab it is, selected while its pane shows, not
-// as a check box.
-class SettingsRowAccessible : public QAccessibleWidget {
-public:
-    explicit SettingsRowAccessible(SettingsSidebarRow* row) : QAccessibleWidget(row, QAccessible::PageTab) {}
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.selectable = true;
-        s.selected = row()->isChecked();
-        return s;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& action) override
-    {
-        if (action == pressAction())
-            row()->click();
-    }
-
-private:
-    SettingsSidebarRow* row() const { return static_cast<SettingsSidebarRow*>(widget()); }
-};
-
-QAccessibleInterface* settingsRowAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("zelvane::SettingsSidebarRow"))
-        if (auto* row = qobject_cast<SettingsSidebarRow*>(object))
-            return new SettingsRowAccessible(row);
-    return nullptr;
-}
-
-} // namespace
-
 SettingsSidebarRow::SettingsSidebarRow(BoardPane pane, bool compact, QWidget* parent)
     : QAbstractButton(parent), m_pane(pane), m_compact(compact)
 {
-    static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(settingsRowAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(accessibleInstalled);
     setObjectName(QStringLiteral("settingsRow-") + pane.rawValue());
     setCheckable(true);
+    makePageTab(this);
     setText(pane.title());
     setAccessibleName(pane.title());
     setCursor(Qt::PointingHandCursor);
@@ -70,12 +30,6 @@ SettingsSidebarRow::SettingsSidebarRow(BoardPane pane, bool compact, QWidget* pa
     connect(this, &QAbstractButton::toggled, this, [this] {
         update();
         updateTabStop();
-        if (QAccessible::isActive()) {
-            QAccessible::State changed;
-            changed.selected = true;
-            QAccessibleStateChangeEvent event(this, changed);
-            QAccessible::updateAccessibility(&event);
-        }
     });
 }
 

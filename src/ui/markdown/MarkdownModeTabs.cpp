@@ -1,70 +1,19 @@
 #include "ui/markdown/MarkdownModeTabs.h"
 
 #include "core/platform/Tr.h"
+#include "ui/kit/AccessiblePageTab.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/LayoutBuilder.h"
 
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 
 namespace zelvane {
 
-namespace {
-
-// A tab: named by its text, selectable, selected while it is the shown mode,
-// pressed to show it.
-class ModeTabAccessible : public QAccessibleWidget {
-public:
-    explicit ModeTabAccessible(MarkdownModeTab* tab) : QAccessibleWidget(tab, QAccessible::PageTab)
-    {
-        addControllingSignal(QStringLiteral("toggled(bool)"));
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return tab()->text();
-        return QAccessibleWidget::text(t);
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.selectable = true;
-        state.selected = tab()->isChecked();
-        return state;
-    }
-
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& name) override
-    {
-        if (name == pressAction())
-            tab()->click();
-    }
-
-private:
-    MarkdownModeTab* tab() const { return static_cast<MarkdownModeTab*>(widget()); }
-};
-
-QAccessibleInterface* modeTabAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("zelvane::MarkdownModeTab"))
-        if (auto* tab = qobject_cast<MarkdownModeTab*>(object))
-            return new ModeTabAccessible(tab);
-    return nullptr;
-}
-
-} // namespace
-
 MarkdownModeTab::MarkdownModeTab(const QString& text, QWidget* parent) : QToolButton(parent)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(modeTabAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
     setText(text);
     setCheckable(true);
+    makePageTab(this);
     setAutoRaise(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -104,12 +53,6 @@ void MarkdownModeTabs::setPreview(bool preview)
     if (preview == m_preview)
         return;
     m_preview = preview;
-    for (MarkdownModeTab* tab : {m_write, m_previewTab}) {
-        QAccessible::State changed;
-        changed.selected = true;
-        QAccessibleStateChangeEvent event(tab, changed);
-        QAccessible::updateAccessibility(&event);
-    }
     emit previewChanged(preview);
 }
 

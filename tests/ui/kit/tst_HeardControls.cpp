@@ -6,6 +6,7 @@
 #include "AnnouncementLog.h"
 #include "QuietWaits.h"
 #include "ui/kit/AccessibleComboBox.h"
+#include "ui/kit/AccessiblePageTab.h"
 #include "ui/kit/AppStyle.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/ErrorLine.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace zelvane;
@@ -161,6 +163,27 @@ private slots:
         QCOMPARE(box->currentText(), entry);
         QVERIFY(!box->view()->isVisible());
         QCOMPARE(log.focusAndSelection(), heard);
+    }
+
+    // A page tab is selected while its page shows, and says so in words too
+    // (Orca 43 reads no selected state of a page tab); it is never heard as
+    // a check box.
+    void pageTabIsHeardSelected()
+    {
+        QToolButton tab;
+        tab.setText(QStringLiteral("Write"));
+        tab.setCheckable(true);
+        makePageTab(&tab);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&tab);
+        QCOMPARE(face->role(), QAccessible::PageTab);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Write"));
+        QVERIFY(face->state().selectable && !face->state().selected && !face->state().checkable);
+        QCOMPARE(face->text(QAccessible::Description), QString());
+        tab.setChecked(true);
+        QVERIFY(face->state().selected && !face->state().checked);
+        QCOMPARE(face->text(QAccessible::Description), QStringLiteral("Selected"));
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(!tab.isChecked());
     }
 
     // A toggle is heard as on or off with its look, through every change.
