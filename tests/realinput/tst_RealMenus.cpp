@@ -1,17 +1,22 @@
 // The menu bar's keys with real key presses in a real window (xdotool under
 // an X server of its own): Ctrl+F reaches the board's search, Alt+letter and
-// F10 open menus, and the editing keys and items act on the focused text.
+// F10 open menus, the Menu key and Shift+F10 open the menu of what has the
+// keyboard, and the editing keys and items act on the focused text.
 
 #include "RealInput.h"
 #include "WholeAppFixture.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/ColumnView.h"
+#include "ui/kit/Menu.h"
+#include "ui/sidebar/BoardSidebarRow.h"
+#include "ui/sidebar/OrganizedBoardList.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTimer>
 
 using namespace zelvane;
 namespace ri = zelvane::realinput;
@@ -92,6 +97,63 @@ private slots:
         QTRY_VERIFY((about = w.find<QMessageBox>(QStringLiteral("aboutBox"))) && about->isVisible());
         QVERIFY(ri::key(QStringLiteral("Escape")));
         QTRY_VERIFY(!w.find<QMessageBox>(QStringLiteral("aboutBox")));
+    }
+
+    // The Menu key and Shift+F10, pressed on the X server, open the menu of
+    // the menu button or the row that has the keyboard, and a card's.
+    void menuKeyAndShiftF10OpenMenus_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("keys");
+        for (const char* opener : {"folder options", "board row", "Group", "card"})
+            for (const char* keys : {"Menu", "shift+F10"})
+                QTest::addRow("%s, %s", opener, keys)
+                    << QString::fromLatin1(opener) << QString::fromLatin1(keys);
+    }
+    void menuKeyAndShiftF10OpenMenus()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, keys);
+        WholeAppFixture w;
+        show(w);
+        QWidget* target = nullptr;
+        if (opener == QLatin1String("folder options")) {
+            auto* list = w.window()->findChild<OrganizedBoardList*>();
+            QVERIFY(list && list->arrangement().createFolder(QStringLiteral("Soon")));
+            QTRY_VERIFY((target = w.find(QStringLiteral("optionsButton"))) && target->isVisible());
+            drainEvents(); // the rows of the build before go
+            target = w.find(QStringLiteral("optionsButton"));
+        } else if (opener == QLatin1String("board row")) {
+            target = w.window()->findChild<BoardSidebarRow*>();
+        } else if (opener == QLatin1String("Group")) {
+            for (Menu* menu : w.window()->findChildren<Menu*>())
+                if (menu->isVisible() && menu->title() == QLatin1String("Group"))
+                    target = menu;
+        } else {
+            target = w.find(QStringLiteral("columnCards"));
+        }
+        QVERIFY(target && target->isVisible());
+        target->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+
+        // A button's menu runs a loop of its own: it is seen, and closed,
+        // from a timer.
+        QString opened;
+        QTimer look;
+        look.setInterval(5);
+        connect(&look, &QTimer::timeout, this, [&opened] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                opened = menu->title().isEmpty() ? menu->objectName() : menu->title();
+                if (opened.isEmpty())
+                    opened = QStringLiteral("menu");
+                menu->close();
+            }
+        });
+        look.start();
+        QVERIFY(ri::key(keys));
+        QTRY_VERIFY2(!opened.isEmpty(), qPrintable(opener));
+        look.stop();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
     }
 
     // In the search field: Ctrl+A and Ctrl+Z act on its text, and so do the
