@@ -2,6 +2,7 @@
 
 #include "core/board/BoardStore.h"
 #include "ui/board/BoardDragSource.h"
+#include "ui/kit/MenuCurrentItem.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 #include "ui/kit/Theme.h"
 
@@ -34,6 +35,8 @@ ColumnCardList::ColumnCardList(BoardStore& store, QWidget* parent)
     // list the keyboard.
     setFocusPolicy(Qt::NoFocus);
     installAccessibility();
+    // Back from a card's menu, the list tells its card.
+    tellsFocusBackItself(this);
     m_layout.setPadding(listPadding);
     m_layout.setMinimumItemWidth(40);
     // Idle layout runs in slices of a few milliseconds a frame apart, so

@@ -12,6 +12,7 @@
 #include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/FocusRing.h"
 #include "ui/kit/LayoutBuilder.h"
+#include "ui/kit/MenuCurrentItem.h"
 #include "ui/kit/QuietStack.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/UnavailableContentView.h"
@@ -48,6 +49,8 @@ public:
         // Tab reaches the cards; a click on one gives the grid the keyboard.
         setFocusPolicy(Qt::StrongFocus);
         installAccessibility();
+        // Back from a card's menu, the grid tells its card.
+        tellsFocusBackItself(this);
         m_layout.setMinimumItemWidth(1);
     }
 

@@ -44,6 +44,12 @@ void announceListItem(QWidget* list, int child, bool selects)
     send(selection);
 }
 
+void announceFocusBack(QWidget* widget)
+{
+    QAccessibleEvent focus(widget, QAccessible::Focus);
+    send(focus);
+}
+
 void announceListChanged(QWidget* list)
 {
     if (!QAccessible::isActive())

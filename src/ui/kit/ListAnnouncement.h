@@ -16,6 +16,11 @@ namespace zelvane {
 // announces its items through here, once per move.
 void announceListItem(QWidget* list, int child, bool selects = true);
 
+// Tells screen readers that the keyboard is on `widget` again where Qt tells
+// them nothing: a menu closed with no choice hands the focus back without a
+// focus change, and a reader would stay on the closed menu's entry.
+void announceFocusBack(QWidget* widget);
+
 // Tells screen readers that the items of a painted list were replaced, so
 // that they ask for its children again. Only while one listens: building the
 // list's interface for nobody would cost a little at every change.

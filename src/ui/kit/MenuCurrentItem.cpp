@@ -1,11 +1,17 @@
 #include "ui/kit/MenuCurrentItem.h"
 
+#include "ui/kit/ListAnnouncement.h"
+
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
+#include <utility>
 
 namespace zelvane {
 
@@ -13,6 +19,7 @@ namespace {
 
 const char* const destructiveProperty = "destructiveEntry";
 const char* const openerNameProperty = "nameFromOpener";
+const char* const tellsFocusBackProperty = "tellsFocusBackItself";
 
 QAction* currentItem(const QMenu* menu)
 {
@@ -55,8 +62,29 @@ bool isDestructive(const QAction* entry)
     return entry->property(destructiveProperty).toBool();
 }
 
+void tellsFocusBackItself(QWidget* widget)
+{
+    widget->setProperty(tellsFocusBackProperty, true);
+}
+
 void openOnCurrentItem(QMenu* menu)
 {
+    // A choice moves the keyboard on or tells what it did; with none, the
+    // keyboard's place is told again once the menu has gone (a menu closed
+    // on the way to a submenu or a parent menu leaves it to the last).
+    auto chosen = std::make_shared<bool>(false);
+    QObject::connect(menu, &QMenu::triggered, menu, [chosen] { *chosen = true; });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [chosen] {
+        // Later: the choice comes after the menu hides, and a menu deleted
+        // on close is gone by then.
+        QTimer::singleShot(0, qApp, [chosen] {
+            if (std::exchange(*chosen, false) || QApplication::activePopupWidget())
+                return;
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && !focus->property(tellsFocusBackProperty).toBool())
+                announceFocusBack(focus);
+        });
+    });
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
         // A press opens menus from the pointer; the keys open them with no
         // button down.
@@ -68,7 +96,18 @@ void openOnCurrentItem(QMenu* menu)
             if (!menu || !menu->isVisible() || menu->activeAction())
                 return;
             if (QAction* current = currentItem(menu)) {
-                menu->setActiveAction(current);
+                if (!current->menu()) {
+                    menu->setActiveAction(current);
+                    return;
+                }
+                // Made current by code, an entry opens its submenu at once;
+                // the arrow keys walk onto it and leave the submenu closed
+                // until Right or Return asks for it.
+                for (qsizetype step = 0; step < menu->actions().size() && menu->activeAction() != current;
+                     ++step) {
+                    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+                    QCoreApplication::sendEvent(menu, &down);
+                }
                 return;
             }
             // With no entry current Qt tells a reader nothing until an arrow

@@ -2,6 +2,7 @@
 
 class QAction;
 class QMenu;
+class QWidget;
 
 namespace zelvane {
 
@@ -9,8 +10,14 @@ namespace zelvane {
 // do: its checked entry, else its first enabled one that destroys nothing.
 // Screen readers hear that item as the menu opens, and the arrows start from
 // it. Opened with the pointer, it starts on none, under the pointer's own
-// hover.
+// hover. Closed with no choice (Escape, a click elsewhere), it tells
+// readers that the keyboard is back where it was.
 void openOnCurrentItem(QMenu* menu);
+
+// A widget that tells readers where the keyboard is itself as the focus
+// comes back from a closing menu (a painted list tells its card): the menu
+// leaves the telling to it.
+void tellsFocusBackItself(QWidget* widget);
 
 // An entry that deletes or removes: never the item a menu opens on, so that
 // Return right after opening cannot choose it (a menu whose only enabled

@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -205,19 +206,24 @@ private slots:
     }
 
     // Opened from the keys, a menu starts on its checked entry, else on its
-    // first enabled one; opened by the pointer, on none.
+    // first enabled one, whose submenu stays closed until asked for; opened
+    // by the pointer, on none.
     void keyboardMenusStartOnAnItem_data()
     {
         QTest::addColumn<bool>("withChecked");
+        QTest::addColumn<bool>("withSubmenu");
         QTest::addColumn<bool>("fromKeys");
         QTest::addColumn<QString>("current");
-        QTest::newRow("first enabled") << false << true << QStringLiteral("Rename");
-        QTest::newRow("checked") << true << true << QStringLiteral("Delete");
-        QTest::newRow("pointer") << false << false << QStringLiteral("");
+        QTest::newRow("first enabled") << false << false << true << QStringLiteral("Rename");
+        QTest::newRow("first enabled, a submenu")
+            << false << true << true << QStringLiteral("Move to Folder");
+        QTest::newRow("checked") << true << false << true << QStringLiteral("Delete");
+        QTest::newRow("pointer") << false << false << false << QStringLiteral("");
     }
     void keyboardMenusStartOnAnItem()
     {
         QFETCH(bool, withChecked);
+        QFETCH(bool, withSubmenu);
         QFETCH(bool, fromKeys);
         QFETCH(QString, current);
         QWidget window;
@@ -227,6 +233,9 @@ private slots:
         auto* menu = new QMenu(&window);
         menu->addAction(QStringLiteral("Disabled"))->setEnabled(false);
         menu->addSeparator();
+        QMenu* submenu = withSubmenu ? menu->addMenu(QStringLiteral("Move to Folder")) : nullptr;
+        if (submenu)
+            submenu->addAction(QStringLiteral("Ungrouped"));
         menu->addAction(QStringLiteral("Rename"));
         QAction* remove = menu->addAction(QStringLiteral("Delete"));
         remove->setCheckable(withChecked);
@@ -238,9 +247,50 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         drainEvents();
         QCOMPARE(menu->activeAction() ? menu->activeAction()->text() : QString(), current);
+        if (submenu)
+            QVERIFY(!submenu->isVisible());
         menu->close();
         if (!fromKeys)
             QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+
+    // A menu closed with no choice tells readers that the keyboard is back
+    // on what opened it; a choice, or a widget that tells it itself, leaves
+    // that to them.
+    void menuClosedWithoutAChoiceTellsWhereTheKeyboardIs_data()
+    {
+        QTest::addColumn<bool>("choose");
+        QTest::addColumn<bool>("tellsItself");
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("Escape") << false << false << QStringList{QStringLiteral("focus Group")};
+        QTest::newRow("a choice") << true << false << QStringList{};
+        QTest::newRow("told by the opener") << false << true << QStringList{};
+    }
+    void menuClosedWithoutAChoiceTellsWhereTheKeyboardIs()
+    {
+        QFETCH(bool, choose);
+        QFETCH(bool, tellsItself);
+        QFETCH(QStringList, heard);
+        QWidget window;
+        auto* opener = new QPushButton(QStringLiteral("Group"), &window);
+        window.resize(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        opener->setFocus();
+        if (tellsItself)
+            tellsFocusBackItself(opener);
+        auto* menu = new QMenu(opener);
+        menu->addAction(QStringLiteral("None"));
+        menu->addAction(QStringLiteral("Status"));
+        openOnCurrentItem(menu);
+        menu->popup(window.mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        drainEvents();
+        AnnouncementLog log;
+        QTest::keyClick(menu, choose ? Qt::Key_Return : Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+        drainEvents();
+        QCOMPARE(log.focusAndSelection(), heard);
     }
 
     // A placeholder that only restates the field's name is not heard as a
