@@ -28,6 +28,8 @@ PACKAGES=(
     qt6-wayland weston
     libbenchmark-dev libmd4c-dev clang-14 libclang-rt-14-dev clang-format-14
     libicu-dev zlib1g-dev
+    # The desktop's font configuration, read ahead while the first window is built.
+    libfontconfig-dev
     # The JSON reader the replies are decoded with.
     libsimdjson-dev
     desktop-file-utils appstream python3

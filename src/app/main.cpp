@@ -1,3 +1,4 @@
+#include "FontConfigPreload.h"
 #include "StartupProbe.h"
 #include "app/InstallScreens.h"
 #include "core/api/APIClient.h"
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
 {
     // Before any thread starts.
     AllocatorSetup::atStartup();
+    FontConfigPreload fonts;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelvane"));
     QApplication::setOrganizationName(QStringLiteral("Zelvane"));
@@ -58,6 +60,7 @@ int main(int argc, char* argv[])
     StartupProbe::watch(app.window());
     // The portal has mostly answered while the window was built.
     colorScheme.takeAnswerIfIn();
+    fonts.finish();
     app.show();
     // Handed over at once, also while the session is still being restored.
     if (!link.isEmpty())
