@@ -11,6 +11,11 @@
 #include "core/board/PendingUpload.h"
 #include "core/session/ShareBoardRequest.h"
 #include "ui/markdown/MarkdownEditor.h"
+#include "ui/task/TaskAttachmentsView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 
 using namespace zelvane;
 
@@ -31,6 +36,33 @@ void click(QWidget* host, const QString& name)
     QWidget* button = nullptr;
     QTRY_VERIFY2((button = HeldApp::shownIn(host, name)) && button->isEnabled(), qPrintable(name));
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Alpha linked to a repository of the user's with a branch ahead of its
+// default one, as the pull request screens list them.
+void linkRepository(HeldApp& a)
+{
+    const QString repo = QStringLiteral("acme/app");
+    a.f.service.state.user(a.f.userId)->github.repos = {{repo, false}};
+    a.f.service.state.board(a.alpha)->githubRepo = repo;
+    a.f.service.addGitRepo(false, repo);
+    a.f.service.addGitBranch(false, repo, QStringLiteral("feature"), QStringLiteral("main"),
+                             {{{}, QStringLiteral("Add the banner"), QStringLiteral("ada"), {}}});
+    awaitTask(a.state().loadBoards());
+    awaitTask(a.state().activeStore()->refresh());
+}
+
+// Both dates of the form on, the start after the end, as picked.
+void reverseDates(QWidget* host)
+{
+    for (const QString& name : {QStringLiteral("startDate"), QStringLiteral("endDate")}) {
+        QWidget* field = HeldApp::shownIn(host, name);
+        QVERIFY2(field, qPrintable(name));
+        field->findChild<QCheckBox*>(QStringLiteral("dateToggle"))->click();
+    }
+    HeldApp::shownIn(host, QStringLiteral("startDate"))
+        ->findChild<QDateEdit*>(QStringLiteral("datePicker"))
+        ->setDate(QDate::currentDate().addDays(2));
 }
 
 // The error lines of that name on show in the window with words in them.
@@ -77,6 +109,14 @@ private slots:
         row("passkeys", "listError");
         row("link pull request", "error");
         row("merge verification", "error");
+        row("pull request picker", "pullRequestLoadError");
+        row("pull request picker in the edit panel", "pullRequestLoadError");
+        row("open pull request", "error");
+        row("attachment upload", "attachmentError");
+        row("attachment removal", "attachmentError");
+        row("dates in the new task", "dateProblem");
+        row("dates in the edit panel", "dateProblem");
+        row("dates in the full task view's edit panel", "dateProblem");
     }
     void newErrorsAreHeardOnEveryScreen()
     {
@@ -175,6 +215,47 @@ private slots:
             QTest::keyClicks(a.field, QStringLiteral("123456"));
             refuseWrites(a);
             click(host, QStringLiteral("verify"));
+        } else if (screen.startsWith(u"pull request picker")) {
+            linkRepository(a);
+            a.f.service.state.git.faults.insert(QStringLiteral("/api/brevant/boards/*/pulls"),
+                                                {500, refused});
+            openOn(screen.endsWith(u"edit panel") ? QStringLiteral("editTask") : QStringLiteral("newTask"));
+        } else if (screen == u"open pull request") {
+            linkRepository(a);
+            openOn(QStringLiteral("createRequest"));
+            QComboBox* head = nullptr;
+            QTRY_VERIFY((head = host->findChild<QComboBox*>(QStringLiteral("head"))) &&
+                        head->findData(QStringLiteral("feature")) >= 0);
+            head->setCurrentIndex(head->findData(QStringLiteral("feature")));
+            emit head->activated(head->currentIndex());
+            a.type();
+            refuseWrites(a);
+            click(host, QStringLiteral("create"));
+        } else if (screen.startsWith(u"attachment")) {
+            if (screen.endsWith(u"removal")) {
+                FakeAttachment file;
+                file.id = QStringLiteral("file-1");
+                file.originalFilename = QStringLiteral("plan.pdf");
+                file.fileUrl = QStringLiteral("/uploads/plan.pdf");
+                file.fileSize = 1200;
+                a.f.service.state.task(a.alphaTask)->attachments.append(file);
+                awaitTask(a.state().activeStore()->refresh());
+            }
+            openOn(QStringLiteral("fullTask"));
+            refuseWrites(a);
+            if (screen.endsWith(u"removal")) {
+                click(host, QStringLiteral("removeAttachment"));
+            } else {
+                auto* files = host->findChild<TaskAttachmentsView*>(QStringLiteral("taskAttachments"));
+                QVERIFY(files);
+                files->upload({PendingUpload::make(QStringLiteral("plan.pdf"),
+                                                   QStringLiteral("application/pdf"), "%PDF-1.4")});
+            }
+        } else if (screen.startsWith(u"dates")) {
+            openOn(screen.endsWith(u"new task")         ? QStringLiteral("newTask")
+                   : screen.contains(u"full task view") ? QStringLiteral("fullTaskEdit")
+                                                        : QStringLiteral("editTask"));
+            reverseDates(host);
         }
 
         QList<ErrorLine*> errors;
