@@ -18,6 +18,9 @@ ElidedLabel::ElidedLabel(const QString& text, Role role, const QFont& font, QWid
 
 void ElidedLabel::setFullText(const QString& text)
 {
+    // A name set again would reach a screen reader as a change.
+    if (text == m_fullText && !text.isEmpty())
+        return;
     m_fullText = text;
     setAccessibleName(text);
     setToolTip(plainToolTip(text));

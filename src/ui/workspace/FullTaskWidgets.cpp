@@ -7,7 +7,6 @@
 #include "core/platform/Browser.h"
 #include "core/platform/LocaleDates.h"
 #include "ui/kit/AccessibleRole.h"
-#include "ui/kit/Chip.h"
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/PlainToolTip.h"
@@ -15,6 +14,7 @@
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
+#include "ui/workspace/StatusChip.h"
 #include "ui/workspace/WorkspaceStyle.h"
 
 #include <QBoxLayout>
@@ -147,6 +147,19 @@ QWidget* symbolHeading(const QString& symbol, const QString& content, const QFon
                              Text(content, &Theme::ink).font(font).wrap().heading().make());
 }
 
+void setSymbolText(QWidget* symbolRow, const QString& text)
+{
+    setLabelText(symbolRow->findChild<QLabel*>(), text);
+}
+
+void setLabelText(QLabel* label, const QString& text)
+{
+    if (auto* elided = qobject_cast<ElidedLabel*>(label))
+        elided->setFullText(text);
+    else
+        label->setText(text);
+}
+
 QString capitalizedWords(const QString& word)
 {
     QStringList words = QString(word).replace(QLatin1Char('_'), QLatin1Char(' ')).split(QLatin1Char(' '));
@@ -158,8 +171,7 @@ QString capitalizedWords(const QString& word)
 
 QWidget* statusChip(const QString& word)
 {
-    return new Chip(capitalizedWords(word),
-                    [word](const QPalette& palette) { return Theme::status(word, palette); });
+    return new StatusChip(word);
 }
 
 QWidget* pill(const QString& content, const Theme::Role& tint)

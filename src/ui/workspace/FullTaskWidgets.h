@@ -46,6 +46,11 @@ QWidget* symbolText(const QString& symbol, const QString& text, const QFont& fon
                     bool wrap = false);
 // A heading with a symbol before it, in the ink colour; wraps when narrow.
 QWidget* symbolHeading(const QString& symbol, const QString& text, const QFont& font);
+// Sets the text of a `symbolText` or `symbolHeading`.
+void setSymbolText(QWidget* symbolRow, const QString& text);
+// Sets a label's text, the whole text of one that elides; a text that stays
+// tells a screen reader nothing.
+void setLabelText(QLabel* label, const QString& text);
 // The status word in a chip: "_" as spaces, each word capitalised, in the
 // word's status colour.
 QWidget* statusChip(const QString& word);

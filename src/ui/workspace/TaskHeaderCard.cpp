@@ -3,11 +3,13 @@
 #include "core/platform/Tr.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/ElidedLabel.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/LongText.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/TextRole.h"
 #include "ui/kit/Theme.h"
 #include "ui/workspace/FullTaskWidgets.h"
+#include "ui/workspace/StatusChip.h"
 #include "ui/workspace/WorkspaceStyle.h"
 
 #include <QHBoxLayout>
@@ -23,10 +25,9 @@ namespace {
 // "#" and the whole task id on a tinted capsule.
 class NumberChip : public QLabel {
 public:
-    explicit NumberChip(const QString& id)
+    NumberChip()
     {
         setTextFormat(Qt::PlainText);
-        setText(QStringLiteral("#") + id);
         setFont(monospaced(Theme::font(Theme::TextStyle::caption)));
         setContentsMargins(WorkspaceStyle::numberChipPadding);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -55,8 +56,46 @@ TaskHeaderCard::TaskHeaderCard(FullTaskController& controller, QWidget* parent)
     : FullTaskCard(controller, WorkspaceStyle::headerCardSpacing, parent)
 {
     setObjectName(QStringLiteral("headerCard"));
+    m_board = Text(QString(), &Theme::muted).style(Theme::TextStyle::callout).wrap().make();
+    content()->addWidget(m_board);
+
+    m_number = new NumberChip;
+    m_status = new StatusChip;
+    m_status->setObjectName(QStringLiteral("taskStatus"));
+    m_column =
+        Text(QString(), &Theme::muted).font(Theme::font(Theme::TextStyle::caption, QFont::Medium)).elided();
+    content()->addLayout(layout::Row{
+        layout::Spacing{WorkspaceStyle::headerChipSpacing},
+        m_number,
+        m_status,
+        layout::Cell{m_column, 1},
+    }
+                             .layout());
+
+    m_title = Text(QString(), &Theme::ink)
+                  .font(Theme::heading(WorkspaceStyle::taskTitleSize))
+                  .wrap()
+                  .heading()
+                  .selectable()
+                  .make();
+    m_title->setObjectName(QStringLiteral("taskTitle"));
+    content()->addWidget(m_title);
+
+    const QFont callout = Theme::font(Theme::TextStyle::callout);
+    m_creator = symbolText(QStringLiteral("person"), QString(), callout, &Theme::muted);
+    m_created = symbolText(QStringLiteral("calendar"), QString(), callout, &Theme::muted);
+    content()->addLayout(layout::Row{
+        layout::Spacing{WorkspaceStyle::headerMetaSpacing},
+        m_creator,
+        m_created,
+        layout::Stretch{},
+    }
+                             .layout());
+
     for (auto signal : {&FullTaskController::liveTaskChanged, &FullTaskController::liveBoardChanged})
         connect(&controller, signal, this, &FullTaskCard::scheduleRebuild);
+    // Shown filled in from its first frame.
+    refresh();
 }
 
 std::optional<QString> TaskHeaderCard::creatorName(const std::optional<TaskAuthor>& author)
@@ -66,42 +105,26 @@ std::optional<QString> TaskHeaderCard::creatorName(const std::optional<TaskAutho
     return author->name ? author->name : author->email;
 }
 
-void TaskHeaderCard::build()
+void TaskHeaderCard::refresh()
 {
     const Task task = controller().liveTask();
-    const QString board = controller().boardName().isEmpty() ? Tr::tr("Board") : controller().boardName();
-    content()->addWidget(Text(board, &Theme::muted).style(Theme::TextStyle::callout).wrap().make());
+    m_board->setText(controller().boardName().isEmpty() ? Tr::tr("Board") : controller().boardName());
+    m_number->setText(QStringLiteral("#") + task.id);
+    const bool hasStatus = task.status && !task.status->isEmpty();
+    if (hasStatus)
+        m_status->setStatus(*task.status);
+    m_status->setVisible(hasStatus);
+    setLabelText(m_column, controller().columnName());
+    m_title->setText(LongText::forWrappingLabel(task.title));
 
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(WorkspaceStyle::headerChipSpacing);
-    chips->addWidget(new NumberChip(task.id));
-    if (task.status && !task.status->isEmpty())
-        chips->addWidget(statusChip(*task.status));
-    chips->addWidget(Text(controller().columnName(), &Theme::muted)
-                         .font(Theme::font(Theme::TextStyle::caption, QFont::Medium))
-                         .elided(),
-                     1);
-    content()->addLayout(chips);
-
-    QLabel* title = Text(LongText::forWrappingLabel(task.title), &Theme::ink)
-                        .font(Theme::heading(WorkspaceStyle::taskTitleSize))
-                        .wrap()
-                        .heading()
-                        .selectable()
-                        .make();
-    title->setObjectName(QStringLiteral("taskTitle"));
-    content()->addWidget(title);
-
-    auto* meta = new QHBoxLayout;
-    meta->setSpacing(WorkspaceStyle::headerMetaSpacing);
-    if (const std::optional<QString> creator = creatorName(task.createdBy))
-        meta->addWidget(symbolText(QStringLiteral("person"), Tr::tr("Created by ") + *creator,
-                                   Theme::font(Theme::TextStyle::callout), &Theme::muted));
-    if (const std::optional<QString> date = formattedDate(task.createdAt))
-        meta->addWidget(symbolText(QStringLiteral("calendar"), *date, Theme::font(Theme::TextStyle::callout),
-                                   &Theme::muted));
-    meta->addStretch(1);
-    content()->addLayout(meta);
+    const std::optional<QString> creator = creatorName(task.createdBy);
+    if (creator)
+        setSymbolText(m_creator, Tr::tr("Created by ") + *creator);
+    m_creator->setVisible(creator.has_value());
+    const std::optional<QString> date = formattedDate(task.createdAt);
+    if (date)
+        setSymbolText(m_created, *date);
+    m_created->setVisible(date.has_value());
 }
 
 } // namespace zelvane

@@ -6,10 +6,15 @@
 #include <QString>
 #include <optional>
 
+class QLabel;
+
 namespace zelvane {
 
+class ElidedLabel;
+class StatusChip;
+
 // The first card: board, task number, status, column, title, creator and
-// creation date.
+// creation date, made once and set in place as the task changes.
 class TaskHeaderCard : public FullTaskCard {
     Q_OBJECT
 
@@ -21,7 +26,16 @@ public:
     static std::optional<QString> creatorName(const std::optional<TaskAuthor>& author);
 
 protected:
-    void build() override;
+    void refresh() override;
+
+private:
+    QLabel* m_board;
+    QLabel* m_number;
+    StatusChip* m_status;
+    ElidedLabel* m_column;
+    QLabel* m_title;
+    QWidget* m_creator;
+    QWidget* m_created;
 };
 
 } // namespace zelvane

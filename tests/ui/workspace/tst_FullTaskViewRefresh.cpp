@@ -1,7 +1,8 @@
 // The full task view redraws only for what it shows: board refreshes that
 // change another task, a comments poll that brings the same comments and a
 // resize within one layout band keep its widgets (a selection in a comment,
-// the focus), while a change to its own task or comments still shows.
+// the focus), while a change to its own task or comments still shows, in the
+// widgets that showed it before.
 
 #include "AppStateFixture.h"
 #include "FullTaskWindow.h"
@@ -9,7 +10,9 @@
 #include "StandInMakers.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskController.h"
+#include "ui/kit/Chip.h"
 #include "ui/kit/OverlayHost.h"
+#include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/screens/ScreenMakers.h"
@@ -25,11 +28,29 @@ using namespace zelvane;
 
 namespace {
 
-const QByteArray refreshPrDetails =
-    "{\"number\":42,\"title\":\"Add passkey sign-in\",\"state\":\"open\","
-    "\"html_url\":\"https://github.com/acme/app/pull/42\",\"stats\":{\"commits\":3},"
-    "\"ci\":{\"combined_status\":{\"state\":\"pending\"},\"check_runs\":[{\"name\":\"build & test\","
-    "\"conclusion\":\"success\",\"html_url\":\"https://ci.example.org/runs/7\"}]}}";
+// The linked request as the service sends it, one file changed.
+QByteArray prDetails(const QString& title = QStringLiteral("Add passkey sign-in"), int additions = 3)
+{
+    return QStringLiteral(
+               "{\"number\":42,\"title\":\"%1\",\"state\":\"open\","
+               "\"html_url\":\"https://github.com/acme/app/pull/42\",\"stats\":{\"commits\":3},"
+               "\"files\":[{\"filename\":\"src/Passkey.cpp\",\"status\":\"modified\",\"additions\":%2,"
+               "\"deletions\":1,\"blob_url\":\"https://github.com/acme/app/blob/main/src/Passkey.cpp\"}],"
+               "\"ci\":{\"combined_status\":{\"state\":\"pending\"},\"check_runs\":[{\"name\":\"build & "
+               "test\",\"conclusion\":\"success\",\"html_url\":\"https://ci.example.org/runs/7\"}]}}")
+        .arg(title)
+        .arg(additions)
+        .toUtf8();
+}
+
+// Whether a label in `scope` shows `text` whole.
+bool showsText(QWidget* scope, const QString& text)
+{
+    for (QLabel* label : scope->findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == text)
+            return true;
+    return false;
+}
 
 // The text of a comment, inside its row.
 QTextBrowser* commentText(QWidget* view, const QString& words)
@@ -56,6 +77,48 @@ class TestFullTaskViewRefresh : public QObject {
     QString otherTaskId;
 
     FakeService& fake() { return f->service; }
+
+    // What a teammate changes through the service, once the view shows it.
+    void teammateChanges(const QString& what)
+    {
+        if (what == u"title") {
+            fake().state.task(taskId)->title = QStringLiteral("Passkey sign-in, renamed by a teammate");
+            awaitTask(store->refresh());
+        } else if (what == u"status") {
+            fake().state.task(taskId)->status = QStringLiteral("in_review");
+            awaitTask(store->refresh());
+        } else if (what == u"request" || what == u"files") {
+            f->server.route("GET", QStringLiteral("/api/github/pr"),
+                            ScriptedReply::json(what == u"request"
+                                                    ? prDetails(QStringLiteral("Passkeys, take two"))
+                                                    : prDetails(QStringLiteral("Add passkey sign-in"), 7)));
+            awaitTask(view->controller().workspace().refreshPR(view->controller().liveTask()));
+        } else if (what == u"comment") {
+            teammateComments(QStringLiteral("One more thing before we merge."));
+        }
+    }
+
+    void teammateComments(const QString& words)
+    {
+        FakeComment c;
+        c.taskId = taskId;
+        c.author = QStringLiteral("Ada");
+        c.content = words;
+        fake().addComment(c);
+        awaitTask(view->controller().workspace().refreshComments(taskId));
+    }
+
+    // A control of `card`: by its name, else a label showing `control`.
+    QWidget* control(const QString& card, const QString& control) const
+    {
+        auto* cardWidget = view->findChild<QWidget*>(card);
+        if (auto* named = cardWidget->findChild<QWidget*>(control))
+            return named;
+        for (QLabel* label : cardWidget->findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == control)
+                return label;
+        return nullptr;
+    }
 
     QLabel* shown(const QString& name) const
     {
@@ -87,7 +150,7 @@ private slots:
         c.author = QStringLiteral("Grace Hopper");
         c.content = QStringLiteral("Looks good to me, ship it.");
         fake().addComment(c);
-        f->server.route("GET", QStringLiteral("/api/github/pr"), ScriptedReply::json(refreshPrDetails));
+        f->server.route("GET", QStringLiteral("/api/github/pr"), ScriptedReply::json(prDetails()));
 
         store = std::make_unique<BoardStore>(boardId, *f->api);
         awaitTask(f->state->loadBoards());
@@ -228,18 +291,78 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), status.data());
     }
 
+    // A teammate's change to what a card shows shows in the widgets that
+    // showed it: the control with the keyboard stays, and a label with it
+    // shows the new value; a change the card does not show leaves it alone.
+    void cardChangesInPlace_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("shows");
+        QTest::addColumn<bool>("inControl");
+        const QString renamed = QStringLiteral("Passkey sign-in, renamed by a teammate");
+        QTest::newRow("header: its title") << "headerCard"
+                                           << "taskTitle"
+                                           << "title" << renamed << true;
+        QTest::newRow("header: the status elsewhere") << "headerCard"
+                                                      << "taskTitle"
+                                                      << "status"
+                                                      << "in review" << false;
+    }
+    void cardChangesInPlace()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, control);
+        QFETCH(QString, change);
+        QFETCH(QString, shows);
+        QFETCH(bool, inControl);
+        QPointer<QWidget> focused = this->control(card, control);
+        QVERIFY(focused && focused->isVisible());
+        focused->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), focused.data());
+        QVERIFY(!showsText(view, shows));
+
+        teammateChanges(change);
+        QTRY_VERIFY(showsText(view, shows));
+        drainEvents();
+
+        QVERIFY2(focused && focused->isVisible(), "the control was made anew");
+        QCOMPARE(QApplication::focusWidget(), focused.data());
+        if (inControl)
+            QCOMPARE(qobject_cast<QLabel*>(focused.data())->text(), shows);
+    }
+
+    // A status chip takes its colour from the status it shows now, also when
+    // the new status is written as the old one was ("in progress" and
+    // "in_progress" both read "In Progress").
+    void statusChipFollowsTheStatus()
+    {
+        auto* header = view->findChild<QWidget*>(QStringLiteral("headerCard"));
+        const auto chip = [header]() -> Chip* {
+            for (Chip* c : header->findChildren<Chip*>())
+                if (c->isVisible())
+                    return c;
+            return nullptr;
+        };
+        fake().state.task(taskId)->status = QStringLiteral("in progress");
+        awaitTask(store->refresh());
+        QTRY_VERIFY(chip() && chip()->text() == u"In Progress");
+        QCOMPARE(chip()->color(), Theme::status(QStringLiteral("in progress"), chip()->palette()));
+
+        fake().state.task(taskId)->status = QStringLiteral("in_progress");
+        awaitTask(store->refresh());
+        QTRY_COMPARE(chip()->color(), Theme::status(QStringLiteral("in_progress"), chip()->palette()));
+        QCOMPARE(chip()->text(), QStringLiteral("In Progress"));
+    }
+
     void showsItsOwnChanges()
     {
         fake().state.task(taskId)->title = QStringLiteral("Passkey sign-in, take two");
         awaitTask(store->refresh());
         QTRY_COMPARE(shown(QStringLiteral("taskTitle"))->text(), QStringLiteral("Passkey sign-in, take two"));
 
-        FakeComment c;
-        c.taskId = taskId;
-        c.author = QStringLiteral("Ada");
-        c.content = QStringLiteral("Merged after the review.");
-        fake().addComment(c);
-        awaitTask(view->controller().workspace().refreshComments(taskId));
+        teammateComments(QStringLiteral("Merged after the review."));
         QTRY_VERIFY(commentText(view, QStringLiteral("Merged after the review.")));
     }
 };
