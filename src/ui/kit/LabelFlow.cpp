@@ -42,6 +42,9 @@ LabelFlow::LabelFlow(Direction direction, QWidget* parent) : QWidget(parent), m_
 
 void LabelFlow::setLabels(QList<TaskLabel> labels)
 {
+    // The same labels again tell a screen reader nothing new.
+    if (labels == m_labels)
+        return;
     m_labels = std::move(labels);
     updateGeometry();
     update();

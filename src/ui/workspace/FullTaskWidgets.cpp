@@ -31,6 +31,18 @@ namespace FullTaskWidgets {
 
 namespace {
 
+void paintRounded(QWidget* widget, const QColor& fill, qreal radius, bool capsule = false)
+{
+    QPainter p(widget);
+    p.setRenderHint(QPainter::Antialiasing);
+    const PixelSnap::Outline edge = PixelSnap::inside(p, QRectF(widget->rect()));
+    const QRectF r = edge.path;
+    const qreal corner = capsule ? r.height() / 2 : radius;
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(r, corner, corner);
+}
+
 // A rounded fill behind whatever the widget holds.
 class Rounded : public QWidget {
 public:
@@ -40,50 +52,12 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const PixelSnap::Outline edge = PixelSnap::inside(p, QRectF(rect()));
-        const QRectF r = edge.path;
-        const qreal radius = m_capsule ? r.height() / 2 : m_radius;
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_fill(palette()));
-        p.drawRoundedRect(r, radius, radius);
-    }
+    void paintEvent(QPaintEvent*) override { paintRounded(this, m_fill(palette()), m_radius, m_capsule); }
 
 private:
     Theme::Role m_fill;
     qreal m_radius;
     bool m_capsule;
-};
-
-class Bar : public QWidget {
-public:
-    explicit Bar(double fraction) : m_fraction(fraction)
-    {
-        setFixedHeight(WorkspaceStyle::progressBarHeight);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Theme::border(palette()));
-        const QRectF r(rect());
-        p.drawRoundedRect(r, 3, 3);
-        if (m_fraction > 0) {
-            p.setBrush(Theme::primary(palette()));
-            p.drawRoundedRect(QRectF(r.left(), r.top(), r.width() * std::min(1.0, m_fraction), r.height()), 3,
-                              3);
-        }
-    }
-
-private:
-    double m_fraction;
 };
 
 } // namespace
@@ -207,31 +181,72 @@ QWidget* insetBlock(const QString& title, QBoxLayout** content)
     return box;
 }
 
-QWidget* statTile(const QString& title, const QString& value, const Theme::Role& tint, qreal verticalPadding)
+StatTile::StatTile(const QString& title, const Theme::Role& tint, qreal verticalPadding) : m_title(title)
 {
-    auto* box = new Rounded(&Theme::fill, Theme::radiusSm);
-    const int v = qRound(verticalPadding);
     QFont number = Theme::font(Theme::TextStyle::title3);
     number.setStyleHint(QFont::Monospace);
-    QLabel* valueLabel = Text(value, tint).font(number).make();
-    valueLabel->setAlignment(Qt::AlignHCenter);
+    m_value = Text(QString(), tint).font(number).make();
+    m_value->setAlignment(Qt::AlignHCenter);
     QLabel* titleLabel = Text(title.toUpper(), &Theme::muted)
                              .font(Theme::font(Theme::TextStyle::caption2, QFont::Medium))
                              .make();
     titleLabel->setAlignment(Qt::AlignHCenter);
-    layout::Column{layout::Margins{WorkspaceStyle::statTilePaddingX, v},
-                   layout::Spacing{WorkspaceStyle::statTileLineSpacing}, valueLabel, titleLabel}
-        .attachTo(box);
-    readAsLabelAndValue(box, title, value);
-    return box;
+    layout::Column{layout::Spacing{WorkspaceStyle::statTileLineSpacing}, m_value, titleLabel}.attachTo(this);
+    setVerticalPadding(verticalPadding);
+    readAsLabelAndValue(this, title, QString());
 }
 
-QWidget* progressBar(qint64 done, qint64 total)
+void StatTile::setValue(const QString& value)
 {
-    auto* bar = new Bar(total > 0 ? double(done) / double(total) : 0.0);
-    setAccessibleRole(bar, QAccessible::ProgressBar);
-    bar->setAccessibleName(Tr::tr("Checklist progress: %1 of %2 done").arg(done).arg(total));
-    return bar;
+    if (value == m_value->text())
+        return;
+    m_value->setText(value);
+    readAsLabelAndValue(this, m_title, value);
+}
+
+void StatTile::setVerticalPadding(qreal padding)
+{
+    const int v = qRound(padding);
+    layout()->setContentsMargins(WorkspaceStyle::statTilePaddingX, v, WorkspaceStyle::statTilePaddingX, v);
+}
+
+void StatTile::paintEvent(QPaintEvent*)
+{
+    paintRounded(this, Theme::fill(palette()), Theme::radiusSm);
+}
+
+ProgressBar::ProgressBar(qint64 done, qint64 total)
+{
+    setFixedHeight(WorkspaceStyle::progressBarHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleRole(this, QAccessible::ProgressBar);
+    setProgress(done, total);
+}
+
+void ProgressBar::setProgress(qint64 done, qint64 total)
+{
+    const double fraction = total > 0 ? double(done) / double(total) : 0.0;
+    const QString name = Tr::tr("Checklist progress: %1 of %2 done").arg(done).arg(total);
+    if (name != accessibleName())
+        setAccessibleName(name);
+    if (fraction != m_fraction) {
+        m_fraction = fraction;
+        update();
+    }
+}
+
+void ProgressBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Theme::border(palette()));
+    const QRectF r(rect());
+    p.drawRoundedRect(r, 3, 3);
+    if (m_fraction > 0) {
+        p.setBrush(Theme::primary(palette()));
+        p.drawRoundedRect(QRectF(r.left(), r.top(), r.width() * std::min(1.0, m_fraction), r.height()), 3, 3);
+    }
 }
 
 std::optional<QString> formattedDate(const std::optional<QString>& timestamp)

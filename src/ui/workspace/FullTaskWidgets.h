@@ -58,10 +58,37 @@ QWidget* statusChip(const QString& word);
 QWidget* pill(const QString& text, const Theme::Role& tint);
 // A titled block on the inset fill; add its content to the returned layout.
 QWidget* insetBlock(const QString& title, QBoxLayout** content);
-// A number above its title, on the inset fill.
-QWidget* statTile(const QString& title, const QString& value, const Theme::Role& tint, qreal verticalPadding);
-// A progress bar of done / total with the view's look.
-QWidget* progressBar(qint64 done, qint64 total);
+// A number above its title, on the inset fill, heard as "title: number".
+class StatTile : public QWidget {
+public:
+    StatTile(const QString& title, const Theme::Role& tint, qreal verticalPadding);
+
+    void setValue(const QString& value);
+    // The narrow and wide views pad the tiles apart.
+    void setVerticalPadding(qreal padding);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_title;
+    QLabel* m_value;
+};
+
+// A progress bar of done / total with the view's look, heard as the
+// checklist's progress.
+class ProgressBar : public QWidget {
+public:
+    ProgressBar(qint64 done, qint64 total);
+
+    void setProgress(qint64 done, qint64 total);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_fraction = -1;
+};
 
 // "in_progress" → "In Progress".
 QString capitalizedWords(const QString& word);

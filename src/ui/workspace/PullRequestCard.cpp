@@ -327,8 +327,11 @@ QLayout* PullRequestCard::statTiles(const std::optional<PRStats>& s)
          &Theme::destructive},
     };
     std::vector<layout::Item> cells;
-    for (const auto& [title, value, tint] : tiles)
-        cells.emplace_back(statTile(title, value, tint, tile));
+    for (const auto& [title, value, tint] : tiles) {
+        auto* shown = new StatTile(title, tint, tile);
+        shown->setValue(value);
+        cells.emplace_back(shown);
+    }
     return layout::Grid{
         int(std::size(tiles)),
         layout::GridSpacing{WorkspaceStyle::statTileSpacing, WorkspaceStyle::statTileSpacing},

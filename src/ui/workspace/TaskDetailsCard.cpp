@@ -179,7 +179,7 @@ void TaskDetailsCard::buildChecklist()
                                .make();
         progress->setObjectName(QStringLiteral("checklistProgress"));
         m_progress->addWidget(progress);
-        m_progress->addWidget(progressBar(done, items.size()));
+        m_progress->addWidget(new ProgressBar(done, items.size()));
     }
     m_progress->parentWidget()->setVisible(!items.isEmpty());
     reveal(m_progress);

@@ -309,6 +309,13 @@ private slots:
                                                       << "taskTitle"
                                                       << "status"
                                                       << "in review" << false;
+        QTest::newRow("summary: its status") << "summarySidebar"
+                                             << "pending"
+                                             << "status"
+                                             << "in review" << true;
+        QTest::newRow("summary: the title elsewhere") << "summarySidebar"
+                                                      << "pending"
+                                                      << "title" << renamed << false;
     }
     void cardChangesInPlace()
     {
