@@ -14,7 +14,6 @@
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
-#include "ui/workspace/StatusChip.h"
 #include "ui/workspace/WorkspaceStyle.h"
 
 #include <QBoxLayout>
@@ -141,11 +140,6 @@ QString capitalizedWords(const QString& word)
         if (!w.isEmpty())
             w = w.left(1).toUpper() + w.mid(1).toLower();
     return words.join(QLatin1Char(' '));
-}
-
-QWidget* statusChip(const QString& word)
-{
-    return new StatusChip(word);
 }
 
 QWidget* pill(const QString& content, const Theme::Role& tint)

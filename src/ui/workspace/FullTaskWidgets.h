@@ -51,9 +51,6 @@ void setSymbolText(QWidget* symbolRow, const QString& text);
 // Sets a label's text, the whole text of one that elides; a text that stays
 // tells a screen reader nothing.
 void setLabelText(QLabel* label, const QString& text);
-// The status word in a chip: "_" as spaces, each word capitalised, in the
-// word's status colour.
-QWidget* statusChip(const QString& word);
 // A capsule with the tint at 15 % behind its text.
 QWidget* pill(const QString& text, const Theme::Role& tint);
 // A titled block on the inset fill; add its content to the returned layout.

@@ -14,9 +14,10 @@
 #include "ui/markdown/MarkdownView.h"
 #include "ui/pullrequests/PRChecksView.h"
 #include "ui/workspace/FullTaskWidgets.h"
+#include "ui/workspace/StatusChip.h"
 #include "ui/workspace/WorkspaceStyle.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPainter>
@@ -52,14 +53,12 @@ PullRequestCard::PullRequestCard(FullTaskController& controller, QWidget* parent
     for (auto signal : {&TaskWorkspaceStore::prChanged, &TaskWorkspaceStore::prErrorChanged,
                         &TaskWorkspaceStore::prLoadingChanged})
         connect(&ws, signal, this, &FullTaskCard::scheduleRebuild);
-    for (auto signal : {&FullTaskController::liveTaskChanged, &FullTaskController::liveBoardChanged})
+    // The tiles' padding follows the canvas size.
+    for (auto signal : {&FullTaskController::liveTaskChanged, &FullTaskController::liveBoardChanged,
+                        &FullTaskController::canvasSizeChanged})
         connect(&controller, signal, this, &FullTaskCard::scheduleRebuild);
-    // A resize only lays the card out again; the tiles are built anew only
-    // when their padding steps between the narrow and wide measures.
-    connect(&controller, &FullTaskController::canvasSizeChanged, this, [this] {
-        if (this->controller().metrics().tilePadding() != m_tilePadding)
-            scheduleRebuild();
-    });
+    // Shown filled in from its first frame.
+    refresh();
 }
 
 QString PullRequestCard::reviewLabel(const PullRequestDetails& pr)
@@ -78,52 +77,63 @@ QString PullRequestCard::reviewLabel(const PullRequestDetails& pr)
     return pr.state.value_or(QStringLiteral("open"));
 }
 
-void PullRequestCard::build()
+void PullRequestCard::refresh()
 {
-    const Task task = controller().liveTask();
     const TaskWorkspaceStore& ws = controller().workspace();
     // An empty address links nothing, as an absent one.
-    if (!controller().hasLinkedRequest())
-        buildNoRequest();
-    else if (ws.prLoading() && !ws.pr()) {
-        auto* row = new QHBoxLayout;
-        row->addStretch(1);
-        row->addWidget(new Spinner(Spinner::Size::small));
-        row->addWidget(
-            Text(Tr::tr("Loading pull request…"), &Theme::muted).style(Theme::TextStyle::callout).make());
-        row->addStretch(1);
-        content()->addLayout(row);
-    } else if (!ws.pr())
-        buildFailure(task);
-    else
-        buildLoaded(*ws.pr());
+    if (!controller().hasLinkedRequest()) {
+        if (m_shown != Shown::noRequest)
+            showBlock(Shown::noRequest, makeNoRequest());
+        refreshNoRequest();
+    } else if (ws.prLoading() && !ws.pr()) {
+        if (m_shown != Shown::loading) {
+            auto* block = new QWidget;
+            layout::Column{
+                layout::noMargins,
+                layout::Spacing{WorkspaceStyle::pullRequestSpacing},
+                layout::Row{
+                    layout::Stretch{},
+                    new Spinner(Spinner::Size::small),
+                    Text(Tr::tr("Loading pull request…"), &Theme::muted)
+                        .style(Theme::TextStyle::callout)
+                        .make(),
+                    layout::Stretch{},
+                },
+            }
+                .attachTo(block);
+            showBlock(Shown::loading, block);
+        }
+    } else if (!ws.pr()) {
+        if (m_shown != Shown::failure)
+            showBlock(Shown::failure, makeFailure());
+        refreshFailure();
+    } else {
+        if (m_shown != Shown::loaded)
+            showBlock(Shown::loaded, makeLoaded());
+        refreshLoaded(*ws.pr());
+    }
 }
 
-void PullRequestCard::buildNoRequest()
+void PullRequestCard::showBlock(Shown shown, QWidget* block)
 {
-    content()->addSpacing(WorkspaceStyle::noRequestSpace);
-    auto* icon =
-        new Symbol(QStringLiteral("arrow.triangle.branch"), WorkspaceStyle::noRequestSymbol, Theme::muted);
-    content()->addWidget(icon, 0, Qt::AlignHCenter);
-    QLabel* none = Text(Tr::tr("No GitHub PR linked"), &Theme::ink)
-                       .font(Theme::font(Theme::TextStyle::callout, QFont::Medium))
-                       .make();
-    content()->addWidget(none, 0, Qt::AlignHCenter);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    const bool editable = controller().canEdit();
-    // Without the board's record the link sheet would have no repository.
-    if (controller().liveBoard()) {
-        auto* link = new Button(Tr::tr("Link a PR…"));
-        link->setObjectName(QStringLiteral("linkPullRequest"));
-        link->setEnabled(editable);
-        connect(link, &Button::clicked, this, [this] { controller().setShowLink(true); });
-        buttons->addWidget(link);
+    if (m_block) {
+        m_block->hide();
+        m_block->deleteLater();
     }
-    auto* openPR = new Button(Tr::tr("Open a PR…"));
-    openPR->setObjectName(QStringLiteral("openPullRequest"));
-    openPR->setEnabled(editable);
-    connect(openPR, &Button::clicked, this, [this] {
+    m_shown = shown;
+    m_block = block;
+    content()->addWidget(block);
+    block->show();
+}
+
+QWidget* PullRequestCard::makeNoRequest()
+{
+    m_link = new Button(Tr::tr("Link a PR…"));
+    m_link->setObjectName(QStringLiteral("linkPullRequest"));
+    connect(m_link, &Button::clicked, this, [this] { controller().setShowLink(true); });
+    m_openPR = new Button(Tr::tr("Open a PR…"));
+    m_openPR->setObjectName(QStringLiteral("openPullRequest"));
+    connect(m_openPR, &Button::clicked, this, [this] {
         QPointer<FullTaskController> controller(&this->controller());
         const auto open = [controller, task = controller->liveTask()] {
             if (controller)
@@ -134,211 +144,284 @@ void PullRequestCard::buildNoRequest()
         else
             open();
     });
-    buttons->addWidget(openPR);
-    buttons->addStretch(1);
-    content()->addLayout(buttons);
-    content()->addSpacing(WorkspaceStyle::noRequestSpace);
+    auto* block = new QWidget;
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{WorkspaceStyle::pullRequestSpacing},
+        layout::Space{WorkspaceStyle::noRequestSpace},
+        layout::Cell{new Symbol(QStringLiteral("arrow.triangle.branch"), WorkspaceStyle::noRequestSymbol,
+                                Theme::muted),
+                     0, Qt::AlignHCenter},
+        layout::Cell{Text(Tr::tr("No GitHub PR linked"), &Theme::ink)
+                         .font(Theme::font(Theme::TextStyle::callout, QFont::Medium))
+                         .make(),
+                     0, Qt::AlignHCenter},
+        layout::Row{layout::Stretch{}, m_link, m_openPR, layout::Stretch{}},
+        layout::Space{WorkspaceStyle::noRequestSpace},
+    }
+        .attachTo(block);
+    return block;
 }
 
-void PullRequestCard::buildFailure(const Task& task)
+void PullRequestCard::refreshNoRequest()
 {
-    content()->setSpacing(WorkspaceStyle::pullRequestFailureSpacing);
-    content()->addWidget(symbolHeading(QStringLiteral("exclamationmark.triangle"),
-                                       Tr::tr("GitHub Pull Request"), Theme::font(Theme::TextStyle::title3)));
-    content()->addWidget(Text(Tr::tr("Unable to load PR information"), &Theme::ink)
-                             .font(Theme::font(Theme::TextStyle::callout, QFont::Medium))
-                             .wrap()
-                             .make());
-    QLabel* reason = Text(controller().workspace().prError().value_or(
-                              Tr::tr("The PR may be private or the URL may be invalid.")),
-                          &Theme::muted)
-                         .style(Theme::TextStyle::caption)
+    const bool editable = controller().canEdit();
+    m_link->setEnabled(editable);
+    // Without the board's record the link sheet would have no repository.
+    m_link->setVisible(controller().liveBoard().has_value());
+    m_openPR->setEnabled(editable);
+}
+
+QWidget* PullRequestCard::makeFailure()
+{
+    m_reason = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).wrap().make();
+    m_reason->setObjectName(QStringLiteral("prError"));
+    m_openInBrowser = new Button(Tr::tr("Open in Browser"));
+    m_openInBrowser->setObjectName(QStringLiteral("openRequestInBrowser"));
+    connect(m_openInBrowser, &Button::clicked, this, [this] {
+        if (const std::optional<QUrl> url = openableURL(controller().liveTask().prUrl))
+            FullTaskWidgets::open(*url);
+    });
+    auto* block = new QWidget;
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{WorkspaceStyle::pullRequestFailureSpacing},
+        symbolHeading(QStringLiteral("exclamationmark.triangle"), Tr::tr("GitHub Pull Request"),
+                      Theme::font(Theme::TextStyle::title3)),
+        Text(Tr::tr("Unable to load PR information"), &Theme::ink)
+            .font(Theme::font(Theme::TextStyle::callout, QFont::Medium))
+            .wrap()
+            .make(),
+        m_reason,
+        layout::Cell{m_openInBrowser, 0, Qt::AlignLeft},
+    }
+        .attachTo(block);
+    return block;
+}
+
+void PullRequestCard::refreshFailure()
+{
+    m_reason->setText(controller().workspace().prError().value_or(
+        Tr::tr("The PR may be private or the URL may be invalid.")));
+    m_openInBrowser->setVisible(openableURL(controller().liveTask().prUrl).has_value());
+}
+
+QWidget* PullRequestCard::makeLoaded()
+{
+    m_number = Text(QString(), &Theme::muted).font(monospaced(Theme::font(Theme::TextStyle::callout))).make();
+    m_title =
+        Text(QString(), &Theme::ink).font(Theme::heading(WorkspaceStyle::pullRequestTitleSize)).wrap().make();
+    m_title->setObjectName(QStringLiteral("prTitle"));
+    m_state = new StatusChip;
+    m_review = new StatusChip;
+    m_author = Text(QString(), &Theme::muted).style(Theme::TextStyle::callout).wrap().make();
+    m_body = new MarkdownView(QString(), nullptr, controller().app().api());
+    m_body->setFont(Theme::font(Theme::TextStyle::callout));
+    m_reviewsTitle = Text(Tr::tr("Reviews"), &Theme::ink)
+                         .font(Theme::font(Theme::TextStyle::callout, QFont::DemiBold))
                          .wrap()
+                         .heading()
                          .make();
-    reason->setObjectName(QStringLiteral("prError"));
-    content()->addWidget(reason);
-    if (openableURL(task.prUrl)) {
-        auto* open = new Button(Tr::tr("Open in Browser"));
-        open->setObjectName(QStringLiteral("openRequestInBrowser"));
-        connect(open, &Button::clicked, this, [this] {
-            if (const std::optional<QUrl> url = openableURL(controller().liveTask().prUrl))
-                FullTaskWidgets::open(*url);
-        });
-        content()->addWidget(open, 0, Qt::AlignLeft);
+    m_reviews = layout::Column{layout::Spacing{WorkspaceStyle::reviewListSpacing}, m_reviewsTitle}.layout();
+    m_reviewRows.clear();
+    m_checks = new PRChecksView(PRChecks{});
+    m_conflicts =
+        symbolText(QStringLiteral("exclamationmark.triangle"), Tr::tr("This pull request has conflicts."),
+                   Theme::font(Theme::TextStyle::callout), &Theme::warning, true);
+    const std::tuple<QString, Theme::Role> tiles[] = {
+        {Tr::tr("Commits"), &Theme::ink},
+        {Tr::tr("Files"), &Theme::ink},
+        {Tr::tr("Added"), &Theme::success},
+        {Tr::tr("Deleted"), &Theme::destructive},
+    };
+    std::vector<layout::Item> cells;
+    for (int i = 0; i < int(m_tiles.size()); ++i) {
+        const auto& [title, tint] = tiles[i];
+        m_tiles[i] = new StatTile(title, tint, controller().metrics().tilePadding());
+        cells.emplace_back(m_tiles[i]);
     }
+
+    auto* block = new QWidget;
+    m_loaded =
+        layout::Column{
+            layout::noMargins,
+            layout::Spacing{WorkspaceStyle::pullRequestSpacing},
+            requestHeader(),
+            layout::Row{
+                layout::Spacing{WorkspaceStyle::pullRequestTitleSpacing},
+                layout::Cell{m_number, 0, Qt::AlignBaseline},
+                layout::Cell{m_title, 1},
+            },
+            layout::Row{layout::Spacing{WorkspaceStyle::pullRequestChipSpacing}, m_state, m_review,
+                        layout::Stretch{}},
+            branchLine(),
+            m_author,
+            m_body,
+            m_reviews,
+            m_checks,
+            m_conflicts,
+            layout::Grid{
+                int(std::size(tiles)),
+                layout::GridSpacing{WorkspaceStyle::statTileSpacing, WorkspaceStyle::statTileSpacing},
+                layout::EqualColumns{},
+                {std::move(cells)},
+            },
+        }
+            .attachTo(block);
+    return block;
 }
 
-void PullRequestCard::buildLoaded(const PullRequestDetails& pr)
+void PullRequestCard::refreshLoaded(const PullRequestDetails& pr)
 {
-    content()->addLayout(requestHeader());
+    setSymbolText(m_heading, controller().isGitLabRequest() ? Tr::tr("GitLab Merge Request")
+                                                            : Tr::tr("GitHub Pull Request"));
+    m_unlink->setEnabled(controller().canEdit());
+    m_open->setVisible(requestPage(controller()).has_value());
 
-    QLabel* number = pr.number ? Text(QStringLiteral("#") + QString::number(*pr.number), &Theme::muted)
-                                     .font(monospaced(Theme::font(Theme::TextStyle::callout)))
-                                     .make()
-                               : nullptr;
-    QLabel* name = Text(pr.title.value_or(Tr::tr("Pull request")), &Theme::ink)
-                       .font(Theme::heading(WorkspaceStyle::pullRequestTitleSize))
-                       .wrap()
-                       .make();
-    name->setObjectName(QStringLiteral("prTitle"));
-    content()->addLayout(layout::Row{
-        layout::Spacing{WorkspaceStyle::pullRequestTitleSpacing},
-        layout::Cell{number, 0, Qt::AlignBaseline},
-        layout::Cell{name, 1},
-    }
-                             .layout());
+    if (pr.number)
+        m_number->setText(QStringLiteral("#") + QString::number(*pr.number));
+    m_number->setVisible(pr.number.has_value());
+    m_title->setText(pr.title.value_or(Tr::tr("Pull request")));
 
     const bool merged = pr.merged.value_or(false);
-    const QString state = merged                     ? QStringLiteral("merged")
-                          : pr.draft.value_or(false) ? QStringLiteral("draft")
-                                                     : pr.state.value_or(QStringLiteral("open"));
-    content()->addLayout(layout::Row{
-        layout::Spacing{WorkspaceStyle::pullRequestChipSpacing},
-        statusChip(state),
-        merged ? nullptr : statusChip(reviewLabel(pr)),
-        layout::Stretch{},
+    m_state->setStatus(merged                     ? QStringLiteral("merged")
+                       : pr.draft.value_or(false) ? QStringLiteral("draft")
+                                                  : pr.state.value_or(QStringLiteral("open")));
+    if (!merged)
+        m_review->setStatus(reviewLabel(pr));
+    m_review->setVisible(!merged);
+
+    refreshBranches(pr);
+    const bool authored = pr.author && pr.author->login;
+    if (authored)
+        m_author->setText(Tr::tr("Opened by ") + *pr.author->login);
+    m_author->setVisible(authored);
+
+    const QString body = pr.body.value_or(QString());
+    if (!body.isEmpty() && m_body->source() != body)
+        m_body->setSource(body);
+    m_body->setVisible(!body.isEmpty());
+
+    refreshReviews(pr);
+
+    // The checks are drawn from the value they were made with: new checks
+    // make them anew, in the same place.
+    const PRChecks ci = pr.ci.value_or(PRChecks{});
+    if (m_checks->ci() != ci) {
+        auto* checks = new PRChecksView(ci);
+        m_loaded->insertWidget(m_loaded->indexOf(m_checks), checks);
+        m_checks->hide();
+        m_checks->deleteLater();
+        m_checks = checks;
     }
-                             .layout());
+    m_checks->setVisible(pr.ci.has_value());
+    m_conflicts->setVisible(pr.mergeable == false);
 
-    if (pr.branch && pr.branch->head && pr.branch->base)
-        content()->addWidget(branchLine(*pr.branch->head, *pr.branch->base));
-
-    if (pr.author && pr.author->login)
-        content()->addWidget(Text(Tr::tr("Opened by ") + *pr.author->login, &Theme::muted)
-                                 .style(Theme::TextStyle::callout)
-                                 .wrap()
-                                 .make());
-
-    if (pr.body && !pr.body->isEmpty()) {
-        auto* body = new MarkdownView(*pr.body, nullptr, controller().app().api());
-        body->setFont(Theme::font(Theme::TextStyle::callout));
-        content()->addWidget(body);
+    const std::optional<PRStats>& s = pr.stats;
+    const QString values[] = {
+        count(s ? s->commits : std::nullopt),
+        count(s ? s->changed_files : std::nullopt),
+        QStringLiteral("+") + count(s ? s->additions : std::nullopt),
+        QStringLiteral("-") + count(s ? s->deletions : std::nullopt),
+    };
+    for (int i = 0; i < int(m_tiles.size()); ++i) {
+        m_tiles[i]->setValue(values[i]);
+        m_tiles[i]->setVerticalPadding(controller().metrics().tilePadding());
     }
-
-    const QList<PRReview> reviews = pr.latestReviews();
-    if (!reviews.isEmpty())
-        content()->addLayout(reviewList(reviews));
-
-    if (pr.ci)
-        content()->addWidget(new PRChecksView(*pr.ci));
-
-    if (pr.mergeable == false)
-        content()->addWidget(symbolText(QStringLiteral("exclamationmark.triangle"),
-                                        Tr::tr("This pull request has conflicts."),
-                                        Theme::font(Theme::TextStyle::callout), &Theme::warning, true));
-
-    content()->addLayout(statTiles(pr.stats));
 }
 
 QLayout* PullRequestCard::requestHeader()
 {
-    QWidget* heading = symbolHeading(QStringLiteral("arrow.triangle.branch"),
-                                     controller().isGitLabRequest() ? Tr::tr("GitLab Merge Request")
-                                                                    : Tr::tr("GitHub Pull Request"),
-                                     Theme::heading(WorkspaceStyle::pullRequestHeadingSize));
-    auto* unlink = new Button(Tr::tr("Unlink"));
-    unlink->setObjectName(QStringLiteral("unlinkPullRequest"));
-    unlink->setEnabled(controller().canEdit());
-    connect(unlink, &Button::clicked, this, [this] { controller().unlink(controller().liveTask()); });
-    Button* open = nullptr;
-    if (requestPage(controller())) {
-        open = new Button(Tr::tr("Open"));
-        open->setObjectName(QStringLiteral("openRequestPage"));
-        open->setSymbol(QStringLiteral("arrow.up.right.square"));
-        connect(open, &Button::clicked, this, [this] {
-            if (const std::optional<QUrl> url = requestPage(controller()))
-                FullTaskWidgets::open(*url);
-        });
-    }
-    return layout::Row{layout::Cell{heading, 1}, unlink, open}.layout();
+    m_heading = symbolHeading(QStringLiteral("arrow.triangle.branch"), QString(),
+                              Theme::heading(WorkspaceStyle::pullRequestHeadingSize));
+    m_unlink = new Button(Tr::tr("Unlink"));
+    m_unlink->setObjectName(QStringLiteral("unlinkPullRequest"));
+    connect(m_unlink, &Button::clicked, this, [this] { controller().unlink(controller().liveTask()); });
+    m_open = new Button(Tr::tr("Open"));
+    m_open->setObjectName(QStringLiteral("openRequestPage"));
+    m_open->setSymbol(QStringLiteral("arrow.up.right.square"));
+    connect(m_open, &Button::clicked, this, [this] {
+        if (const std::optional<QUrl> url = requestPage(controller()))
+            FullTaskWidgets::open(*url);
+    });
+    return layout::Row{layout::Cell{m_heading, 1}, m_unlink, m_open}.layout();
 }
 
-QWidget* PullRequestCard::branchLine(const QString& headName, const QString& baseName)
+QWidget* PullRequestCard::branchLine()
 {
     // Branch names give way (ending in "…") before the copy button does.
-    auto* head =
-        Text(headName, &Theme::ink).font(monospaced(Theme::font(Theme::TextStyle::caption))).elided();
-    head->setObjectName(QStringLiteral("headBranch"));
-    // The base is short as a rule ("main"): the head gives way first.
-    auto* base =
-        Text(baseName, &Theme::ink).font(monospaced(Theme::font(Theme::TextStyle::caption))).elided();
-    base->setMinimumWidth(qMin(base->sizeHint().width(), WorkspaceStyle::baseBranchWidth));
-    Button* cli = nullptr;
-    if (const std::optional<QString> command = controller().checkoutCommand()) {
-        cli = new Button(QStringLiteral("CLI"));
-        cli->setObjectName(QStringLiteral("copyCheckout"));
-        cli->setSymbol(QStringLiteral("console"));
-        cli->setControlSize(ControlSize::small);
-        cli->setToolTip(plainToolTip(*command));
-        // Its tool tip shows the command, so a changed one builds it anew;
-        // read as clicked all the same, as the other buttons are.
-        connect(cli, &Button::clicked, this, [this] {
-            if (const std::optional<QString> now = controller().checkoutCommand())
-                FullTaskController::copy(*now);
-        });
-    }
-    auto* inset = new InsetSurface;
+    m_head = Text(QString(), &Theme::ink).font(monospaced(Theme::font(Theme::TextStyle::caption))).elided();
+    m_head->setObjectName(QStringLiteral("headBranch"));
+    m_base = Text(QString(), &Theme::ink).font(monospaced(Theme::font(Theme::TextStyle::caption))).elided();
+    m_cli = new Button(QStringLiteral("CLI"));
+    m_cli->setObjectName(QStringLiteral("copyCheckout"));
+    m_cli->setSymbol(QStringLiteral("console"));
+    m_cli->setControlSize(ControlSize::small);
+    // The command as it is when clicked, as the other buttons read theirs.
+    connect(m_cli, &Button::clicked, this, [this] {
+        if (const std::optional<QString> now = controller().checkoutCommand())
+            FullTaskController::copy(*now);
+    });
+    m_branches = new InsetSurface;
     layout::Row{
         layout::Margins{WorkspaceStyle::branchLinePadding},
         layout::Spacing{WorkspaceStyle::branchLineSpacing},
         new Symbol(QStringLiteral("arrow.triangle.branch"), WorkspaceStyle::branchSymbol, Theme::muted),
-        head,
+        m_head,
         Text(QStringLiteral("→"), &Theme::muted).style(Theme::TextStyle::caption).make(),
-        base,
+        m_base,
         layout::Stretch{},
-        cli,
+        m_cli,
     }
-        .attachTo(inset);
-    return inset;
+        .attachTo(m_branches);
+    return m_branches;
 }
 
-QLayout* PullRequestCard::reviewList(const QList<PRReview>& reviews)
+void PullRequestCard::refreshBranches(const PullRequestDetails& pr)
 {
-    std::vector<layout::Item> rows;
-    for (const PRReview& review : reviews)
-        rows.emplace_back(layout::Row{
-            Text(review.user && review.user->login ? *review.user->login : QString(), &Theme::ink)
-                .style(Theme::TextStyle::callout)
-                .elided(),
-            statusChip(review.state.value_or(QString()).toLower()),
-            layout::Stretch{},
-        });
-    return layout::Column{
-        layout::Spacing{WorkspaceStyle::reviewListSpacing},
-        Text(Tr::tr("Reviews"), &Theme::ink)
-            .font(Theme::font(Theme::TextStyle::callout, QFont::DemiBold))
-            .wrap()
-            .heading()
-            .make(),
-        std::move(rows),
-    }
-        .layout();
+    const bool shown = pr.branch && pr.branch->head && pr.branch->base;
+    m_branches->setVisible(shown);
+    if (!shown)
+        return;
+    m_head->setFullText(*pr.branch->head);
+    m_base->setFullText(*pr.branch->base);
+    // The base is short as a rule ("main"): the head gives way first.
+    m_base->setMinimumWidth(qMin(m_base->sizeHint().width(), WorkspaceStyle::baseBranchWidth));
+    const std::optional<QString> command = controller().checkoutCommand();
+    const QString tip = command ? plainToolTip(*command) : QString();
+    if (m_cli->toolTip() != tip)
+        m_cli->setToolTip(tip);
+    m_cli->setVisible(command.has_value());
 }
 
-QLayout* PullRequestCard::statTiles(const std::optional<PRStats>& s)
+// The latest review of each reviewer: a row kept shows its reviewer and state
+// in place; only rows added or taken away are made or go.
+void PullRequestCard::refreshReviews(const PullRequestDetails& pr)
 {
-    const qreal tile = controller().metrics().tilePadding();
-    m_tilePadding = tile;
-    const std::tuple<QString, QString, Theme::Role> tiles[] = {
-        {Tr::tr("Commits"), count(s ? s->commits : std::nullopt), &Theme::ink},
-        {Tr::tr("Files"), count(s ? s->changed_files : std::nullopt), &Theme::ink},
-        {Tr::tr("Added"), QStringLiteral("+") + count(s ? s->additions : std::nullopt), &Theme::success},
-        {Tr::tr("Deleted"), QStringLiteral("-") + count(s ? s->deletions : std::nullopt),
-         &Theme::destructive},
-    };
-    std::vector<layout::Item> cells;
-    for (const auto& [title, value, tint] : tiles) {
-        auto* shown = new StatTile(title, tint, tile);
-        shown->setValue(value);
-        cells.emplace_back(shown);
+    const QList<PRReview> reviews = pr.latestReviews();
+    m_reviewsTitle->setVisible(!reviews.isEmpty());
+    while (m_reviewRows.size() > reviews.size()) {
+        QBoxLayout* row = m_reviewRows.takeLast().row;
+        m_reviews->removeItem(row);
+        clear(row);
+        delete row;
     }
-    return layout::Grid{
-        int(std::size(tiles)),
-        layout::GridSpacing{WorkspaceStyle::statTileSpacing, WorkspaceStyle::statTileSpacing},
-        layout::EqualColumns{},
-        {std::move(cells)},
+    while (m_reviewRows.size() < reviews.size()) {
+        ReviewRow added;
+        added.login = Text(QString(), &Theme::ink).style(Theme::TextStyle::callout).elided();
+        added.state = new StatusChip;
+        added.row = layout::Row{added.login, added.state, layout::Stretch{}}.layout();
+        m_reviews->addLayout(added.row);
+        added.login->show();
+        added.state->show();
+        m_reviewRows.append(added);
     }
-        .layout();
+    for (qsizetype i = 0; i < reviews.size(); ++i) {
+        const PRReview& review = reviews.at(i);
+        m_reviewRows[i].login->setFullText(review.user && review.user->login ? *review.user->login
+                                                                             : QString());
+        m_reviewRows[i].state->setStatus(review.state.value_or(QString()).toLower());
+    }
 }
 
 } // namespace zelvane

@@ -5,19 +5,29 @@
 
 #include <QList>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 
-class QLayout;
+class QBoxLayout;
+class QLabel;
 
 namespace zelvane {
 
-struct PRReview;
-struct PRStats;
+class Button;
+class ElidedLabel;
+class MarkdownView;
+class PRChecksView;
+class StatusChip;
 struct PullRequestDetails;
+namespace FullTaskWidgets {
+class StatTile;
+}
 
 // The linked pull or merge request: nothing linked, loading, failed, or its
-// details with reviews, checks, a conflicts warning and its size.
+// details with reviews, checks, a conflicts warning and its size. Each of
+// these is made when the card comes to show it and then set in place, so a
+// teammate's change keeps the focus and a screen reader's place in it.
 class PullRequestCard : public FullTaskCard {
     Q_OBJECT
 
@@ -35,20 +45,59 @@ signals:
     void leaveRequested(std::function<void()> leave);
 
 protected:
-    void build() override;
+    void refresh() override;
 
 private:
-    void buildNoRequest();
-    void buildFailure(const Task& task);
-    void buildLoaded(const PullRequestDetails& pr);
+    enum class Shown { nothing, noRequest, loading, failure, loaded };
+    // Puts `block` in place of what the card showed.
+    void showBlock(Shown shown, QWidget* block);
+    QWidget* makeNoRequest();
+    QWidget* makeFailure();
+    QWidget* makeLoaded();
     // The parts of a loaded request: the heading with its buttons, the
     // branches it merges, its latest reviews and its tiles of counts.
     QLayout* requestHeader();
-    QWidget* branchLine(const QString& headName, const QString& baseName);
-    static QLayout* reviewList(const QList<PRReview>& reviews);
-    QLayout* statTiles(const std::optional<PRStats>& stats);
+    QWidget* branchLine();
+    void refreshNoRequest();
+    void refreshFailure();
+    void refreshLoaded(const PullRequestDetails& pr);
+    void refreshBranches(const PullRequestDetails& pr);
+    void refreshReviews(const PullRequestDetails& pr);
 
-    qreal m_tilePadding = -1; // of the tiles last built
+    Shown m_shown = Shown::nothing;
+    QWidget* m_block = nullptr;
+    // No request linked.
+    Button* m_link = nullptr;
+    Button* m_openPR = nullptr;
+    // The request failed to load.
+    QLabel* m_reason = nullptr;
+    Button* m_openInBrowser = nullptr;
+    // The request as loaded.
+    QWidget* m_heading = nullptr;
+    Button* m_unlink = nullptr;
+    Button* m_open = nullptr;
+    QLabel* m_number = nullptr;
+    QLabel* m_title = nullptr;
+    StatusChip* m_state = nullptr;
+    StatusChip* m_review = nullptr;
+    QWidget* m_branches = nullptr;
+    ElidedLabel* m_head = nullptr;
+    ElidedLabel* m_base = nullptr;
+    Button* m_cli = nullptr;
+    QLabel* m_author = nullptr;
+    MarkdownView* m_body = nullptr;
+    QLabel* m_reviewsTitle = nullptr;
+    QBoxLayout* m_reviews = nullptr;
+    struct ReviewRow {
+        QBoxLayout* row;
+        ElidedLabel* login;
+        StatusChip* state;
+    };
+    QList<ReviewRow> m_reviewRows;
+    QBoxLayout* m_loaded = nullptr;
+    PRChecksView* m_checks = nullptr;
+    QWidget* m_conflicts = nullptr;
+    std::array<FullTaskWidgets::StatTile*, 4> m_tiles{};
 };
 
 } // namespace zelvane

@@ -316,6 +316,10 @@ private slots:
         QTest::newRow("summary: the title elsewhere") << "summarySidebar"
                                                       << "pending"
                                                       << "title" << renamed << false;
+        QTest::newRow("request: its title") << "pullRequestCard"
+                                            << "unlinkPullRequest"
+                                            << "request"
+                                            << "Passkeys, take two" << false;
     }
     void cardChangesInPlace()
     {
