@@ -320,6 +320,13 @@ private slots:
                                             << "unlinkPullRequest"
                                             << "request"
                                             << "Passkeys, take two" << false;
+        QTest::newRow("changed files: a file's lines") << "changedFilesCard"
+                                                       << "viewFile"
+                                                       << "files"
+                                                       << "+7" << false;
+        QTest::newRow("changed files: the title elsewhere") << "changedFilesCard"
+                                                            << "viewFile"
+                                                            << "title" << renamed << false;
     }
     void cardChangesInPlace()
     {
