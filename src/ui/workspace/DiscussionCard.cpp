@@ -17,7 +17,6 @@
 #include "ui/workspace/ReviewChoiceButton.h"
 #include "ui/workspace/WorkspaceStyle.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -26,24 +25,19 @@ namespace zelvane {
 
 using namespace FullTaskWidgets;
 
-namespace {
-
-QWidget* notice(const QString& message, bool merged)
-{
-    auto* box = new InsetSurface(merged ? &Theme::merged : nullptr);
-    box->setObjectName(QStringLiteral("discussionNotice"));
-    QLabel* label = Text(message, &Theme::muted).style(Theme::TextStyle::callout).wrap().make();
-    label->setAlignment(Qt::AlignCenter);
-    layout::Column{layout::Margins{WorkspaceStyle::noticePadding}, label}.attachTo(box);
-    return box;
-}
-
-} // namespace
-
 DiscussionCard::DiscussionCard(FullTaskController& controller, QWidget* parent)
     : FullTaskCard(controller, WorkspaceStyle::discussionSpacing, parent)
 {
     setObjectName(QStringLiteral("discussionCard"));
+    m_heading =
+        symbolHeading(QStringLiteral("text.bubble"), QString(), Theme::font(Theme::TextStyle::title3));
+    content()->addWidget(m_heading);
+    m_notice = new InsetSurface;
+    m_notice->setObjectName(QStringLiteral("discussionNotice"));
+    m_noticeText = Text(QString(), &Theme::muted).style(Theme::TextStyle::callout).wrap().make();
+    m_noticeText->setAlignment(Qt::AlignCenter);
+    layout::Column{layout::Margins{WorkspaceStyle::noticePadding}, m_noticeText}.attachTo(m_notice);
+    content()->addWidget(m_notice);
     m_composer = makeComposer();
     outer()->addWidget(m_composer);
     auto* list = new QWidget;
@@ -68,9 +62,10 @@ DiscussionCard::DiscussionCard(FullTaskController& controller, QWidget* parent)
         connect(&ws, signal, this, &DiscussionCard::updateComposer);
     connect(&ws, &TaskWorkspaceStore::membersChanged, this,
             [this] { m_editor->setMembers(this->controller().workspace().members()); });
-    connect(&ws, &TaskWorkspaceStore::prChanged, this, &DiscussionCard::buildReviewSection);
+    connect(&ws, &TaskWorkspaceStore::prChanged, this, &DiscussionCard::updateReviewSection);
     connect(&controller, &FullTaskController::liveTaskChanged, this, &FullTaskCard::scheduleRebuild);
-    connect(&controller, &FullTaskController::reviewActionChanged, this, &DiscussionCard::buildReviewSection);
+    connect(&controller, &FullTaskController::reviewActionChanged, this,
+            &DiscussionCard::updateReviewSection);
     connect(&controller, &FullTaskController::reviewActionChanged, this, &DiscussionCard::updateComposer);
     connect(&controller, &FullTaskController::uploadingCommentChanged, this, &DiscussionCard::updateComposer);
     connect(&controller, &FullTaskController::canvasSizeChanged, this, &DiscussionCard::updateComposer);
@@ -81,12 +76,13 @@ DiscussionCard::DiscussionCard(FullTaskController& controller, QWidget* parent)
         m_editor->setText(this->controller().draft());
         updateComposer();
     });
-    connect(&controller.app(), &AppState::githubStatusChanged, this, &DiscussionCard::buildReviewSection);
-    connect(&controller.app(), &AppState::gitlabStatusChanged, this, &DiscussionCard::buildReviewSection);
+    connect(&controller.app(), &AppState::githubStatusChanged, this, &DiscussionCard::updateReviewSection);
+    connect(&controller.app(), &AppState::gitlabStatusChanged, this, &DiscussionCard::updateReviewSection);
     connect(&controller.app(), &AppState::userNameChanged, this, &DiscussionCard::updateComposer);
     updateComposer();
-    buildReviewSection();
     buildComments();
+    // Shown filled in from its first frame.
+    refresh();
 }
 
 QWidget* DiscussionCard::makeComposer()
@@ -113,11 +109,7 @@ QWidget* DiscussionCard::makeComposer()
             [this](bool uploading) { controller().setUploadingComment(uploading); });
     layout->addWidget(m_editor);
 
-    auto* review = new QWidget;
-    m_review =
-        layout::Column{layout::noMargins, layout::Spacing{WorkspaceStyle::reviewSectionSpacing}}.attachTo(
-            review);
-    layout->addWidget(review);
+    layout->addWidget(makeReviewSection());
 
     m_result = Text(QString(), &Theme::warning).style(Theme::TextStyle::callout).wrap().make();
     m_result->setObjectName(QStringLiteral("prResult"));
@@ -139,23 +131,24 @@ QWidget* DiscussionCard::makeComposer()
     return box;
 }
 
-void DiscussionCard::build()
+void DiscussionCard::refresh()
 {
     const Task task = controller().liveTask();
     const TaskWorkspaceStore& ws = controller().workspace();
-    content()->addWidget(symbolHeading(QStringLiteral("text.bubble"),
-                                       Tr::tr("Discussion (%1)").arg(ws.comments().size()),
-                                       Theme::font(Theme::TextStyle::title3)));
+    setSymbolText(m_heading, Tr::tr("Discussion (%1)").arg(ws.comments().size()));
     const bool merged = task.status == QStringLiteral("merged");
-    if (merged)
-        content()->addWidget(notice(Tr::tr("Discussion closed — PR has been merged."), true));
-    else if (!ws.canComment())
-        content()->addWidget(notice(ws.closedReason() == QStringLiteral("read_only")
-                                        ? Tr::tr("This board is public, and only members can comment.")
-                                        : Tr::tr("You don't have permission to comment on this task."),
-                                    false));
+    if (merged) {
+        m_noticeText->setText(Tr::tr("Discussion closed — PR has been merged."));
+        m_notice->setTint(&Theme::merged);
+    } else if (!ws.canComment()) {
+        m_noticeText->setText(ws.closedReason() == QStringLiteral("read_only")
+                                  ? Tr::tr("This board is public, and only members can comment.")
+                                  : Tr::tr("You don't have permission to comment on this task."));
+        m_notice->setTint(nullptr);
+    }
+    m_notice->setVisible(merged || !ws.canComment());
     m_composer->setVisible(!merged && ws.canComment());
-    buildReviewSection();
+    updateReviewSection();
 }
 
 void DiscussionCard::updateComposer()
@@ -178,61 +171,92 @@ void DiscussionCard::updateComposer()
     m_sending->setVisible(ws.posting());
 }
 
-void DiscussionCard::buildReviewSection()
+// The review choices under the composer's editor: a hint while the provider
+// is not connected, else a tile per action the request allows.
+QWidget* DiscussionCard::makeReviewSection()
 {
-    // Choosing a tile from the keyboard builds the tiles again: the focus
-    // stays on the tile of the same action.
-    QString focusedTile;
-    if (QWidget* focused = QApplication::focusWidget(); focused &&
-                                                        qobject_cast<ReviewChoiceButton*>(focused) &&
-                                                        m_review->parentWidget()->isAncestorOf(focused))
-        focusedTile = focused->objectName();
-    clear(m_review);
+    m_reviewHint =
+        Text(Tr::tr("Connect the provider in Git Connect to review and manage this PR."), &Theme::muted)
+            .style(Theme::TextStyle::caption)
+            .wrap()
+            .make();
+    m_chooseLabel = Text(Tr::tr("Choose what to send"), &Theme::muted)
+                        .font(Theme::font(Theme::TextStyle::caption, QFont::DemiBold))
+                        .make();
+    m_commentOnly = new Button(Tr::tr("Comment only"));
+    m_commentOnly->setObjectName(QStringLiteral("commentOnly"));
+    m_commentOnly->setControlSize(ControlSize::small);
+    connect(m_commentOnly, &Button::clicked, this, [this] { controller().setReviewAction(std::nullopt); });
+    auto* review = new QWidget;
+    m_review =
+        layout::Column{
+            layout::noMargins,
+            layout::Spacing{WorkspaceStyle::reviewSectionSpacing},
+            m_reviewHint,
+            layout::Row{m_chooseLabel, layout::Stretch{}, m_commentOnly},
+        }
+            .attachTo(review);
+    return review;
+}
+
+void DiscussionCard::updateReviewSection()
+{
     // An empty address links no request: nothing to review.
-    if (!controller().hasLinkedRequest()) {
-        m_review->parentWidget()->setVisible(false);
+    m_review->parentWidget()->setVisible(controller().hasLinkedRequest());
+    if (!controller().hasLinkedRequest())
         return;
+    const bool connected = controller().providerConnected();
+    m_reviewHint->setVisible(!connected);
+    m_chooseLabel->setVisible(connected);
+    m_commentOnly->setVisible(connected && controller().reviewAction().has_value());
+    const QList<ReviewAction> offered =
+        connected ? controller().offeredReviewActions() : QList<ReviewAction>();
+    QList<ReviewAction> shown;
+    for (const ReviewChoiceButton* choice : std::as_const(m_choices))
+        shown.append(choice->action());
+    if (offered != shown)
+        buildReviewChoices(offered);
+    for (ReviewChoiceButton* choice : std::as_const(m_choices))
+        choice->setSelected(controller().reviewAction() == choice->action());
+}
+
+// The tiles anew, when the request allows other actions than those shown:
+// the focus stays on the tile of the same action.
+void DiscussionCard::buildReviewChoices(const QList<ReviewAction>& offered)
+{
+    QString focusedTile;
+    for (ReviewChoiceButton* choice : std::as_const(m_choices))
+        if (choice->hasFocus())
+            focusedTile = choice->objectName();
+    if (m_choiceGrid) {
+        m_review->removeItem(m_choiceGrid);
+        clear(m_choiceGrid);
+        delete m_choiceGrid;
+        m_choiceGrid = nullptr;
     }
-    m_review->parentWidget()->setVisible(true);
-    if (!controller().providerConnected()) {
-        m_review->addWidget(
-            Text(Tr::tr("Connect the provider in Git Connect to review and manage this PR."), &Theme::muted)
-                .style(Theme::TextStyle::caption)
-                .wrap()
-                .make());
-        reveal(m_review);
+    m_choices.clear();
+    if (offered.isEmpty())
         return;
-    }
-    auto* header = new QHBoxLayout;
-    header->addWidget(Text(Tr::tr("Choose what to send"), &Theme::muted)
-                          .font(Theme::font(Theme::TextStyle::caption, QFont::DemiBold))
-                          .make());
-    header->addStretch(1);
-    if (controller().reviewAction()) {
-        auto* only = new Button(Tr::tr("Comment only"));
-        only->setObjectName(QStringLiteral("commentOnly"));
-        only->setControlSize(ControlSize::small);
-        connect(only, &Button::clicked, this, [this] { controller().setReviewAction(std::nullopt); });
-        header->addWidget(only);
-    }
-    m_review->addLayout(header);
     std::vector<layout::Item> tiles;
-    for (const ReviewAction& action : controller().offeredReviewActions())
-        tiles.emplace_back(
-            new ReviewChoiceButton(action, controller().reviewAction() == action,
-                                   [this, action] { controller().toggleReviewAction(action); }));
-    m_review->addLayout(layout::Grid{
-        2,
-        layout::GridSpacing{WorkspaceStyle::reviewChoiceSpacing, WorkspaceStyle::reviewChoiceSpacing},
-        layout::EqualColumns{},
-        {std::move(tiles)},
+    for (const ReviewAction& action : offered) {
+        auto* choice = new ReviewChoiceButton(action, false,
+                                              [this, action] { controller().toggleReviewAction(action); });
+        m_choices.append(choice);
+        tiles.emplace_back(choice);
     }
-                            .layout());
-    reveal(m_review);
-    if (!focusedTile.isEmpty())
-        for (auto* tile : m_review->parentWidget()->findChildren<ReviewChoiceButton*>(focusedTile))
-            if (!tile->isHidden())
-                tile->setFocus(Qt::TabFocusReason);
+    m_choiceGrid =
+        layout::Grid{
+            2,
+            layout::GridSpacing{WorkspaceStyle::reviewChoiceSpacing, WorkspaceStyle::reviewChoiceSpacing},
+            layout::EqualColumns{},
+            {std::move(tiles)},
+        }
+            .layout();
+    m_review->addLayout(m_choiceGrid);
+    reveal(m_choiceGrid);
+    for (ReviewChoiceButton* choice : std::as_const(m_choices))
+        if (choice->objectName() == focusedTile)
+            choice->setFocus(Qt::TabFocusReason);
 }
 
 void DiscussionCard::buildComments()

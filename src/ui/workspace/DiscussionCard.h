@@ -8,6 +8,7 @@
 
 class QBoxLayout;
 class QLabel;
+class QLayout;
 
 namespace zelvane {
 
@@ -15,11 +16,18 @@ class ErrorLine;
 class LazyRowList;
 class MarkdownEditor;
 class Button;
+class ReviewChoiceButton;
 class Spinner;
+class ReviewAction;
+namespace FullTaskWidgets {
+class InsetSurface;
+}
 
 // The discussion: the comment count, the closed or no-permission notice or
 // the composer (editor, review choices, result and error lines, send), and
-// the comments.
+// the comments. Made once and set in place: a teammate's comment keeps the
+// caret and the words typed in the composer, and the focus on a review
+// choice.
 class DiscussionCard : public FullTaskCard {
     Q_OBJECT
 
@@ -27,18 +35,28 @@ public:
     explicit DiscussionCard(FullTaskController& controller, QWidget* parent = nullptr);
 
 protected:
-    void build() override;
+    void refresh() override;
 
 private:
     QWidget* makeComposer();
+    QWidget* makeReviewSection();
     void updateComposer();
-    void buildReviewSection();
+    void updateReviewSection();
+    void buildReviewChoices(const QList<ReviewAction>& offered);
     void buildComments();
 
+    QWidget* m_heading = nullptr;
+    FullTaskWidgets::InsetSurface* m_notice = nullptr;
+    QLabel* m_noticeText = nullptr;
     QWidget* m_composer = nullptr;
     QLabel* m_commentingAs = nullptr;
     MarkdownEditor* m_editor = nullptr;
     QBoxLayout* m_review = nullptr;
+    QLabel* m_reviewHint = nullptr;
+    QLabel* m_chooseLabel = nullptr;
+    Button* m_commentOnly = nullptr;
+    QLayout* m_choiceGrid = nullptr;
+    QList<ReviewChoiceButton*> m_choices;
     QLabel* m_result = nullptr;
     ErrorLine* m_error = nullptr;
     Button* m_send = nullptr;

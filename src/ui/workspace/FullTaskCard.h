@@ -11,28 +11,27 @@ namespace zelvane {
 class FullTaskController;
 
 // One card of the full task view: the card look with the view's card
-// padding, and content that is built again from the controller whenever what it
-// shows changes (changes in one turn of the event loop are built once). Its
-// texts and fills resolve their theme roles themselves, so a palette change
-// repaints the card without building it again. A card is never seen empty:
-// its first content is built before it first shows.
+// padding, and content that is brought up to date from the controller
+// whenever what it shows changes (changes in one turn of the event loop are
+// taken once). Its texts and fills resolve their theme roles themselves, so a
+// palette change repaints the card without touching its widgets. A card is
+// never seen out of date: a change still waiting when it first shows is
+// taken before.
 class FullTaskCard : public Card {
     Q_OBJECT
 
 public:
     FullTaskCard(FullTaskController& controller, int spacing, QWidget* parent = nullptr);
 
-    // Builds the content again soon.
+    // Brings the content up to date soon.
     void scheduleRebuild();
 
 protected:
-    // Fills content() afresh; it is empty when this runs (a layout aside, of
-    // which only what changed is shown).
-    virtual void build() {}
-    // Brings the content up to what the controller has now: by default built
-    // aside by build(), of which only what changed replaces what shows. A
-    // card that keeps its widgets and sets them in place does that here.
-    virtual void refresh();
+    // Brings the content up to what the controller has now. A card makes its
+    // widgets once and sets them in place here, making anew only a part whose
+    // shape changed (a row added or gone): the focus, a selection and a
+    // screen reader's place in the card stay through a teammate's change.
+    virtual void refresh() = 0;
     QBoxLayout* content() const { return m_content; }
     // The card's own layout: the built content first; cards add widgets that
     // keep their state (editors) after it.
@@ -41,11 +40,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The content's layout, in `holder`, spaced as the card spaces it.
-    QBoxLayout* contentLayout(QWidget* holder) const;
-
     FullTaskController& m_controller;
-    int m_spacing;
     QBoxLayout* m_outer;
     QBoxLayout* m_content;
     QTimer m_rebuild;

@@ -63,6 +63,12 @@ private:
 
 InsetSurface::InsetSurface(Theme::Role tint, QWidget* parent) : QWidget(parent), m_tint(std::move(tint)) {}
 
+void InsetSurface::setTint(Theme::Role tint)
+{
+    m_tint = std::move(tint);
+    update();
+}
+
 void InsetSurface::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -28,6 +28,8 @@ class InsetSurface : public QWidget {
 public:
     explicit InsetSurface(Theme::Role tint = nullptr, QWidget* parent = nullptr);
 
+    void setTint(Theme::Role tint);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

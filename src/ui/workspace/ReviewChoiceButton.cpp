@@ -67,6 +67,19 @@ ReviewChoiceButton::ReviewChoiceButton(ReviewAction action, bool selected, std::
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
+void ReviewChoiceButton::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    setProperty("chosen", selected);
+    update();
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
 QRectF ReviewChoiceButton::textRect(int width) const
 {
     return QRectF(WorkspaceStyle::choicePadding, WorkspaceStyle::choicePadding,

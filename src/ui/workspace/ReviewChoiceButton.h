@@ -22,6 +22,10 @@ public:
     // Chooses the action (or drops it when chosen), as a click does.
     void choose();
 
+    ReviewAction action() const { return m_action; }
+    // Shows the action chosen or not, as the composer has it now.
+    void setSelected(bool selected);
+
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

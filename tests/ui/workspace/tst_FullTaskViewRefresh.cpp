@@ -327,6 +327,13 @@ private slots:
         QTest::newRow("changed files: the title elsewhere") << "changedFilesCard"
                                                             << "viewFile"
                                                             << "title" << renamed << false;
+        QTest::newRow("discussion: a review choice, a comment added") << "discussionCard"
+                                                                      << "reviewChoice_approve"
+                                                                      << "comment"
+                                                                      << "Discussion (2)" << false;
+        QTest::newRow("discussion: a review choice, the title elsewhere") << "discussionCard"
+                                                                          << "reviewChoice_approve"
+                                                                          << "title" << renamed << false;
     }
     void cardChangesInPlace()
     {
@@ -349,6 +356,29 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), focused.data());
         if (inControl)
             QCOMPARE(qobject_cast<QLabel*>(focused.data())->text(), shows);
+    }
+
+    // A comment that comes in while the user writes one keeps the words typed
+    // and the caret where it stood.
+    void commentArrivesWhileWriting()
+    {
+        auto* editor =
+            view->findChild<MarkdownEditor*>(QStringLiteral("commentEditor"))->findChild<QPlainTextEdit*>();
+        editor->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        QTest::keyClicks(editor, QStringLiteral("Agreed, one question"));
+        QTextCursor caret = editor->textCursor();
+        caret.setPosition(6);
+        editor->setTextCursor(caret);
+
+        teammateChanges(QStringLiteral("comment"));
+        QTRY_VERIFY(commentText(view, QStringLiteral("One more thing")));
+        QTRY_VERIFY(showsText(view, QStringLiteral("Discussion (2)")));
+        drainEvents();
+
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QCOMPARE(editor->toPlainText(), QStringLiteral("Agreed, one question"));
+        QCOMPARE(editor->textCursor().position(), 6);
     }
 
     // A status chip takes its colour from the status it shows now, also when
