@@ -21,7 +21,6 @@
 #include "ui/kit/ThemedLabel.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -72,7 +71,7 @@ ColumnEditorSheet::ColumnEditorSheet(BoardStore& store, std::optional<Column> co
     m_types = new QComboBox(this);
     m_types->setObjectName(QStringLiteral("columnType"));
     nameComboBox(m_types, Tr::tr("Column type"));
-    layout->addLayout(labelledRow(Tr::tr("Column type"), m_types, this));
+    layout->addLayout(layout::Row{labelledControl(Tr::tr("Column type"), m_types, this)}.layout());
     m_help = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).wrap().make(this);
     m_help->setObjectName(QStringLiteral("columnTypeHelp"));
     layout->addWidget(m_help);

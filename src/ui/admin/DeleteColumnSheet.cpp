@@ -10,13 +10,13 @@
 #include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -44,9 +44,8 @@ DeleteColumnSheet::DeleteColumnSheet(BoardStore& store, Column column, QWidget* 
     m_picker = new QComboBox(m_pickerRow);
     m_picker->setObjectName(QStringLiteral("moveTasksTo"));
     nameComboBox(m_picker, Tr::tr("Move tasks to"));
-    QHBoxLayout* row = labelledRow(Tr::tr("Move tasks to"), m_picker, m_pickerRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_pickerRow->setLayout(row);
+    layout::Row{layout::noMargins, labelledControl(Tr::tr("Move tasks to"), m_picker, m_pickerRow)}.attachTo(
+        m_pickerRow);
     layout->addWidget(m_pickerRow);
 
     m_errorLabel = new ErrorLine(this);

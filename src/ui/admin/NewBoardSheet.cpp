@@ -9,6 +9,7 @@
 #include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ErrorLine.h"
+#include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/TextField.h"
@@ -68,22 +69,16 @@ NewBoardSheet::NewBoardSheet(AppState& app, QWidget* parent) : QWidget(parent), 
     m_description->setAccessibleName(Tr::tr("Description"));
     layout->addWidget(m_description);
 
-    // The two pickers with their labels in one column, so they line up.
-    auto* pickers = new QFormLayout;
-    pickers->setContentsMargins(0, 0, 0, 0);
-    pickers->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    pickers->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_viewMode = choiceBox(viewModes, QStringLiteral("viewMode"), this);
     auto* viewLabel = Text(Tr::tr("View"), &Theme::ink).make(this);
     viewLabel->setBuddy(m_viewMode);
     nameComboBox(m_viewMode, viewLabel->text());
-    pickers->addRow(viewLabel, m_viewMode);
     m_visibility = choiceBox(visibilities, QStringLiteral("visibility"), this);
     auto* visibilityLabel = Text(Tr::tr("Visibility"), &Theme::ink).make(this);
     visibilityLabel->setBuddy(m_visibility);
     nameComboBox(m_visibility, visibilityLabel->text());
-    pickers->addRow(visibilityLabel, m_visibility);
-    layout->addLayout(pickers);
+    // The two pickers with their labels in one column, so they line up.
+    layout->addLayout(layout::Form{viewLabel, m_viewMode, visibilityLabel, m_visibility}.layout());
 
     m_errorLabel = new ErrorLine(this);
     layout->addWidget(m_errorLabel);

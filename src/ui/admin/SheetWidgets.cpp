@@ -25,15 +25,12 @@ QVBoxLayout* sheetLayout(QWidget* sheet, int spacing)
     return layout;
 }
 
-QHBoxLayout* labelledRow(const QString& label, QWidget* control, QWidget* parent)
+layout::Item labelledControl(const QString& label, QWidget* control, QWidget* parent)
 {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(AdminStyle::labelledRowSpacing);
     auto* text = Text(label, &Theme::ink).make(parent);
     text->setBuddy(control);
-    row->addWidget(text);
-    row->addWidget(control, 1);
-    return row;
+    return std::vector<layout::Item>{layout::Spacing{AdminStyle::labelledRowSpacing}, text,
+                                     layout::Cell{control, 1}};
 }
 
 ThemedLabel* statusLine(QColor (*role)(const QPalette&), QWidget* parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/LayoutBuilder.h"
+
 #include <QColor>
 #include <QPalette>
 #include <QString>
@@ -18,8 +20,9 @@ class ThemedLabel;
 // A sheet's vertical layout: the sheet padding on every side and `spacing`
 // between parts.
 QVBoxLayout* sheetLayout(QWidget* sheet, int spacing);
-// A label in front of a control, as a platform picker shows its title.
-QHBoxLayout* labelledRow(const QString& label, QWidget* control, QWidget* parent);
+// A label in front of a control, as a platform picker shows its title: the
+// items (and gap) of the layout::Row they are written in.
+layout::Item labelledControl(const QString& label, QWidget* control, QWidget* parent);
 // A status line in `role`'s colour (callout), hidden until it holds text.
 ThemedLabel* statusLine(QColor (*role)(const QPalette&), QWidget* parent);
 // A sheet's last row: a stretch, "Cancel" (closes the sheet) and `action`.

@@ -1,6 +1,7 @@
 #include "ui/kit/LayoutBuilder.h"
 
 #include <QBoxLayout>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QWidget>
 
@@ -24,6 +25,10 @@ Item::Item(const Line& line) : Item(static_cast<QLayout*>(line.layout())) {}
 
 Item::Item(const Grid& grid) : Item(static_cast<QLayout*>(grid.layout())) {}
 
+Item::Item(const Form& form) : Item(static_cast<QLayout*>(form.layout())) {}
+
+Item::Item(const Layers& layers) : Item(static_cast<QLayout*>(layers.layout())) {}
+
 Item::Item(Spacing spacing) : m_kind(Kind::spacing), m_value(spacing.value) {}
 
 Item::Item(Margins margins) : m_kind(Kind::margins), m_margins(margins.value) {}
@@ -42,14 +47,35 @@ Item::Item(const Cell& cell) : Item(cell.item)
 
 Item::Item(std::vector<Item> items) : m_kind(Kind::items), m_items(std::move(items)) {}
 
-void Item::setUp(QLayout* layout) const
+void Item::addTo(QLayout* layout, const std::function<void(const Item&)>& place) const
 {
-    if (m_kind == Kind::spacing)
+    switch (m_kind) {
+    case Kind::spacing:
         layout->setSpacing(m_value);
-    else if (m_kind == Kind::margins)
+        break;
+    case Kind::margins:
         layout->setContentsMargins(m_margins);
-    else if (m_kind == Kind::align)
+        break;
+    case Kind::align:
         layout->setAlignment(m_alignment);
+        break;
+    case Kind::items:
+        for (const Item& each : m_items)
+            each.addTo(layout, place);
+        break;
+    case Kind::widget:
+        if (m_widget)
+            place(*this);
+        break;
+    case Kind::layout:
+        if (m_layout)
+            place(*this);
+        break;
+    case Kind::stretch:
+    case Kind::space:
+        place(*this);
+        break;
+    }
 }
 
 // --- Line --------------------------------------------------------------------
@@ -64,34 +90,19 @@ Line::Line(Qt::Orientation orientation, std::initializer_list<Item> items)
 
 void Line::add(const Item& item)
 {
-    switch (item.m_kind) {
-    case Item::Kind::widget:
-        if (item.m_widget)
-            m_layout->addWidget(item.m_widget, item.m_value, item.m_alignment);
-        break;
-    case Item::Kind::layout:
-        if (item.m_layout) {
-            m_layout->addLayout(item.m_layout, item.m_value);
-            if (item.m_alignment)
-                m_layout->setAlignment(item.m_layout, item.m_alignment);
+    item.addTo(m_layout, [this](const Item& part) {
+        if (part.m_kind == Item::Kind::widget) {
+            m_layout->addWidget(part.m_widget, part.m_value, part.m_alignment);
+        } else if (part.m_kind == Item::Kind::layout) {
+            m_layout->addLayout(part.m_layout, part.m_value);
+            if (part.m_alignment)
+                m_layout->setAlignment(part.m_layout, part.m_alignment);
+        } else if (part.m_kind == Item::Kind::stretch) {
+            m_layout->addStretch(part.m_value);
+        } else {
+            m_layout->addSpacing(part.m_value);
         }
-        break;
-    case Item::Kind::spacing:
-    case Item::Kind::margins:
-    case Item::Kind::align:
-        item.setUp(m_layout);
-        break;
-    case Item::Kind::stretch:
-        m_layout->addStretch(item.m_value);
-        break;
-    case Item::Kind::space:
-        m_layout->addSpacing(item.m_value);
-        break;
-    case Item::Kind::items:
-        for (const Item& each : item.m_items)
-            add(each);
-        break;
-    }
+    });
 }
 
 QBoxLayout* Line::attachTo(QWidget* widget) const
@@ -126,39 +137,77 @@ Grid::Grid(int columns, GridSpacing spacing, EqualColumns, std::initializer_list
 
 void Grid::add(const Item& item)
 {
-    const int row = m_next / m_columns;
-    const int column = m_next % m_columns;
-    switch (item.m_kind) {
-    case Item::Kind::widget:
-        if (item.m_widget) {
-            m_layout->addWidget(item.m_widget, row, column, item.m_alignment);
-            ++m_next;
-        }
-        break;
-    case Item::Kind::layout:
-        if (item.m_layout) {
-            m_layout->addLayout(item.m_layout, row, column, item.m_alignment);
-            ++m_next;
-        }
-        break;
-    case Item::Kind::spacing:
-    case Item::Kind::margins:
-    case Item::Kind::align:
-        item.setUp(m_layout);
-        break;
-    case Item::Kind::stretch:
-    case Item::Kind::space:
-        // An empty cell.
+    item.addTo(m_layout, [this](const Item& part) {
+        const int row = m_next / m_columns;
+        const int column = m_next % m_columns;
+        if (part.m_kind == Item::Kind::widget)
+            m_layout->addWidget(part.m_widget, row, column, part.m_alignment);
+        else if (part.m_kind == Item::Kind::layout)
+            m_layout->addLayout(part.m_layout, row, column, part.m_alignment);
+        // A stretch or a space is an empty cell.
         ++m_next;
-        break;
-    case Item::Kind::items:
-        for (const Item& each : item.m_items)
-            add(each);
-        break;
-    }
+    });
 }
 
 QGridLayout* Grid::attachTo(QWidget* widget) const
+{
+    return attach(m_layout, widget);
+}
+
+// --- Form --------------------------------------------------------------------
+
+Form::Form(std::initializer_list<Item> items) : m_layout(new QFormLayout)
+{
+    m_layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    m_layout->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (const Item& item : items)
+        add(item);
+    if (m_label)
+        m_layout->addRow(m_label);
+}
+
+void Form::add(const Item& item)
+{
+    item.addTo(m_layout, [this](const Item& part) {
+        // A form's rows take their own height: a stretch or a space has no
+        // place in it. A label is a widget; its field may be a line.
+        if (part.m_kind == Item::Kind::widget && !m_label) {
+            m_label = part.m_widget;
+        } else if (part.m_kind == Item::Kind::widget && m_label) {
+            m_layout->addRow(m_label, part.m_widget);
+            m_label = nullptr;
+        } else if (part.m_kind == Item::Kind::layout && m_label) {
+            m_layout->addRow(m_label, part.m_layout);
+            m_label = nullptr;
+        }
+    });
+}
+
+QFormLayout* Form::attachTo(QWidget* widget) const
+{
+    return attach(m_layout, widget);
+}
+
+// --- Layers ------------------------------------------------------------------
+
+Layers::Layers(std::initializer_list<Item> items) : m_layout(new QGridLayout)
+{
+    for (const Item& item : items)
+        add(item);
+}
+
+void Layers::add(const Item& item)
+{
+    item.addTo(m_layout, [this](const Item& part) {
+        // One space for all: a stretch or a space has nothing to keep apart.
+        if (part.m_kind == Item::Kind::widget)
+            m_layout->addWidget(part.m_widget, 0, 0, part.m_alignment);
+        else if (part.m_kind == Item::Kind::layout)
+            m_layout->addLayout(part.m_layout, 0, 0, part.m_alignment);
+    });
+}
+
+QGridLayout* Layers::attachTo(QWidget* widget) const
 {
     return attach(m_layout, widget);
 }

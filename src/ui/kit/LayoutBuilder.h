@@ -2,10 +2,12 @@
 
 #include <QMargins>
 #include <Qt>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
 class QBoxLayout;
+class QFormLayout;
 class QGridLayout;
 class QLayout;
 class QWidget;
@@ -59,6 +61,8 @@ struct Space {
 
 class Line;
 class Grid;
+class Form;
+class Layers;
 struct Cell;
 
 // One thing a line holds: a widget, a layout, a line written in place, a
@@ -69,6 +73,8 @@ public:
     Item(QLayout* layout);
     Item(const Line& line);
     Item(const Grid& grid);
+    Item(const Form& form);
+    Item(const Layers& layers);
     Item(Spacing spacing);
     Item(Margins margins);
     Item(Align align);
@@ -81,9 +87,13 @@ public:
 private:
     friend class Line;
     friend class Grid;
+    friend class Form;
+    friend class Layers;
     enum class Kind { widget, layout, spacing, margins, align, stretch, space, items };
-    // A setting (spacing, margins, alignment) applied to the layout it is written in.
-    void setUp(QLayout* layout) const;
+    // Applies a setting (spacing, margins, alignment) to `layout`, splices
+    // items made in a loop, skips a null widget or layout, and hands anything
+    // else to `place`, which puts it where the line's kind of layout wants it.
+    void addTo(QLayout* layout, const std::function<void(const Item&)>& place) const;
     Kind m_kind = Kind::widget;
     QWidget* m_widget = nullptr;
     QLayout* m_layout = nullptr;
@@ -151,6 +161,39 @@ private:
     QGridLayout* m_layout;
     int m_columns;
     int m_next = 0;
+};
+
+// Label and field pairs, a pair to a row, the labels in one column so that
+// the fields line up. Whatever the style would do, a field takes the width it
+// is given and its label sits at the leading edge, centred on the field's
+// height: the same form on every desktop. A last item with no partner takes
+// the whole row.
+class Form {
+public:
+    Form(std::initializer_list<Item> items);
+
+    QFormLayout* layout() const { return m_layout; }
+    QFormLayout* attachTo(QWidget* widget) const;
+
+private:
+    void add(const Item& item);
+    QFormLayout* m_layout;
+    QWidget* m_label = nullptr;
+};
+
+// Items one over another in the same space, the first at the bottom: a
+// spinner or a note over the list it stands for. A `Cell`'s alignment places
+// its item inside the space; without one, an item fills it.
+class Layers {
+public:
+    Layers(std::initializer_list<Item> items);
+
+    QGridLayout* layout() const { return m_layout; }
+    QGridLayout* attachTo(QWidget* widget) const;
+
+private:
+    void add(const Item& item);
+    QGridLayout* m_layout;
 };
 
 } // namespace zelvane::layout

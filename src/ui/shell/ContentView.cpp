@@ -27,7 +27,6 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
-#include <QGridLayout>
 #include <QPainter>
 #include <QShortcut>
 #include <QSplitter>
@@ -197,14 +196,12 @@ QWidget* ContentView::buildBoardList()
 {
     auto* listArea = new QWidget(m_sidebar);
     auto* listStack = new QWidget(listArea);
-    auto* stack = new QGridLayout(listStack);
-    stack->setContentsMargins(layout::noMargins.value);
     m_list = new OrganizedBoardList(m_app, listStack);
     m_list->setObjectName(QStringLiteral("boardList"));
-    stack->addWidget(m_list, 0, 0);
     m_spinner = new Spinner(Spinner::Size::regular, listStack);
     m_spinner->setObjectName(QStringLiteral("loadingSpinner"));
-    stack->addWidget(m_spinner, 0, 0, Qt::AlignCenter);
+    layout::Layers{layout::noMargins, m_list, layout::Cell{m_spinner, 0, Qt::AlignCenter}}.attachTo(
+        listStack);
     m_loadError = new UnavailableContentView(Tr::tr("Couldn't load boards"), QStringLiteral("wifi.slash"),
                                              QString(), listArea);
     m_loadError->setObjectName(QStringLiteral("loadError"));

@@ -1,6 +1,7 @@
 #include "ui/kit/LayoutBuilder.h"
 
 #include <QBoxLayout>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -127,6 +128,39 @@ private slots:
             grid->addWidget(c[4], 2, 1);
             grid->setColumnStretch(0, 1);
             grid->setColumnStretch(1, 1);
+        });
+        QTest::newRow("form of label and field pairs, a lone last item") << Build([](Window& w) {
+            auto& c = w.children;
+            Form{Margins{6}, Spacing{10}, c[2], c[0], c[3], c[1], c[4]}.attachTo(&w.root);
+        }) << Build([](Window& w) {
+            auto& c = w.children;
+            auto* form = new QFormLayout(&w.root);
+            form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+            form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            form->setContentsMargins(6, 6, 6, 6);
+            form->setSpacing(10);
+            form->addRow(c[2], c[0]);
+            form->addRow(c[3], c[1]);
+            form->addRow(c[4]);
+        });
+        QTest::newRow("layers in one space, aligned ones over the filling one") << Build([](Window& w) {
+            auto& c = w.children;
+            Layers{noMargins,
+                   c[1],
+                   Cell{c[0], 0, Qt::AlignCenter},
+                   Cell{c[2], 0, Qt::AlignTop | Qt::AlignRight},
+                   c[3],
+                   Cell{c[4], 0, Qt::AlignBottom}}
+                .attachTo(&w.root);
+        }) << Build([](Window& w) {
+            auto& c = w.children;
+            auto* grid = new QGridLayout(&w.root);
+            grid->setContentsMargins(0, 0, 0, 0);
+            grid->addWidget(c[1], 0, 0);
+            grid->addWidget(c[0], 0, 0, Qt::AlignCenter);
+            grid->addWidget(c[2], 0, 0, Qt::AlignTop | Qt::AlignRight);
+            grid->addWidget(c[3], 0, 0);
+            grid->addWidget(c[4], 0, 0, Qt::AlignBottom);
         });
     }
     void placesAsByHand()
