@@ -23,6 +23,9 @@ inline constexpr int repoListMinHeight = 120;
 inline constexpr int repoSymbol = 14;
 inline constexpr int repoLinkSymbol = 16;
 inline constexpr int repoRowSpacing = 8;
+// A row stands this much taller than the taller of its text and its link
+// symbol, so that neither touches the row's edge.
+inline constexpr int repoRowRoom = 2;
 
 // The security page's passkeys: the list and its rows, the line that adds
 // one, and the key's prompts with their controls under them.

@@ -71,7 +71,7 @@ void RepositoryListView::setMaximumContentHeight(int height)
 
 int RepositoryListView::rowHeight() const
 {
-    return qMax(fontMetrics().height(), AccountStyle::repoLinkSymbol) + 2;
+    return qMax(fontMetrics().height(), AccountStyle::repoLinkSymbol) + AccountStyle::repoRowRoom;
 }
 
 int RepositoryListView::contentHeight() const

@@ -21,7 +21,8 @@ BoardErrorBanner::BoardErrorBanner(BoardStore& store, QWidget* parent) : QWidget
                               &Theme::warning, this);
     m_text = Text(QString()).style(Theme::TextStyle::callout).wrap().make(this);
     m_text->setObjectName(QStringLiteral("boardErrorText"));
-    m_text->setMaximumHeight(QFontMetrics(m_text->font()).lineSpacing() * 2 + 2);
+    m_text->setMaximumHeight(QFontMetrics(m_text->font()).lineSpacing() * BoardStyle::bannerTextLines +
+                             BoardStyle::bannerTextRoom);
     auto* retry = new Button(Tr::tr("Retry"), this);
     retry->setObjectName(QStringLiteral("boardErrorRetry"));
     connect(retry, &Button::clicked, this, [this] { m_requests.start(m_store->refresh(false, false)); });

@@ -75,6 +75,10 @@ inline constexpr int zoomControlInset = 14;
 inline constexpr QMargins bannerPadding{10, 10, 10, 10};
 inline constexpr int bannerSpacing = 8;
 inline constexpr int bannerSymbol = 16;
+// The banner's message shows two lines at the most, with this much room
+// under them so the second line's descenders are not cut.
+inline constexpr int bannerTextLines = 2;
+inline constexpr int bannerTextRoom = 2;
 // The zoom control: its padding, the gap between its buttons, the minus and
 // plus buttons and their symbols, and the wider percentage between them.
 inline constexpr QMargins zoomControlPadding{4, 4, 4, 4};

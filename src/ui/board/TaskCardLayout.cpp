@@ -92,7 +92,7 @@ qsizetype pastOpenFence(const QString& text, qsizetype cut)
 // A count with its symbol before it, as one item of the meta row.
 qreal iconItemWidth(const QFontMetricsF& metrics, const QString& text)
 {
-    return metrics.height() + 2 + metrics.horizontalAdvance(text);
+    return metrics.height() + TaskCardStyle::iconGap + metrics.horizontalAdvance(text);
 }
 
 } // namespace

@@ -24,6 +24,9 @@ struct TaskCardStyle {
     qreal rowSpacing = 6;
     qreal itemSpacing = 6;
     qreal titleSpacing = 4;
+    // Between a count's symbol and its number: the symbol's square already
+    // holds room around its glyph, so a hairline gap keeps the pair one item.
+    static constexpr qreal iconGap = 2;
 
     static TaskCardStyle forZoom(qreal zoom);
     // The application's font at a pixel size (rounded, at least 1) and weight.

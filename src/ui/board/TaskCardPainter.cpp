@@ -105,8 +105,8 @@ void drawIconItem(QPainter& painter, const TaskCardLayout::Text& item, const QPo
     const qreal icon = rect.height();
     Icons::paint(painter, QRectF(rect.left(), rect.top(), icon, icon), symbol, color);
     painter.setPen(color);
-    painter.drawText(rect.adjusted(icon + 2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     item.text);
+    painter.drawText(rect.adjusted(icon + TaskCardStyle::iconGap, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, item.text);
 }
 
 // The frame: 55 % fill, and a border drawn inside the edge. Cards stand at

@@ -204,8 +204,9 @@ QSize Button::sizeHint() const
     if (!m_text.isEmpty())
         w += fm.horizontalAdvance(m_text);
     if (!m_symbol.isEmpty())
-        w += m.fontPixelSize + 2 + (m_text.isEmpty() ? 0 : KitStyle::buttonIconSpacing);
-    const qreal h = qMax<qreal>(fm.height(), m.fontPixelSize + 2);
+        w += m.fontPixelSize + KitStyle::symbolOverTextSize +
+             (m_text.isEmpty() ? 0 : KitStyle::buttonIconSpacing);
+    const qreal h = qMax<qreal>(fm.height(), m.fontPixelSize + KitStyle::symbolOverTextSize);
     return QSize(qCeil(w) + 1 + 2 * m.horizontalPadding, qCeil(h) + 2 * m.verticalPadding);
 }
 
@@ -234,7 +235,7 @@ void Button::paintEvent(QPaintEvent*)
     const SurfaceMetrics m = metrics();
     const QFont f = Surface::font(m_size);
     const QFontMetricsF fm(f);
-    const qreal iconSide = m_symbol.isEmpty() ? 0 : m.fontPixelSize + 2;
+    const qreal iconSide = m_symbol.isEmpty() ? 0 : m.fontPixelSize + KitStyle::symbolOverTextSize;
     const qreal textWidth = m_text.isEmpty() ? 0 : fm.horizontalAdvance(m_text);
     const qreal available = width() - 2 * m.horizontalPadding;
     const qreal contentWidth = qMin(

@@ -314,7 +314,8 @@ QSize ChoiceList::sizeHint() const
                      (dots ? KitStyle::choiceDotSide + KitStyle::choiceDotSpacing : 0) +
                      (m_menuLook ? 2 * KitStyle::choiceMenuInset : 0);
     const int rows = rowHeight() * int(choices.size()) - (choices.isEmpty() ? 0 : m_rowGap);
-    return {qBound(KitStyle::choiceListMinWidth, lead + widest + 2, KitStyle::choiceListMaxWidth),
+    return {qBound(KitStyle::choiceListMinWidth, lead + widest + KitStyle::choiceTextSlack,
+                   KitStyle::choiceListMaxWidth),
             qMin(rows, m_maximumHeight)};
 }
 

@@ -56,6 +56,10 @@ inline constexpr int unavailableSymbol = 40;
 inline constexpr int unavailableExtraGap = 6;
 inline constexpr int unavailableTitleSize = 17;
 
+// A control's symbol is drawn this much larger than its text's pixel size:
+// an icon font's glyph leaves room around it in its square, and at the
+// text's own size it looks smaller than the letters beside it.
+inline constexpr int symbolOverTextSize = 2;
 // A button's icon before its title.
 inline constexpr int buttonIconSpacing = 6;
 // A chip's text inside its capsule.
@@ -70,6 +74,9 @@ inline constexpr qreal labelSpacing = 6;
 inline constexpr qreal menuPartSpacing = 7;
 inline constexpr qreal menuChevronWidth = 9;
 inline constexpr qreal menuMinFlexibleSpace = 4;
+// A control's menu opens this far under the control's bottom edge, so that
+// the menu's shadow and frame do not cover the control's focus ring.
+inline constexpr int menuDropGap = 2;
 // A choice list's row: its mark and the gap after it, its colour dot and the
 // gap after that, and its inset from the list's edges in a menu, where it
 // is lit.
@@ -83,9 +90,18 @@ inline constexpr int choiceMenuInset = 8;
 inline constexpr int choiceRowRoom = 2;
 inline constexpr int choiceMenuRowRoom = 8;
 inline constexpr int choiceListMinWidth = 120;
+// Room past the widest choice's whole-pixel advance, which can fall short of
+// the painted line by a pixel: without it that choice would elide.
+inline constexpr int choiceTextSlack = 2;
 inline constexpr int choiceListMaxWidth = 360;
 // A segmented control's segments inside its track.
 inline constexpr int segmentTrackInset = 2;
+// Room a segment's title leaves for the chosen segment's hairline, a pixel
+// on each side.
+inline constexpr int segmentOutlineRoom = 2;
+// Qt's line edit keeps this much between its frame and its text, a margin of
+// its own that no style metric reports.
+inline constexpr int lineEditTextMargin = 2;
 // Room left around a control scrolled into view for the keyboard, so that
 // its focus ring and a line of what surrounds it show too.
 inline constexpr int focusViewMargin = 16;

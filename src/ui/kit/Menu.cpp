@@ -166,7 +166,7 @@ qreal Menu::labelContentWidth() const
     const QFontMetricsF fm(Surface::font(controlSize()));
     QList<qreal> parts;
     if (!symbol().isEmpty())
-        parts << m.fontPixelSize + 2;
+        parts << m.fontPixelSize + KitStyle::symbolOverTextSize;
     if (!m_iconOnly && !text().isEmpty())
         parts << fm.horizontalAdvance(text());
     if (m_minWidth)
@@ -185,7 +185,7 @@ QSize Menu::sizeHint() const
 {
     const SurfaceMetrics m = metrics();
     const QFontMetricsF fm(Surface::font(controlSize()));
-    const qreal h = qMax<qreal>(fm.height(), m.fontPixelSize + 2);
+    const qreal h = qMax<qreal>(fm.height(), m.fontPixelSize + KitStyle::symbolOverTextSize);
     return QSize(qCeil(labelContentWidth()) + 2 * m.horizontalPadding, qCeil(h) + 2 * m.verticalPadding);
 }
 
@@ -194,7 +194,7 @@ void Menu::showMenu()
     if (!isEnabled())
         return;
     setDown(true);
-    m_menu->popup(mapToGlobal(QPoint(0, height() + 2)));
+    m_menu->popup(mapToGlobal(QPoint(0, height() + KitStyle::menuDropGap)));
 }
 
 void Menu::mousePressEvent(QMouseEvent* event)
@@ -221,7 +221,7 @@ void Menu::paintEvent(QPaintEvent*)
     const qreal left = m.horizontalPadding;
     const qreal right = width() - m.horizontalPadding;
     qreal x = left;
-    const qreal iconSide = m.fontPixelSize + 2;
+    const qreal iconSide = m.fontPixelSize + KitStyle::symbolOverTextSize;
     if (!symbol().isEmpty()) {
         Icons::paint(p, QRectF(x, cy - iconSide / 2, iconSide, iconSide), symbol(), look.text);
         x += iconSide + KitStyle::menuPartSpacing;

@@ -36,7 +36,7 @@ public:
     {
         const SurfaceMetrics m = Surface::metrics(ControlSize::small);
         const QFontMetrics fm(font());
-        return {fm.horizontalAdvance(text()) + 2 * m.horizontalPadding + 2,
+        return {fm.horizontalAdvance(text()) + 2 * m.horizontalPadding + KitStyle::segmentOutlineRoom,
                 fm.height() + 2 * m.verticalPadding};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -17,6 +17,10 @@ inline constexpr qreal corner = 8;
 // nested list.
 inline constexpr int listMarkerGap = 6;
 inline constexpr int listLevelIndent = 16;
+// A task item's check box stands this much over the text's ascent: its
+// outline sits outside the glyph, and at the ascent alone the box reads
+// smaller than the capitals beside it.
+inline constexpr int taskMarkOverAscent = 2;
 // A quote's bar, and its text starting past it; a callout's padding and
 // its blocks a little under its title; a collapsible section's blocks
 // under its toggle.

@@ -103,6 +103,11 @@ bool MarkdownWrappingText::needsBreaksInWords(const QString& text)
     return false;
 }
 
+int MarkdownWrappingText::taskMarkSize(const QFontMetrics& metrics)
+{
+    return metrics.ascent() + MarkdownStyle::taskMarkOverAscent;
+}
+
 QString MarkdownWrappingText::taskMarkURL(bool done)
 {
     return taskMarkScheme + (done ? QStringLiteral(":done") : QStringLiteral(":open"));

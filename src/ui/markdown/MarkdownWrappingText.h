@@ -56,7 +56,7 @@ public:
     // The image address of a task's mark in the rich text.
     static QString taskMarkURL(bool done);
     // Its size: it fits a line of text, so items keep the text's spacing.
-    static int taskMarkSize(const QFontMetrics& metrics) { return metrics.ascent() + 2; }
+    static int taskMarkSize(const QFontMetrics& metrics);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

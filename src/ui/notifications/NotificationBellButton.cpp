@@ -4,6 +4,7 @@
 #include "core/notifications/BoardNotificationStore.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
+#include "ui/kit/KitStyle.h"
 #include "ui/kit/Theme.h"
 #include "ui/notifications/NotificationListStyle.h"
 #include "ui/notifications/NotificationListView.h"
@@ -101,7 +102,7 @@ void NotificationBellButton::paintEvent(QPaintEvent* event)
     if (!m_store->hasUnread())
         return;
     // The symbol sits centred in the button, as large as the control's text.
-    const qreal side = metrics().fontPixelSize + 2;
+    const qreal side = metrics().fontPixelSize + KitStyle::symbolOverTextSize;
     const QRectF symbol(QPointF((width() - side) / 2.0, (height() - side) / 2.0), QSizeF(side, side));
     const qreal dotSize = NotificationListStyle::bellDot;
     const qreal dotShift = NotificationListStyle::bellDotShift;

@@ -20,7 +20,8 @@ struct NotificationListStyle {
     static constexpr int popoverOutline = 1;
     static constexpr int popoverGap = 4; // between the anchor's bottom edge and the panel
     static constexpr qreal bellDot = 8;
-    static constexpr qreal bellDotShift = 3; // right of and above the symbol's top-trailing corner
+    static constexpr qreal bellDotShift = 3;    // right of and above the symbol's top-trailing corner
+    static constexpr qreal detailSymbolGap = 4; // between a detail's symbol and its text
 
     static QFont titleFont();  // "Notifications": the headline style
     static QFont boardFont();  // caption2, semibold

@@ -2,6 +2,7 @@
 
 #include "core/notifications/ElapsedTime.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/KitStyle.h"
 #include "ui/kit/LongText.h"
 #include "ui/kit/Theme.h"
 #include "ui/notifications/NotificationListStyle.h"
@@ -108,11 +109,11 @@ void NotificationRow::paint(QPainter& p, const QPointF& topLeft, const Paint& ho
         const QColor color = changes ? Theme::warning(pal) : Theme::primary(pal);
         const QFont font = S::detailFont();
         const int h = lineHeight(font);
-        const qreal icon = font.pixelSize() + 2;
+        const qreal icon = font.pixelSize() + KitStyle::symbolOverTextSize;
         Icons::paint(p, QRectF(x, m_detailTop + (h - icon) / 2, icon, icon),
                      changes ? QStringLiteral("exclamationmark.circle") : QStringLiteral("arrow.right"),
                      color);
-        const qreal textX = x + icon + 4;
+        const qreal textX = x + icon + S::detailSymbolGap;
         p.setFont(font);
         p.setPen(color);
         p.drawText(QRectF(textX, m_detailTop, textWidth - (textX - x), h),

@@ -55,7 +55,8 @@ int checkWidthBound(const QString& name, const std::array<qreal, checkLatinEnd>&
             return -1;
         sum += advances[c.unicode()];
     }
-    return int(std::ceil(sum * 1.04)) + 2;
+    return int(std::ceil(sum * PullRequestStyle::checkNameBoundScale)) +
+           PullRequestStyle::checkNameBoundSlack;
 }
 
 Button* detailsButton(QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/KitStyle.h"
 #include "ui/kit/MenuCurrentItem.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
@@ -113,7 +114,7 @@ void PullRequestPickerFace::openMenu()
     if (m_fill)
         m_fill(menu);
     openOnCurrentItem(menu);
-    menu->popup(mapToGlobal(QPoint(0, height() + 2)));
+    menu->popup(mapToGlobal(QPoint(0, height() + KitStyle::menuDropGap)));
 }
 
 void PullRequestPickerFace::paintEvent(QPaintEvent* event)

@@ -42,6 +42,10 @@ inline constexpr int optionRowHintWidth = 200;
 inline constexpr int checkIcon = 14;
 inline constexpr int checkGap = 8;
 inline constexpr int checkRowGap = 6;
+// A check's name is taken to fit its room when its letters' summed advances,
+// this much larger, do: rounding and hinting in the shaped line stay under it.
+inline constexpr qreal checkNameBoundScale = 1.04;
+inline constexpr int checkNameBoundSlack = 2;
 
 // The page that opens a request: its padding and the gap between its blocks
 // and between the form's fields, a caption beside its control.

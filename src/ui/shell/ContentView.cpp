@@ -5,6 +5,7 @@
 #include "core/session/Navigator.h"
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/KitStyle.h"
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OutsideClickDismiss.h"
 #include "ui/kit/OverlayHost.h"
@@ -165,7 +166,8 @@ void ContentView::buildSidebar()
     m_filter->setAccessibleName(Tr::tr("Filter boards"));
     m_filter->setClearButtonEnabled(true);
     // Its text starts on the sidebar's one left edge, with the rows' icons.
-    const int frameToText = m_filter->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;
+    const int frameToText =
+        m_filter->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + KitStyle::lineEditTextMargin;
     m_filter->setTextMargins(qMax(0, SidebarMetrics::inset - frameToText), 0, 0, 0);
 
     QWidget* list = buildBoardList();

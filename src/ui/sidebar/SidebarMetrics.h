@@ -34,6 +34,9 @@ constexpr qreal dropAreaRadius = 4;
 constexpr int textButtonSymbol = 15;
 constexpr int textButtonSpacing = 6;
 constexpr int textButtonPaddingY = 3;
+// Room past the title's whole-pixel advance, which can fall short of the
+// painted line by a pixel: without it the title would elide at its own width.
+constexpr int textButtonTextSlack = 2;
 // A folder's toggle: its chevron and the gap after it.
 constexpr int folderChevron = 12;
 constexpr int folderChevronSpacing = 4;

@@ -43,7 +43,7 @@ QSize SidebarTextButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
     return {SidebarMetrics::textButtonSymbol + SidebarMetrics::textButtonSpacing +
-                metrics.horizontalAdvance(m_text) + 2,
+                metrics.horizontalAdvance(m_text) + SidebarMetrics::textButtonTextSlack,
             qMax(SidebarMetrics::textButtonSymbol, metrics.height()) +
                 2 * SidebarMetrics::textButtonPaddingY};
 }
