@@ -6,7 +6,7 @@
 #include "ui/kit/Symbol.h"
 #include "ui/kit/Theme.h"
 
-#include <utility>
+#include <QEvent>
 
 namespace zelvane {
 
@@ -44,8 +44,13 @@ QWidget* ErrorLine::row()
 void ErrorLine::setError(const std::optional<QString>& error)
 {
     const QString text = error.value_or(QString());
-    const bool news = !text.isEmpty() && (text != this->text() || !row()->isVisible());
-    const bool unheard = std::exchange(m_unheard, false) && !text.isEmpty();
+    // New: other words, or words back on a line that was hidden for having
+    // none. The same words set again (a screen refreshing, also while a part
+    // around the line is hidden) were heard already.
+    const bool news = !text.isEmpty() && (text != this->text() || row()->isHidden());
+    const bool held = m_heldIn && !text.isEmpty();
+    // An error cleared or replaced is no longer the one to tell.
+    letGo();
     setText(text);
     row()->setVisible(!text.isEmpty());
     // An error comes after what the user did, away from where the keyboard
@@ -53,19 +58,47 @@ void ErrorLine::setError(const std::optional<QString>& error)
     // part around the line only after setting it (an edit panel's save
     // error). One set while the screen is still being built is read with
     // the screen.
-    if (!news && !unheard)
+    if (!news && !held)
         return;
     if (isVisible())
         announce(this, text);
-    else
-        m_unheard = window()->isVisible();
+    else if (window()->isVisible())
+        hold();
+}
+
+void ErrorLine::hold()
+{
+    QWidget* shown = row()->parentWidget();
+    while (shown && !shown->isVisible())
+        shown = shown->parentWidget();
+    m_heldIn = shown;
+    if (shown)
+        shown->installEventFilter(this);
+}
+
+void ErrorLine::letGo()
+{
+    if (m_heldIn)
+        m_heldIn->removeEventFilter(this);
+    m_heldIn = nullptr;
 }
 
 void ErrorLine::showEvent(QShowEvent* event)
 {
     ThemedLabel::showEvent(event);
-    if (std::exchange(m_unheard, false) && !text().isEmpty())
+    if (!m_heldIn)
+        return;
+    letGo();
+    if (!text().isEmpty())
         announce(this, text());
+}
+
+bool ErrorLine::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window minimised hides nothing the user closed.
+    if (watched == m_heldIn && event->type() == QEvent::Hide && !event->spontaneous())
+        letGo();
+    return ThemedLabel::eventFilter(watched, event);
 }
 
 } // namespace zelvane

@@ -3,6 +3,7 @@
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
 
+#include <QPointer>
 #include <QString>
 #include <optional>
 
@@ -33,12 +34,19 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Keeps a new error set while a part of the screen around the line is
+    // hidden, to be told as that part shows; and lets it go.
+    void hold();
+    void letGo();
+
     QWidget* m_row = nullptr;
-    // A new error set while a part of the window around the line was
-    // hidden: told as that part shows.
-    bool m_unheard = false;
+    // While an error is held: the innermost part of the window on show
+    // around the line's hidden part. As it hides, the screen that held the
+    // error has closed, and the error is no longer told.
+    QPointer<QWidget> m_heldIn;
 };
 
 } // namespace zelvane

@@ -412,6 +412,62 @@ private slots:
         QCOMPARE(log.announced(), QStringList{QStringLiteral("Could not load")});
     }
 
+    // An error held for a part of the screen that shows later is told only
+    // while it is still the screen's error: not once it was cleared or
+    // replaced, nor after its screen closed, nor a second time when the same
+    // error is set again while the part is hidden.
+    void heldErrorsAreToldOnlyWhileCurrent_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QStringList>("heard");
+        const QString held = QStringLiteral("Could not save");
+        QTest::newRow("nothing") << "" << QStringList{held};
+        QTest::newRow("cleared") << "clear" << QStringList{};
+        QTest::newRow("replaced") << "replace" << QStringList{QStringLiteral("Could not load")};
+        QTest::newRow("cleared and set again") << "clear set" << QStringList{held};
+        QTest::newRow("screen closed") << "close" << QStringList{};
+        QTest::newRow("screen closed, then refreshed") << "close set" << QStringList{};
+        QTest::newRow("heard, then set again while hidden") << "hear set" << QStringList{held};
+    }
+    void heldErrorsAreToldOnlyWhileCurrent()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QStringList, heard);
+        const QString held = QStringLiteral("Could not save");
+        QWidget window;
+        auto* screen = new QWidget(&window);
+        auto* part = new QWidget(screen);
+        ErrorLine* line = ErrorLine::marked(QStringLiteral("errorRow"), part);
+        layout::Column{line->row()}.attachTo(part);
+        layout::Column{part}.attachTo(screen);
+        layout::Column{screen}.attachTo(&window);
+        part->hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        AnnouncementLog log;
+
+        line->setError(held);
+        QVERIFY(log.announced().isEmpty());
+        for (const QString& step : meanwhile.split(u' ', Qt::SkipEmptyParts)) {
+            if (step == u"clear") {
+                line->setError(std::nullopt);
+            } else if (step == u"replace") {
+                line->setError(QStringLiteral("Could not load"));
+            } else if (step == u"set") {
+                line->setError(held);
+            } else if (step == u"close") {
+                screen->hide();
+                screen->show();
+            } else if (step == u"hear") {
+                part->show();
+                QCOMPARE(log.announced(), QStringList{held});
+                part->hide();
+            }
+        }
+        part->show();
+        QCOMPARE(log.announced(), heard);
+    }
+
     // What is told as a dialog of ours answers (a file saved from the save
     // dialog) is told once the dialog has let go of the keyboard: a reader
     // stops speaking as the window it spoke in goes away.

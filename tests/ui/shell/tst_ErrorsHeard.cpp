@@ -267,6 +267,39 @@ private slots:
                                     log.announced().join(QStringLiteral(" | "))));
         }
     }
+
+    // The edit panel shows the part around its save error only once the
+    // error is set: each failed save is heard once as it shows, typing that
+    // refreshes the panel meanwhile tells nothing again, and a save that
+    // went through after all takes the error away unheard.
+    void aSaveErrorIsHeardOncePerAttempt()
+    {
+        HeldApp a;
+        a.openHost(QStringLiteral("editTask"));
+        QWidget* host = a.host;
+        a.type();
+        refuseWrites(a);
+        AnnouncementLog log;
+        const auto heardErrors = [&] { return log.announced().filter(refused).size(); };
+        click(host, QStringLiteral("saveButton"));
+        QTRY_COMPARE(heardErrors(), 1);
+        QTest::keyClicks(a.field, QStringLiteral(" more"));
+        drainEvents();
+        QCOMPARE(heardErrors(), 1);
+
+        click(host, QStringLiteral("saveButton"));
+        QTRY_COMPARE(heardErrors(), 2);
+        auto* error = host->findChild<ErrorLine*>(QStringLiteral("errorText"));
+        QVERIFY(error && error->isVisible());
+
+        // The service kept the edit after all: the board's reload shows it.
+        a.f.server.clearRoutes();
+        a.f.service.state.task(a.alphaTask)->title = typed + QStringLiteral(" more");
+        awaitTask(a.state().activeStore()->refresh());
+        QTRY_VERIFY(!error->isVisible());
+        drainEvents();
+        QCOMPARE(heardErrors(), 2);
+    }
 };
 
 QTEST_MAIN(TestErrorsHeard)
