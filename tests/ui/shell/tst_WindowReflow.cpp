@@ -6,6 +6,8 @@
 #include "QuietWaits.h"
 #include "Screenshots.h"
 #include "WholeAppFixture.h"
+#include "core/session/EditTaskRequest.h"
+#include "core/session/FullTaskRequest.h"
 #include "ui/kit/Icons.h"
 #include "ui/shell/AppMenus.h"
 #include "ui/sidebar/BoardSidebarRow.h"
@@ -38,6 +40,64 @@ void openPreview(WholeAppFixture& w)
     QTest::keyClick(cards, Qt::Key_Space);
     QWidget* preview = nullptr;
     QTRY_VERIFY((preview = w.find(QStringLiteral("taskPreview"))) && preview->isVisible());
+}
+
+// Opens the board's first task in `panel`: its preview, edit panel or full
+// view, or the new task panel.
+void openTask(WholeAppFixture& w, const QString& panel)
+{
+    if (panel == u"taskPreview") {
+        openPreview(w);
+        return;
+    }
+    Task task;
+    for (const Task& t : w.state().activeStore()->tasks())
+        if (t.id == w.firstTask)
+            task = t;
+    if (panel == u"taskDetailView")
+        w.state().navigator().setEditTask(EditTaskRequest{w.state().activeStore(), task});
+    else if (panel == u"newTaskView")
+        w.state().navigator().sendBoardCommand(BoardCommand::newTask);
+    else
+        w.state().navigator().setFullTask(
+            FullTaskRequest{BoardStoreRef(*w.state().activeStore()), task, QStringLiteral("Launch"), {}});
+    QWidget* shown = nullptr;
+    QTRY_VERIFY((shown = w.find(panel)) && shown->isVisible());
+}
+
+// The panel a picture of the window shows, by the picture's name.
+QString panelOf(const QString& picture)
+{
+    static const QHash<QString, QString> panels{
+        {QStringLiteral("newTask"), QStringLiteral("newTaskView")},
+        {QStringLiteral("editTask"), QStringLiteral("taskDetailView")},
+        {QStringLiteral("fullTask"), QStringLiteral("fullTaskView")}};
+    return panels.value(picture);
+}
+
+// The controls of `panel` on show that run past the window's edge (those in
+// a scrolled area count by the area that shows them), each with where it is.
+QStringList pastTheEdge(const QWidget* panel)
+{
+    const QRect window = panel->window()->rect();
+    QStringList past;
+    for (const QWidget* widget : panel->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->isWindow())
+            continue;
+        bool scrolled = false;
+        for (const QWidget* up = widget->parentWidget(); up && up != panel && !scrolled;
+             up = up->parentWidget())
+            if (const auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget()))
+                scrolled = up == area->viewport();
+        if (scrolled || window.contains(inWindow(widget)))
+            continue;
+        const QRect at = inWindow(widget);
+        past << QStringLiteral("%1 \"%2\" at %3..%4")
+                    .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName())
+                    .arg(at.left())
+                    .arg(at.right());
+    }
+    return past;
 }
 
 } // namespace
@@ -77,6 +137,55 @@ private slots:
                     !w.find(QStringLiteral("taskPreview"))->isVisible());
     }
 
+    // Every panel a task opens in keeps to the window at any width: no
+    // control past its edge, its Close (or Cancel) on show inside it.
+    void panelsStayInTheWindow_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<int>("width");
+        const std::pair<const char*, const char*> panels[] = {
+            {"taskPreview", "closePreview"},
+            {"taskDetailView", "cancelButton"},
+            {"newTaskView", "closeButton"},
+            {"fullTaskView", "closeButton"},
+        };
+        for (const auto& [panel, close] : panels)
+            for (const int width : {560, 740, 1100})
+                QTest::addRow("%s-%d", panel, width)
+                    << QString::fromLatin1(panel) << QString::fromLatin1(close) << width;
+    }
+    void panelsStayInTheWindow()
+    {
+        QFETCH(QString, panel);
+        QFETCH(QString, close);
+        QFETCH(int, width);
+        WholeAppFixture w;
+        w.showBoard({width, 700});
+        openTask(w, panel);
+        QWidget* shown = w.find(panel);
+        drainEvents();
+        const QRect window = w.window()->rect();
+        QVERIFY2(window.contains(inWindow(shown)), qPrintable(QStringLiteral("%1..%2 in a window %3 wide")
+                                                                  .arg(inWindow(shown).left())
+                                                                  .arg(inWindow(shown).right())
+                                                                  .arg(window.width())));
+        const QStringList past = pastTheEdge(shown);
+        QVERIFY2(past.isEmpty(), qPrintable(past.join(QStringLiteral("; "))));
+        QWidget* button = nullptr;
+        for (QWidget* candidate : shown->findChildren<QWidget*>(close))
+            if (candidate->isVisible())
+                button = candidate;
+        QVERIFY2(button, qPrintable(close));
+        QVERIFY(window.contains(inWindow(button)));
+        // Not covered by anything else: a press there reaches it.
+        QWidget* hit = w.window()->childAt(inWindow(button).center());
+        QVERIFY2(
+            hit == button || button->isAncestorOf(hit),
+            qPrintable(hit ? QString::fromLatin1(hit->metaObject()->className()) + u' ' + hit->objectName()
+                           : QStringLiteral("nothing")));
+    }
+
     // With the preview open, the filter bar (Ctrl+F's neighbour "Show
     // Filters") neither moves the preview nor cuts its controls short: they
     // wrap onto another row.
@@ -84,6 +193,7 @@ private slots:
     {
         QTest::addColumn<int>("width");
         QTest::newRow("default") << 1100;
+        QTest::newRow("just narrow") << 740;
         QTest::newRow("narrow") << 560;
     }
     void filterBarBesideThePreview()
@@ -188,8 +298,9 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<int>("width");
         const std::pair<const char*, int> screens[] = {
-            {"board", 560},   {"sidebar", 560},   {"preview", 560},     {"filters", 560}, {"filters", 1100},
-            {"newTask", 740}, {"cardMenu", 1100}, {"columnMenu", 1100}, {"grid", 560},
+            {"board", 560},    {"sidebar", 560},   {"preview", 560},     {"filters", 560},
+            {"filters", 1100}, {"newTask", 740},   {"newTask", 560},     {"editTask", 560},
+            {"fullTask", 560}, {"cardMenu", 1100}, {"columnMenu", 1100}, {"grid", 560},
         };
         for (const auto& [screen, width] : screens)
             QTest::addRow("%s-%d", screen, width) << QString::fromLatin1(screen) << width;
@@ -227,10 +338,8 @@ private:
             openPreview(w);
             if (screen == QLatin1String("filters"))
                 w.state().navigator().sendBoardCommand(BoardCommand::toggleFilters);
-        } else if (screen == QLatin1String("newTask")) {
-            w.state().navigator().sendBoardCommand(BoardCommand::newTask);
-            QTRY_VERIFY(w.find(QStringLiteral("newTaskView")) &&
-                        w.find(QStringLiteral("newTaskView"))->isVisible());
+        } else if (const QString panel = panelOf(screen); !panel.isEmpty()) {
+            openTask(w, panel);
         } else if (screen == QLatin1String("cardMenu")) {
             cards->setFocus(Qt::TabFocusReason);
             QTest::keyClick(cards, Qt::Key_Down);
