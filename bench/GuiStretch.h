@@ -8,6 +8,7 @@
 // time. Runs on the offscreen platform.
 
 #include "core/model/Task.h"
+#include "core/platform/AllocatorSetup.h"
 #include "core/platform/Settings.h"
 #include "ui/board/TaskCardCache.h"
 #include "ui/board/TaskCardLayout.h"
@@ -33,6 +34,7 @@
 namespace zelvane::bench {
 
 // The application of a screen benchmark, made first in its main: the
+// allocator set up as the app's main does (before any thread starts), the
 // offscreen platform (its notices would break up the table), the app's own
 // style laid over every window before the first as the app does (its scroll
 // bars take no room and paint nothing), and settings in a folder of their
@@ -40,6 +42,7 @@ namespace zelvane::bench {
 struct ScreenBenchApp {
     static int& offscreen(int& argc)
     {
+        AllocatorSetup::atStartup();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
             if (type != QtDebugMsg && type != QtWarningMsg && type != QtInfoMsg)

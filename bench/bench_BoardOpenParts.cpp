@@ -25,6 +25,7 @@
 #include "core/board/ColumnTasks.h"
 #include "core/board/TaskGrouping.h"
 #include "core/model/BootstrapResponse.h"
+#include "core/platform/AllocatorSetup.h"
 #include "core/platform/Settings.h"
 #include "ui/board/BoardView.h"
 #include "ui/board/TaskCardLayout.h"
@@ -231,6 +232,8 @@ BENCHMARK(firstPaint)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
+    // As the app's own main does, before any thread starts.
+    AllocatorSetup::atStartup();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type != QtDebugMsg && type != QtWarningMsg && type != QtInfoMsg)

@@ -35,7 +35,6 @@
 #include "StandInMakers.h"
 #include "app/InstallScreens.h"
 #include "core/board/BoardStore.h"
-#include "core/platform/AllocatorSetup.h"
 #include "ui/board/BoardView.h"
 #include "ui/board/BoardZoomControl.h"
 #include "ui/kit/TextField.h"
@@ -392,7 +391,6 @@ int measureResident(int& argc, char** argv, std::optional<int> tasks)
         const QList<QByteArray> pair = words[i].split('=');
         boards.insert(pair.value(0).toInt(), QString::fromUtf8(pair.value(1)));
     }
-    AllocatorSetup::atStartup();
     bench::ScreenBenchApp app(argc, argv);
     int status = 0;
     {

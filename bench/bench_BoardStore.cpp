@@ -8,6 +8,7 @@
 
 #include "core/board/BoardStore.h"
 #include "core/model/BootstrapResponse.h"
+#include "core/platform/AllocatorSetup.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -230,6 +231,8 @@ BENCHMARK(BM_PeerBucketByColumn)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    // As the app's own main does, before any thread starts.
+    AllocatorSetup::atStartup();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -15,6 +15,7 @@
 #include "core/api/APIClient.h"
 #include "core/board/BoardStore.h"
 #include "core/model/JsonDecoder.h"
+#include "core/platform/AllocatorSetup.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/AppStyle.h"
 #include "ui/kit/OverlayHost.h"
@@ -270,6 +271,8 @@ BENCHMARK(refreshWithoutView)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // As the app's own main does, before any thread starts.
+    AllocatorSetup::atStartup();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The app's own style, laid over every window before the first as the app

@@ -20,7 +20,6 @@
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/board/BoardStore.h"
-#include "core/platform/AllocatorSetup.h"
 #include "core/platform/Settings.h"
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
@@ -219,8 +218,6 @@ int main(int argc, char** argv)
 {
     const ForkedService forked(seedTheBoards);
     theAddress = addressOf(forked);
-    // As the app's own main does, before any thread starts.
-    AllocatorSetup::atStartup();
     ScreenBenchApp app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

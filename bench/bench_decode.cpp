@@ -6,6 +6,7 @@
 // time at the decode and memory overhead for as long as the board is open.
 
 #include "core/model/BootstrapResponse.h"
+#include "core/platform/AllocatorSetup.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -167,4 +168,12 @@ BENCHMARK(BM_StrictDecode)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // As the app's own main does, before any thread starts.
+    AllocatorSetup::atStartup();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

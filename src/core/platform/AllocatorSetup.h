@@ -22,7 +22,8 @@ void atStartup();
 // thread's event loop waits, so that what a large piece of work (a board
 // reloaded, a screen closed) let go of does not stay with the allocator.
 // Calls before that moment come to one. Nothing happens unless atStartup()
-// ran: tests and benchmarks keep the allocator as glibc sets it up.
+// ran: tests keep the allocator as glibc sets it up (the benchmarks set it up
+// as the app does).
 void giveBackWhenQuiet();
 
 // Asks the system to back a large buffer about to be filled (a reply's
