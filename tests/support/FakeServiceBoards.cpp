@@ -128,7 +128,7 @@ ScriptedReply FakeService::rotateShareToken(Call& call)
 ScriptedReply FakeService::bootstrap(Call& call)
 {
     const FakeBoard& board = boardFor(call, call.args.value(0), false);
-    return jsonReply(state.bootstrapJson(board.id));
+    return ScriptedReply::json(state.bootstrapBody(board.id));
 }
 
 ScriptedReply FakeService::listMembers(Call& call)

@@ -1,5 +1,7 @@
 #include "FakeServiceState.h"
 
+#include <QJsonDocument>
+
 #include <algorithm>
 
 namespace zelvane {
@@ -343,6 +345,20 @@ QJsonObject FakeServiceState::bootstrapJson(const QString& boardId) const
     return {{QStringLiteral("columns"), columnsJson},
             {QStringLiteral("tasks"), tasksJson},
             {QStringLiteral("labels"), labelsJson}};
+}
+
+QByteArray FakeServiceState::bootstrapBody(const QString& boardId) const
+{
+    const auto cached = bootstrapCache.constFind(boardId);
+    // Lists nothing touched since share their data with the cache's copies
+    // and compare at once; touched ones compare element by element, which
+    // costs far less than writing the reply again.
+    if (cached != bootstrapCache.constEnd() && cached->columns == columns && cached->tasks == tasks &&
+        cached->labels == labels && cached->users == users)
+        return cached->body;
+    const QByteArray body = QJsonDocument(bootstrapJson(boardId)).toJson(QJsonDocument::Compact);
+    bootstrapCache.insert(boardId, {columns, tasks, labels, users, body});
+    return body;
 }
 
 } // namespace zelvane

@@ -20,6 +20,8 @@ namespace zelvane {
 struct FakeRepo {
     QString fullName; // "owner/name" (GitHub) or the project path (GitLab)
     bool isPrivate = false;
+
+    bool operator==(const FakeRepo&) const = default;
 };
 
 // A git provider account of one user (GitHub or GitLab).
@@ -28,6 +30,8 @@ struct FakeProvider {
     QString username;
     QString connectedAt;
     QList<FakeRepo> repos;
+
+    bool operator==(const FakeProvider&) const = default;
 };
 
 struct FakeUser {
@@ -37,6 +41,8 @@ struct FakeUser {
     QString githubUsername;
     FakeProvider github;
     FakeProvider gitlab;
+
+    bool operator==(const FakeUser&) const = default;
 };
 
 struct FakeSession {
@@ -99,6 +105,7 @@ struct FakeColumn {
     std::optional<double> height;
 
     QJsonObject toJson() const;
+    bool operator==(const FakeColumn&) const = default;
 };
 
 struct FakeLabel {
@@ -108,6 +115,7 @@ struct FakeLabel {
     QString color;
 
     QJsonObject toJson() const;
+    bool operator==(const FakeLabel&) const = default;
 };
 
 struct FakeChecklistItem {
@@ -118,6 +126,7 @@ struct FakeChecklistItem {
     QString updatedAt;
 
     QJsonObject toJson() const;
+    bool operator==(const FakeChecklistItem&) const = default;
 };
 
 struct FakeAttachment {
@@ -130,6 +139,7 @@ struct FakeAttachment {
     QByteArray data;
 
     QJsonObject toJson() const;
+    bool operator==(const FakeAttachment&) const = default;
 };
 
 struct FakeTask {
@@ -153,6 +163,8 @@ struct FakeTask {
     std::optional<QString> startDate;
     std::optional<QString> endDate;
     QList<FakeAttachment> attachments;
+
+    bool operator==(const FakeTask&) const = default;
 };
 
 struct FakeComment {
@@ -196,6 +208,16 @@ struct FakeUpload {
     QString kind; // "image", "video" or "file"
 };
 
+// A board's bootstrap reply as last written, with the lists it was written
+// from: the bytes stand as long as those lists compare equal.
+struct FakeBootstrapCache {
+    QList<FakeColumn> columns;
+    QList<FakeTask> tasks;
+    QList<FakeLabel> labels;
+    QList<FakeUser> users;
+    QByteArray body;
+};
+
 // Everything the service holds. Lists keep the order of creation, which is the
 // order the service answers in.
 struct FakeServiceState {
@@ -232,6 +254,12 @@ struct FakeServiceState {
     QJsonObject taskJson(const FakeTask& task) const;
     QJsonObject memberJson(const FakeMember& member) const;
     QJsonObject bootstrapJson(const QString& boardId) const;
+    // The bootstrap reply's bytes: those of bootstrapJson() written compact.
+    // Written again only when a column, task, label or user changed since
+    // the board's last reply (a write, a teammate's move, a test changing
+    // the state directly): at 10,000 tasks writing it takes most of a
+    // second, and a benchmark or a window on such a board asks for it often.
+    QByteArray bootstrapBody(const QString& boardId) const;
 
     // Where each id stands in `users` and `labels`, so that a board of
     // thousands of members, or a task of thousands of labels, is answered
@@ -239,6 +267,7 @@ struct FakeServiceState {
     // made again when the list changed under it.
     mutable QHash<QString, qsizetype> userIndex;
     mutable QHash<QString, qsizetype> labelIndex;
+    mutable QHash<QString, FakeBootstrapCache> bootstrapCache; // by board id
 };
 
 } // namespace zelvane

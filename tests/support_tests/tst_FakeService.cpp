@@ -23,6 +23,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
+#include <algorithm>
+#include <functional>
 
 using namespace zelvane;
 
@@ -315,6 +317,67 @@ private slots:
                                        {{QStringLiteral("id"), id}, {QStringLiteral("isLocked"), 1}});
         QCOMPARE(bad.status, 400);
         QVERIFY(!m_fake->state.task(id)->isLocked);
+    }
+
+    // The bootstrap reply is the board's state written compact, whatever
+    // changed since the last reply: the service keeps what it wrote, and a
+    // test (or a teammate) changes the lists directly, not only through
+    // writes.
+    void bootstrapFollowsEveryChange()
+    {
+        const FakeService::Sample sample = m_fake->seedSample();
+        const QString large = m_fake->seedLargeBoard(sample.userId, 60, 4);
+        FakeServiceState& state = m_fake->state;
+        const auto fetched = [&](const QString& board) {
+            return send("GET", QStringLiteral("/api/brevant/boards/") + board + QStringLiteral("/bootstrap"),
+                        sample.token)
+                .body;
+        };
+        const auto written = [&](const QString& board) {
+            return QJsonDocument(state.bootstrapJson(board)).toJson(QJsonDocument::Compact);
+        };
+        for (const QString& board : sample.boardIds + QStringList{large}) {
+            QCOMPARE(fetched(board), written(board));
+            QCOMPARE(fetched(board), written(board));
+        }
+
+        const QList<FakeTask> tasks = state.tasksOf(large);
+        const FakeTask first = *std::find_if(tasks.cbegin(), tasks.cend(),
+                                             [](const FakeTask& t) { return t.labels.size() > 1; });
+        const QString lastColumn = state.columnsOf(large).last().id;
+        const QList<std::pair<const char*, std::function<void()>>> changes{
+            {"a title", [&] { state.task(first.id)->title += QStringLiteral(" (edited)"); }},
+            {"a move", [&] { state.task(first.id)->columnId = lastColumn; }},
+            {"an order", [&] { state.task(first.id)->order = 42.5; }},
+            {"a checklist item ticked",
+             [&] {
+                 FakeTask& t = *state.task(first.id);
+                 t.checklist.append({QStringLiteral("item-new"), QStringLiteral("New step"), false, {}, {}});
+                 t.checklist.last().completed = true;
+             }},
+            {"a label renamed", [&] { state.label(first.labels.first())->name += u'!'; }},
+            {"a label taken off", [&] { state.task(first.id)->labels.clear(); }},
+            {"the author renamed", [&] { state.user(first.createdBy)->name = QStringLiteral("Renamed"); }},
+            {"a column renamed", [&] { state.column(lastColumn)->name = QStringLiteral("Renamed"); }},
+            {"a task added", [&] { m_fake->addTask(large, lastColumn, QStringLiteral("Added")); }},
+            {"a task removed",
+             [&] { state.tasks.removeIf([&](const FakeTask& t) { return t.id == first.id; }); }},
+            {"a column removed",
+             [&] { state.columns.removeIf([&](const FakeColumn& c) { return c.id == lastColumn; }); }},
+        };
+        for (const auto& [what, change] : changes) {
+            const QByteArray before = fetched(large);
+            change();
+            const QByteArray after = fetched(large);
+            QVERIFY2(after == written(large), what);
+            QVERIFY2(after != before, what);
+        }
+        // Lists reached for writing but left as they were answer as before.
+        const QByteArray before = fetched(large);
+        for (FakeTask& t : state.tasks)
+            t.title = QString(t.title);
+        QCOMPARE(fetched(large), before);
+        QCOMPARE(before, written(large));
     }
 
     // A scripted route can pass a request on to the service and hold its
