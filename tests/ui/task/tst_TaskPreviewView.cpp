@@ -2,6 +2,7 @@
 #include "QuietWaits.h"
 #include "TaskPanelFixture.h"
 #include "core/platform/Browser.h"
+#include "ui/kit/Chip.h"
 #include "ui/task/CardReviewerPicker.h"
 #include "ui/task/ReviewerPopover.h"
 #include "ui/task/SignalTile.h"
@@ -187,6 +188,17 @@ void TestTaskPreviewView::sectionsFollowTheTask()
     QVERIFY(!preview.section("labelsSection"));
     QVERIFY(!preview.section("datesSection"));
     QVERIFY(!preview.view->findChild<QWidget*>(QStringLiteral("activity:Opened by")));
+
+    // Two statuses written alike ("in progress", "in_progress") read the
+    // same but are coloured apart: the chip follows the newer copy's colour.
+    const auto status = [&] { return child<Chip>(preview.view.get(), QStringLiteral("statusChip")); };
+    task.status = QStringLiteral("in progress");
+    preview.view->setTask(task);
+    QCOMPARE(status()->color(), Theme::status(QStringLiteral("in progress"), status()->palette()));
+    task.status = QStringLiteral("in_progress");
+    preview.view->setTask(task);
+    QCOMPARE(status()->text(), QStringLiteral("In Progress"));
+    QCOMPARE(status()->color(), Theme::status(QStringLiteral("in_progress"), status()->palette()));
 }
 
 void TestTaskPreviewView::linkedRequestOpensOnlyWebAddresses_data()
