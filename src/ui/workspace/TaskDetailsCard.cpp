@@ -39,10 +39,20 @@ TaskDetailsCard::TaskDetailsCard(FullTaskController& controller, QWidget* parent
     QBoxLayout* checklist = nullptr;
     QWidget* checklistBlock = insetBlock(Tr::tr("Checklist"), &checklist);
     checklistBlock->setObjectName(QStringLiteral("checklistBlock"));
-    auto* progress = new QWidget;
-    m_progress = layout::Column{layout::noMargins, layout::Spacing{WorkspaceStyle::progressSpacing}}.attachTo(
-        progress);
-    checklist->addWidget(progress);
+    // Made once and set in place, so that a screen reader's place on them
+    // survives each tick of the checklist.
+    m_progressText = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).make();
+    m_progressText->setObjectName(QStringLiteral("checklistProgress"));
+    m_progressBar = new ProgressBar(0, 0);
+    m_progress = new QWidget;
+    layout::Column{
+        layout::noMargins,
+        layout::Spacing{WorkspaceStyle::progressSpacing},
+        m_progressText,
+        m_progressBar,
+    }
+        .attachTo(m_progress);
+    checklist->addWidget(m_progress);
     m_checklistEditor = new ChecklistEditorView;
     m_checklistEditor->setObjectName(QStringLiteral("checklistEditor"));
     checklist->addWidget(m_checklistEditor);
@@ -168,21 +178,15 @@ void TaskDetailsCard::refresh()
 // error.
 void TaskDetailsCard::buildChecklist()
 {
-    clear(m_progress);
     const QList<ChecklistItem>& items = controller().checklistDraft();
-    if (!items.isEmpty()) {
-        qint64 done = 0;
-        for (const ChecklistItem& i : items)
-            done += i.completed.value_or(false) ? 1 : 0;
-        QLabel* progress = Text(Tr::tr("%1 of %2 done").arg(done).arg(items.size()), &Theme::muted)
-                               .style(Theme::TextStyle::caption)
-                               .make();
-        progress->setObjectName(QStringLiteral("checklistProgress"));
-        m_progress->addWidget(progress);
-        m_progress->addWidget(new ProgressBar(done, items.size()));
-    }
-    m_progress->parentWidget()->setVisible(!items.isEmpty());
-    reveal(m_progress);
+    qint64 done = 0;
+    for (const ChecklistItem& i : items)
+        done += i.completed.value_or(false) ? 1 : 0;
+    const QString progress = Tr::tr("%1 of %2 done").arg(done).arg(items.size());
+    if (m_progressText->text() != progress)
+        m_progressText->setText(progress);
+    m_progressBar->setProgress(done, items.size());
+    m_progress->setVisible(!items.isEmpty());
     m_checklistEditor->setItems(items);
     m_checklistEditor->setEnabled(controller().canEdit());
     const std::optional<QString>& error = controller().checklistError();

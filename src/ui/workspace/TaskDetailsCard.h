@@ -4,7 +4,6 @@
 
 #include <array>
 
-class QBoxLayout;
 class QLabel;
 
 namespace zelvane {
@@ -13,6 +12,9 @@ class ChecklistEditorView;
 class DetailField;
 class ErrorLine;
 class MarkdownView;
+namespace FullTaskWidgets {
+class ProgressBar;
+}
 class TaskAttachmentsView;
 
 // The second card: the task's fields, dates and description, its checklist
@@ -37,7 +39,9 @@ private:
     DetailField* m_dates = nullptr;
     QWidget* m_descriptionBlock = nullptr;
     MarkdownView* m_description = nullptr;
-    QBoxLayout* m_progress = nullptr;
+    QWidget* m_progress = nullptr;
+    QLabel* m_progressText = nullptr;
+    FullTaskWidgets::ProgressBar* m_progressBar = nullptr;
     ChecklistEditorView* m_checklistEditor = nullptr;
     ErrorLine* m_checklistError = nullptr;
     // None when the view has no board store to upload through.

@@ -93,6 +93,9 @@ class TestFullTaskViewRefresh : public QObject {
                                                     ? prDetails(QStringLiteral("Passkeys, take two"))
                                                     : prDetails(QStringLiteral("Add passkey sign-in"), 7)));
             awaitTask(view->controller().workspace().refreshPR(view->controller().liveTask()));
+        } else if (what == u"checklist") {
+            fake().state.task(taskId)->checklist[0].completed = true;
+            awaitTask(store->refresh());
         } else if (what == u"comment") {
             teammateComments(QStringLiteral("One more thing before we merge."));
         }
@@ -143,6 +146,8 @@ private slots:
         t.title = QStringLiteral("Passkey sign-in");
         t.createdBy = f->userId;
         t.prUrl = QStringLiteral("https://github.com/acme/app/pull/42");
+        t.checklist = {
+            FakeChecklistItem{QStringLiteral("c1"), QStringLiteral("Register a key"), false, {}, {}}};
         taskId = fake().addTask(t);
         otherTaskId = fake().addTask(boardId, column, QStringLiteral("Another task"));
         FakeComment c;
@@ -327,6 +332,12 @@ private slots:
         QTest::newRow("changed files: the title elsewhere") << "changedFilesCard"
                                                             << "viewFile"
                                                             << "title" << renamed << false;
+        // Not a stop for the focus: what must survive is a screen reader's
+        // place on it.
+        QTest::newRow("details: the checklist's progress") << "detailsCard"
+                                                           << "checklistProgress"
+                                                           << "checklist"
+                                                           << "1 of 1 done" << true;
         QTest::newRow("discussion: a review choice, a comment added") << "discussionCard"
                                                                       << "reviewChoice_approve"
                                                                       << "comment"
@@ -344,8 +355,11 @@ private slots:
         QFETCH(bool, inControl);
         QPointer<QWidget> focused = this->control(card, control);
         QVERIFY(focused && focused->isVisible());
-        focused->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), focused.data());
+        const bool takesFocus = focused->focusPolicy() != Qt::NoFocus;
+        if (takesFocus) {
+            focused->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), focused.data());
+        }
         QVERIFY(!showsText(view, shows));
 
         teammateChanges(change);
@@ -353,7 +367,8 @@ private slots:
         drainEvents();
 
         QVERIFY2(focused && focused->isVisible(), "the control was made anew");
-        QCOMPARE(QApplication::focusWidget(), focused.data());
+        if (takesFocus)
+            QCOMPARE(QApplication::focusWidget(), focused.data());
         if (inControl)
             QCOMPARE(qobject_cast<QLabel*>(focused.data())->text(), shows);
     }
