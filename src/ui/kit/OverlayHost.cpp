@@ -414,6 +414,8 @@ void OverlayHost::returnFocus(const FocusReturn& cameFrom)
         back->setFocus(Qt::OtherFocusReason);
     else if (top)
         focusInto(top);
+    else if (m_focusFallback)
+        m_focusFallback();
 }
 
 void OverlayHost::updateVisibility()

@@ -84,6 +84,11 @@ public:
     QList<QWidget*> contents() const;
     // True when an overlay lies over `widget`, so it cannot be reached.
     bool coversWidget(const QWidget* widget) const;
+    // Where the keyboard goes when the last overlay closes and what had it
+    // before is gone (a column emptied by a teammate meanwhile): the work on
+    // the screen below, rather than whatever control comes first in the
+    // window. Returns false when it found nothing to take the keyboard.
+    void setFocusFallback(std::function<bool()> fallback) { m_focusFallback = std::move(fallback); }
 
 signals:
     // An overlay was shown or closed, or the host rose over a newly added widget.
@@ -103,6 +108,7 @@ private:
     QPointer<QWidget> m_covered;
     QList<OverlayLayer*> m_layers;
     bool m_trappingFocus = false;
+    std::function<bool()> m_focusFallback;
 };
 
 } // namespace zelvane

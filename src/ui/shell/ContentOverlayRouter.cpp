@@ -42,8 +42,14 @@ ContentOverlayRouter::ContentOverlayRouter(AppState& app, Navigator& nav, const 
 
 OverlayHost* ContentOverlayRouter::host()
 {
-    if (!m_host)
+    if (!m_host) {
         m_host = m_findHost();
+        // Not while the view goes: its children are half gone by then.
+        if (m_host)
+            m_host->setFocusFallback([router = QPointer<ContentOverlayRouter>(this)] {
+                return router && !router->m_tearingDown && focusBoardStart(&router->m_view);
+            });
+    }
     return m_host;
 }
 

@@ -13,10 +13,12 @@
 #include "ui/sidebar/OrganizedBoardListActions.h"
 #include "ui/workspace/FullTaskView.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
 
 using namespace zelvane;
 
@@ -79,6 +81,28 @@ void restoreSession(WholeAppFixture& w, bool moveMeanwhile)
     drainEvents();
 }
 
+// Presses `keys` one after another on what has the keyboard: the menu on
+// show, else the focused control. A button's menu runs a loop of its own,
+// so the keys after the one that opens a menu are pressed from a timer.
+void pressInTurn(const QStringList& keys)
+{
+    const auto target = [] {
+        QWidget* popup = QApplication::activePopupWidget();
+        return popup ? popup : QApplication::focusWidget();
+    };
+    bool pressed = false;
+    QTimer::singleShot(0, qApp, [&pressed, keys, target] {
+        for (const QString& key : keys.mid(1)) {
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            drainEvents();
+            QTest::keySequence(target(), QKeySequence(key));
+        }
+        pressed = true;
+    });
+    QTest::keySequence(target(), QKeySequence(keys.first()));
+    QTRY_VERIFY(pressed);
+}
+
 } // namespace
 
 class TestFocusReturn : public QObject {
@@ -94,7 +118,9 @@ private slots:
     // passed on the way, as a screen reader would announce it.
     void closingReturnsWhereTheUserWas_data()
     {
-        QTest::addColumn<QString>("from");  // what has the keyboard first ("card": the second card)
+        // What has the keyboard first ("card": the second card; "card,
+        // emptied": the same, its column emptied by a teammate meanwhile).
+        QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("open");  // the key pressed there, or "nav:" and what is asked for
         QTest::addColumn<QString>("shown"); // what opens
         // "escape", "escape:" and the object name of a control inside it that
@@ -154,6 +180,73 @@ private slots:
         QTest::newRow("settings") << "card"
                                   << "Ctrl+,"
                                   << "settingsPanel" << escape << card << 1100;
+        // Opened from a menu: the keyboard goes back to what the menu was
+        // opened from, not to the menu bar or the first control of the window.
+        QTest::newRow("settings from the account menu")
+            << "accountButton"
+            << "menu:Space Return"
+            << "settingsPanel" << escape << "accountButton" << 1100;
+        // Where the keyboard was is gone by then: it lands on the board's
+        // work, not on the window's first control.
+        QTest::newRow("settings, the card's column emptied meanwhile")
+            << "card, emptied"
+            << "Ctrl+,"
+            << "settingsPanel" << escape << "card Write the plan" << 1100;
+        QTest::newRow("settings from the Edit menu, the card's column emptied meanwhile")
+            << "card, emptied"
+            << "menu:Alt+E S"
+            << "settingsPanel"
+            << "closeSettings"
+            << "card Write the plan" << 1100;
+        // Pages chosen in between: the panel stays the one that opened.
+        QTest::newRow("settings, other pages chosen meanwhile")
+            << "card"
+            << "Ctrl+,"
+            << "settingsPanel"
+            << "escape after Passkeys & Security,Profile" << card << 1100;
+        QTest::newRow("settings from the account menu, other pages chosen meanwhile")
+            << "accountButton"
+            << "menu:Space Return"
+            << "settingsPanel"
+            << "escape after Passkeys & Security,Profile"
+            << "accountButton" << 1100;
+        QTest::newRow("settings from the account menu, closed with Close") << "accountButton"
+                                                                           << "menu:Space Return"
+                                                                           << "settingsPanel"
+                                                                           << "closeSettings"
+                                                                           << "accountButton" << 1100;
+        QTest::newRow("legal page from the account menu")
+            << "accountButton"
+            << "menu:Space Down Down Down Down Down Return"
+            << "settingsPanel" << escape << "accountButton" << 1100;
+        QTest::newRow("settings from the Edit menu") << "card"
+                                                     << "menu:Alt+E S"
+                                                     << "settingsPanel" << escape << card << 1100;
+        QTest::newRow("settings from the Edit menu, closed with Close") << "card"
+                                                                        << "menu:Alt+E S"
+                                                                        << "settingsPanel"
+                                                                        << "closeSettings" << card << 1100;
+        QTest::newRow("git connect from the Edit menu") << "card"
+                                                        << "menu:Alt+E G"
+                                                        << "settingsPanel" << escape << card << 1100;
+        QTest::newRow("members from the Board menu") << "card"
+                                                     << "menu:Alt+B M"
+                                                     << "settingsPanel" << escape << card << 1100;
+        QTest::newRow("board settings from the Board menu") << "card"
+                                                            << "menu:Alt+B S"
+                                                            << "settingsPanel" << escape << card << 1100;
+        QTest::newRow("labels from the Board menu") << "card"
+                                                    << "menu:Alt+B L"
+                                                    << "labelManager" << escape << card << 1100;
+        QTest::newRow("new column from the File menu") << "card"
+                                                       << "menu:Alt+F C"
+                                                       << "columnEditorSheet" << escape << card << 1100;
+        QTest::newRow("new board from the File menu") << "card"
+                                                      << "menu:Alt+F B"
+                                                      << "newBoardSheet" << escape << card << 1100;
+        QTest::newRow("new task from the File menu") << "card"
+                                                     << "menu:Alt+F T"
+                                                     << "newTaskView" << escape << card << 1100;
         QTest::newRow("new board sheet") << "newBoardButton"
                                          << "space"
                                          << "newBoardSheet" << escape << "newBoardButton" << 1100;
@@ -191,8 +284,17 @@ private slots:
         QFETCH(QString, close);
         QFETCH(QString, lands);
         QFETCH(int, width);
+        const bool emptied = from == QLatin1String("card, emptied");
+        if (emptied)
+            from = QStringLiteral("card");
         WholeAppFixture w;
         w.showBoard(QSize(qAbs(width), 700));
+        QString doing;
+        if (emptied) {
+            doing = w.f.service.addColumn(w.board, QStringLiteral("Doing"));
+            awaitTask(w.state().activeStore()->refresh());
+            QTRY_COMPARE(w.window()->findChildren<ColumnCardList*>(QStringLiteral("columnCards")).size(), 2);
+        }
         auto* cards = w.find<ColumnCardList>(QStringLiteral("columnCards"));
         auto* list = w.window()->findChild<OrganizedBoardList*>();
         QWidget* start = from == QLatin1String("card")  ? cards
@@ -204,8 +306,9 @@ private slots:
             QTest::keyClick(cards, Qt::Key_Down);
             QTest::keyClick(cards, Qt::Key_Down);
         }
-        QTRY_COMPARE(landedOn(w, lands),
-                     from == QLatin1String("card") || from == QLatin1String("row") ? lands : from);
+        QTRY_COMPARE(landedOn(w, lands), from == QLatin1String("card")  ? QStringLiteral("card Book the room")
+                                         : from == QLatin1String("row") ? lands
+                                                                        : from);
 
         BoardStore* store = w.state().activeStore();
         if (open == QLatin1String("nav:editTask"))
@@ -214,6 +317,8 @@ private slots:
             QTest::keyClick(start, Qt::Key_Space);
         else if (open == QLatin1String("return"))
             QTest::keyClick(start, Qt::Key_Return);
+        else if (open.startsWith(QLatin1String("menu:")))
+            pressInTurn(open.mid(5).split(u' '));
         else
             QTest::keySequence(start, QKeySequence(open));
         QWidget* opened = nullptr;
@@ -236,8 +341,38 @@ private slots:
             awaitTask(w.state().loadBoards());
             awaitTask(store->refresh());
         }
+        if (emptied) {
+            for (const QString& task : {w.firstTask, w.secondTask})
+                w.f.service.state.task(task)->columnId = doing;
+            awaitTask(store->refresh());
+            QTRY_VERIFY(!(w.find(QStringLiteral("columnCards"))->focusPolicy() & Qt::TabFocus));
+        }
         drainEvents();
 
+        if (close.startsWith(QLatin1String("escape after "))) {
+            // Each page chosen from its tab, as the keys choose it.
+            for (const QString& page : close.mid(13).split(u',')) {
+                const auto tab = [opened, page]() -> QAbstractButton* {
+                    for (auto* button : opened->findChildren<QAbstractButton*>())
+                        if (button->isVisible() && button->text() == page)
+                            return button;
+                    return nullptr;
+                };
+                QTRY_VERIFY2(tab(), qPrintable(page));
+                tab()->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(tab(), Qt::Key_Return);
+                QTRY_VERIFY(tab() && tab()->isChecked());
+                drainEvents();
+            }
+            // Back on the chosen page's tab.
+            QAbstractButton* current = nullptr;
+            for (auto* button : opened->findChildren<QAbstractButton*>())
+                if (button->isVisible() && button->isChecked())
+                    current = button;
+            QVERIFY(current);
+            current->setFocus(Qt::BacktabFocusReason);
+            close = QStringLiteral("escape");
+        }
         FocusTrail trail;
         if (close.startsWith(QLatin1String("escape"))) {
             if (close.contains(QLatin1Char(':'))) {
@@ -263,7 +398,7 @@ private slots:
         // Straight there, or never away (Escape on the previewed card).
         const QList<QWidget*> reached = trail.reached();
         QVERIFY(reached.isEmpty() || reached == QList<QWidget*>{QApplication::focusWidget()});
-        if (from == QLatin1String("card") && open != QLatin1String("return")) {
+        if (from == QLatin1String("card") && open != QLatin1String("return") && !emptied) {
             // Still on the same card: Return opens the same task.
             QTest::keyClick(cards, Qt::Key_Return);
             QTRY_VERIFY(w.state().navigator().fullTask());
