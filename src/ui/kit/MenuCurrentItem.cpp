@@ -67,24 +67,33 @@ void tellsFocusBackItself(QWidget* widget)
     widget->setProperty(tellsFocusBackProperty, true);
 }
 
-void openOnCurrentItem(QMenu* menu)
+void tellFocusBackWhenClosedUnchosen(QMenu* menu)
 {
     // A choice moves the keyboard on or tells what it did; with none, the
     // keyboard's place is told again once the menu has gone (a menu closed
-    // on the way to a submenu or a parent menu leaves it to the last).
+    // on the way to a submenu or a parent menu leaves it to the last). A
+    // choice made inside the menu (a list of its own) that moved the
+    // keyboard is a choice too.
     auto chosen = std::make_shared<bool>(false);
+    auto opener = std::make_shared<QPointer<QWidget>>();
     QObject::connect(menu, &QMenu::triggered, menu, [chosen] { *chosen = true; });
-    QObject::connect(menu, &QMenu::aboutToHide, menu, [chosen] {
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [opener] { *opener = QApplication::focusWidget(); });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [chosen, opener] {
         // Later: the choice comes after the menu hides, and a menu deleted
         // on close is gone by then.
-        QTimer::singleShot(0, qApp, [chosen] {
+        QTimer::singleShot(0, qApp, [chosen, before = *opener] {
             if (std::exchange(*chosen, false) || QApplication::activePopupWidget())
                 return;
             QWidget* focus = QApplication::focusWidget();
-            if (focus && !focus->property(tellsFocusBackProperty).toBool())
+            if (focus && focus == before && !focus->property(tellsFocusBackProperty).toBool())
                 announceFocusBack(focus);
         });
     });
+}
+
+void openOnCurrentItem(QMenu* menu)
+{
+    tellFocusBackWhenClosedUnchosen(menu);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
         // A press opens menus from the pointer; the keys open them with no
         // button down.

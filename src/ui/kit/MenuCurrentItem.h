@@ -14,6 +14,11 @@ namespace zelvane {
 // readers that the keyboard is back where it was.
 void openOnCurrentItem(QMenu* menu);
 
+// Only the last part of the above, for a menu that holds a list of its own
+// (the list starts on its own item): closed with no choice, it tells
+// readers that the keyboard is back where it was.
+void tellFocusBackWhenClosedUnchosen(QMenu* menu);
+
 // A widget that tells readers where the keyboard is itself as the focus
 // comes back from a closing menu (a painted list tells its card): the menu
 // leaves the telling to it.

@@ -1,6 +1,7 @@
 #include "ui/markdown/MarkdownCodeBlock.h"
 
 #include "core/platform/Tr.h"
+#include "ui/kit/MenuCurrentItem.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownStyle.h"
 
@@ -256,6 +257,7 @@ void MarkdownCodeBlock::contextMenuEvent(QContextMenuEvent* event)
     QAction* copy = menu.addAction(Tr::tr("Copy"), this, &MarkdownCodeBlock::copy);
     copy->setEnabled(m_anchor != m_position);
     menu.addAction(Tr::tr("Select All"), this, [this] { select(0, int(m_code.size())); });
+    openOnCurrentItem(&menu);
     menu.exec(event->globalPos());
 }
 

@@ -3,6 +3,7 @@
 #include "core/markdown/MarkdownSnippets.h"
 #include "core/platform/Tr.h"
 #include "ui/kit/ChoiceList.h"
+#include "ui/kit/MenuCurrentItem.h"
 
 namespace zelvane {
 
@@ -12,6 +13,9 @@ MarkdownMentionMenu::MarkdownMentionMenu(QWidget* parent)
     m_list->setObjectName(QStringLiteral("mentionList"));
     m_list->setAccessibleName(Tr::tr("Mention"));
     connect(this, &QMenu::aboutToShow, this, &MarkdownMentionMenu::fill);
+    // The list starts on its own entry; Escape still tells where the
+    // keyboard is back.
+    tellFocusBackWhenClosedUnchosen(this);
     m_list->addTo(this);
     connect(m_list, &ChoiceList::picked, this, [this](const QString& id) {
         for (const BoardMember& member : std::as_const(m_members))

@@ -2,6 +2,7 @@
 
 #include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/MenuCurrentItem.h"
 #include "ui/markdown/MarkdownStyle.h"
 
 #include <QMenu>
@@ -25,6 +26,7 @@ MarkdownToolStrip::MarkdownToolStrip(QWidget* parent)
     m_more->setPopupMode(QToolButton::InstantPopup);
     m_more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     m_more->setMenu(m_menu);
+    openOnCurrentItem(m_menu);
     m_more->hide();
     connect(m_menu, &QMenu::aboutToShow, this, &MarkdownToolStrip::fillMenu);
 }

@@ -3,6 +3,7 @@
 // destroys nothing. The whole program on the real client and the in-memory
 // service, each menu opened by its own keys.
 
+#include "ScreenMenus.h"
 #include "SidebarSections.h"
 #include "WholeAppFixture.h"
 #include "core/session/BoardCommand.h"
@@ -26,6 +27,7 @@
 #include <vector>
 
 using namespace zelvane;
+using namespace zelvane::screenmenus;
 
 namespace {
 
@@ -67,21 +69,6 @@ void openFromKeys(const std::function<void()>& open, const QString& destructive,
     drainEvents();
 }
 
-bool isMenuButton(QWidget* widget)
-{
-    if (qobject_cast<Menu*>(widget))
-        return true;
-    if (auto* tool = qobject_cast<QToolButton*>(widget))
-        return tool->menu();
-    auto* push = qobject_cast<QPushButton*>(widget);
-    return push && push->menu();
-}
-
-QString heardName(QWidget* widget)
-{
-    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
-}
-
 // Whether `keys` on `opener`, which has the keyboard, opened a menu. A tool
 // button's menu runs in a loop of its own, so the look happens from a timer.
 bool opensMenu(QWidget* opener, const QKeyCombination& keys)
@@ -108,44 +95,6 @@ bool opensMenu(QWidget* opener, const QKeyCombination& keys)
     look.stop();
     drainEvents();
     return inTime && opened;
-}
-
-// Opens `screen` of the whole app, signed in on its board; the widget that
-// shows it.
-QWidget* openScreen(WholeAppFixture& w, const QString& screen)
-{
-    Navigator& nav = w.state().navigator();
-    QString shown;
-    if (screen == QLatin1String("board")) {
-        // The filter bar's menus and a folder's options show too.
-        nav.sendBoardCommand(BoardCommand::toggleFilters);
-        auto* list = w.window()->findChild<OrganizedBoardList*>();
-        if (!list || !list->arrangement().createFolder(QStringLiteral("Soon")))
-            return nullptr;
-        const bool shown = QTest::qWaitFor([&w] { return w.find(QStringLiteral("optionsButton")); });
-        drainEvents(); // the rows of the build before go
-        return shown ? w.window() : nullptr;
-    }
-    if (screen == QLatin1String("fullTask")) {
-        auto* cards = w.find(QStringLiteral("columnCards"));
-        cards->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(cards, Qt::Key_Return);
-        shown = QStringLiteral("fullTaskView");
-    } else if (screen == QLatin1String("newTask")) {
-        nav.sendBoardCommand(BoardCommand::newTask);
-        shown = QStringLiteral("newTaskView");
-    } else if (screen == QLatin1String("editTask")) {
-        nav.setEditTask(EditTaskRequest{w.state().activeStore(), w.state().activeStore()->tasks().first()});
-        shown = QStringLiteral("taskDetailView");
-    } else {
-        nav.setBoardPane(*BoardPane::fromRawValue(screen));
-        shown = QStringLiteral("settingsPanel");
-    }
-    if (!QTest::qWaitFor([&w, &shown] { return w.find(shown) && w.find(shown)->isVisible(); }, 10000))
-        return nullptr;
-    sendMarker(*w.f.api); // the screen's replies are in
-    drainEvents();
-    return w.find(shown);
 }
 
 } // namespace
