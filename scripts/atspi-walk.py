@@ -7,7 +7,7 @@
 # Every focusable control on show must have a name and a role a reader
 # presents as a control (not "filler" or "panel"); a combo box must read a
 # value (its text or a selected entry); a description must not restate the
-# name (a placeholder heard as a second name); and at most one object that
+# name (a tooltip or placeholder heard as a second name); and at most one object that
 # is not a list's item may be focused. The last line says how many controls
 # were walked ("walked N"). Lines of faults begin with "fault:".
 
@@ -45,10 +45,20 @@ def plain(text):
     return text.rstrip(" .:…").strip()
 
 
-def restates(description, name):
-    # Heard as a second name: a reader says a description that the name does
-    # not hold, and this one says the name again, give or take an ellipsis.
-    if not description or description.casefold() in name.casefold():
+# Roles whose description a reader leaves unsaid when the name holds it, as
+# it names them first everywhere (Orca: on focus and on "where am I"); of
+# these Qt itself answers the description with the tooltip or placeholder.
+NAME_FIRST_ROLES = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY,
+                    pyatspi.ROLE_PASSWORD_TEXT}
+
+
+def restates(description, name, role):
+    # Heard as a second name, give or take an ellipsis: Orca reads a combo
+    # box's description after its value, and on "where am I" every one a
+    # role's format does not name first.
+    if not description:
+        return False
+    if role in NAME_FIRST_ROLES and description.casefold() in name.casefold():
         return False
     return plain(description) == plain(name)
 
@@ -130,7 +140,7 @@ def main():
                     print(f"fault: role '{obj.getRoleName()}' is no control: {where}")
                 if role == pyatspi.ROLE_COMBO_BOX and not combo_value(obj).strip():
                     print(f"fault: no value heard: {where}")
-                if restates(obj.description, name):
+                if restates(obj.description, name, role):
                     print(f"fault: description '{obj.description}' restates the name: {where}")
             count = obj.childCount
             if role in (pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE):

@@ -197,9 +197,9 @@ private slots:
     void everyScreenIsHeard_data()
     {
         QTest::addColumn<QString>("screen");
-        for (const char* screen :
-             {"signIn", "board", "preview", "fullTask", "newTask", "editTask", "tour", "profile",
-              "boardSettings", "members", "gitConnect", "labels", "security", "legal"})
+        for (const char* screen : {"signIn", "board", "grid", "preview", "fullTask", "newTask", "editTask",
+                                   "tour", "profile", "boardSettings", "members", "gitConnect", "labels",
+                                   "security", "legal", "columnEditor", "newBoard"})
             QTest::newRow(screen) << QString::fromLatin1(screen);
     }
     void everyScreenIsHeard()

@@ -1,5 +1,6 @@
 #include "ui/kit/AccessibleComboBox.h"
 
+#include "ui/kit/AccessibleDescription.h"
 #include "ui/kit/AccessibleValueText.h"
 #include "ui/kit/ListAnnouncement.h"
 
@@ -30,6 +31,8 @@ public:
             return value();
         case QAccessible::Value:
             return value();
+        case QAccessible::Description:
+            return descriptionBesideName(this, QAccessibleWidget::text(t));
         default:
             return QAccessibleWidget::text(t);
         }

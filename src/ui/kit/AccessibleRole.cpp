@@ -1,5 +1,6 @@
 #include "ui/kit/AccessibleRole.h"
 
+#include "ui/kit/AccessibleDescription.h"
 #include "ui/kit/ScrollFocusIntoView.h"
 
 #include <QAccessibleWidget>
@@ -25,7 +26,7 @@ public:
             if (auto* label = qobject_cast<QLabel*>(widget()))
                 value = label->text();
         }
-        return value;
+        return t == QAccessible::Description ? descriptionBesideName(this, value) : value;
     }
 
     QAccessible::State state() const override

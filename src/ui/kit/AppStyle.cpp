@@ -1,6 +1,7 @@
 #include "ui/kit/AppStyle.h"
 
 #include "ui/kit/AccessibleComboBox.h"
+#include "ui/kit/AccessibleDescription.h"
 #include "ui/kit/DeferredIcon.h"
 #include "ui/kit/FocusHeardFirst.h"
 #include "ui/kit/MnemonicCues.h"
@@ -84,15 +85,8 @@ constexpr char quietDescription[] = "zelvaneQuietDescription";
 
 bool restates(QString placeholder, QString name)
 {
-    const auto plain = [](QString text) {
-        text = text.toCaseFolded();
-        while (!text.isEmpty() &&
-               (text.back().isSpace() || text.back().isPunct() || text.back() == QChar(0x2026)))
-            text.chop(1);
-        return text;
-    };
-    placeholder = plain(placeholder);
-    name = plain(name);
+    placeholder = comparedWords(placeholder);
+    name = comparedWords(name);
     return !name.isEmpty() && (placeholder.startsWith(name) || name.startsWith(placeholder));
 }
 

@@ -1,5 +1,6 @@
 #include "ui/kit/Button.h"
 
+#include "ui/kit/AccessibleDescription.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/KitStyle.h"
 #include "ui/kit/Theme.h"
@@ -41,6 +42,12 @@ const char* const toggleProperty = "zelvaneHeardAsToggle";
 class ToggleAccessible : public QAccessibleWidget {
 public:
     explicit ToggleAccessible(Button* button) : QAccessibleWidget(button, QAccessible::CheckBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString value = QAccessibleWidget::text(t);
+        return t == QAccessible::Description ? descriptionBesideName(this, value) : value;
+    }
 
     QAccessible::State state() const override
     {

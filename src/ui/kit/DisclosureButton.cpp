@@ -1,5 +1,6 @@
 #include "ui/kit/DisclosureButton.h"
 
+#include "ui/kit/AccessibleDescription.h"
 #include "ui/kit/Icons.h"
 
 #include <QAccessibleWidget>
@@ -19,7 +20,7 @@ public:
         QString value = QAccessibleWidget::text(t);
         if (t == QAccessible::Name && value.isEmpty())
             value = button()->text();
-        return value;
+        return t == QAccessible::Description ? descriptionBesideName(this, value) : value;
     }
     QAccessible::State state() const override
     {

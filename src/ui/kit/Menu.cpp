@@ -1,5 +1,6 @@
 #include "ui/kit/Menu.h"
 
+#include "ui/kit/AccessibleDescription.h"
 #include "ui/kit/AccessibleValueText.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/KitStyle.h"
@@ -35,6 +36,8 @@ public:
     {
         if (t == QAccessible::Value)
             return valueText();
+        if (t == QAccessible::Description)
+            return descriptionBesideName(this, QAccessibleWidget::text(t));
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override

@@ -166,6 +166,52 @@ private slots:
         QCOMPARE(log.focusAndSelection(), heard);
     }
 
+    // No control of the kit reports its name again as its description (a
+    // tooltip that repeats the name): Orca reads a combo box's description
+    // after its value, and every description on "where am I". A tooltip
+    // that tells more stays the description.
+    void descriptionNeverRestatesTheName_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QString>("description");
+        const QString same = QStringLiteral("View Column");
+        const QString more = QStringLiteral("Shows the cards of one column");
+        QTest::newRow("drop-down") << "drop-down" << same << QString();
+        QTest::newRow("drop-down, a tooltip that tells more") << "drop-down" << more << more;
+        QTest::newRow("menu button") << "menu button" << same << QString();
+        QTest::newRow("toggle") << "toggle" << same << QString();
+        QTest::newRow("toggle, a tooltip that tells more") << "toggle" << more << more;
+    }
+    void descriptionNeverRestatesTheName()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, tip);
+        QFETCH(QString, description);
+        const QString name = QStringLiteral("View Column");
+        QWidget window;
+        QWidget* widget = nullptr;
+        if (control == QLatin1String("drop-down")) {
+            auto* box = new QComboBox(&window);
+            box->addItems({QStringLiteral("All Columns"), QStringLiteral("To Do")});
+            nameComboBox(box, name);
+            widget = box;
+        } else if (control == QLatin1String("menu button")) {
+            auto* menu = new Menu(name, QString(), &window);
+            menu->menu()->addAction(QStringLiteral("Board"));
+            widget = menu;
+        } else {
+            auto* toggle = new Button(name, &window);
+            toggle->setHeardAsToggle(true);
+            widget = toggle;
+        }
+        widget->setToolTip(tip);
+        window.show();
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        QCOMPARE(face->text(QAccessible::Name), name);
+        QCOMPARE(face->text(QAccessible::Description), description);
+    }
+
     // A page tab is selected while its page shows, and says so in words too
     // (Orca 43 reads no selected state of a page tab); it is never heard as
     // a check box.
