@@ -2,7 +2,7 @@
 
 #include "core/model/JsonDecoderCursor.h"
 #include "core/model/JsonDecoderRuns.h"
-#include "core/platform/AllocatorSetup.h"
+#include "core/platform/LargePageBlock.h"
 #include "core/platform/Tr.h"
 
 #include <QJsonArray>
@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace zelvane {
 
@@ -268,12 +269,72 @@ constexpr size_t keptParserCapacity = 256 * 1024;
 // The same for documents read whole. Their nesting is held well below
 // QJsonDocument's limit, so that no body deeper than it reads whole; deeper
 // bodies are read step by step.
+constexpr size_t wholeDepth = 256;
 struct ThreadDocumentParser {
+    ~ThreadDocumentParser() { releaseBlocks(); }
+
+    // Made ready for a body of `capacity` bytes. A parser for a large body
+    // reads into blocks of large pages: its tape, texts and indexes are
+    // filled from their start, which in memory of malloc's would be small
+    // pages up to the first 2 MB boundary, a fault for every 4 KB.
+    bool allocate(size_t capacity)
+    {
+        releaseBlocks();
+        if (parser.allocate(capacity, wholeDepth) != simdjson::SUCCESS ||
+            parser.doc.allocate(capacity) != simdjson::SUCCESS)
+            return false;
+        if (capacity <= keptParserCapacity)
+            return true;
+        // Room for the parser's own sizes, rounded up as it rounds them.
+        constexpr size_t slack = 128;
+        LargePageBlock tapeBlock((capacity + slack) * sizeof(uint64_t));
+        LargePageBlock textBlock(5 * capacity / 3 + simdjson::SIMDJSON_PADDING + slack);
+        LargePageBlock indexBlock((capacity + slack) * sizeof(uint32_t));
+        if (!tapeBlock || !textBlock || !indexBlock)
+            return true;
+        tape = std::move(tapeBlock);
+        text = std::move(textBlock);
+        indexes = std::move(indexBlock);
+        parser.doc.tape.reset(static_cast<uint64_t*>(tape.data()));
+        parser.doc.string_buf.reset(static_cast<uint8_t*>(text.data()));
+        parser.implementation->structural_indexes.reset(static_cast<uint32_t*>(indexes.data()));
+        return true;
+    }
+
+    // A parser grown for a large body is let go of once the body is read:
+    // kept, it would hold a board's worth of memory while the app waits.
+    void letGoIfLarge()
+    {
+        if (parser.capacity() <= keptParserCapacity)
+            return;
+        releaseBlocks();
+        parser = sjdom::parser();
+    }
+
     sjdom::parser parser;
     bool busy = false;
+
+private:
+    // The parser frees its buffers with delete[]: blocks it reads into are
+    // taken back from it before it could.
+    void releaseBlocks()
+    {
+        if (!tape)
+            return;
+        (void)parser.doc.tape.release();
+        (void)parser.doc.string_buf.release();
+        (void)parser.implementation->structural_indexes.release();
+        parser = sjdom::parser();
+        tape = LargePageBlock();
+        text = LargePageBlock();
+        indexes = LargePageBlock();
+    }
+
+    LargePageBlock tape;
+    LargePageBlock text;
+    LargePageBlock indexes;
 };
 thread_local ThreadDocumentParser threadDocumentParser;
-constexpr size_t wholeDepth = 256;
 
 // Replies open on this thread: read whole, and read step by step.
 thread_local int wholeRepliesOpen = 0;
@@ -295,8 +356,7 @@ struct JsonReply::State {
         stepwiseRepliesOpen -= countedStepwise ? 1 : 0;
         if (wholeParser) {
             threadDocumentParser.busy = false;
-            if (wholeParser->capacity() > keptParserCapacity)
-                threadDocumentParser.parser = sjdom::parser();
+            threadDocumentParser.letGoIfLarge();
         }
         document = sj::document();
         if (parser == &threadParser.parser) {
@@ -411,17 +471,8 @@ JsonReply::JsonReply(const QByteArray& body, Whole) : m_state(std::make_unique<S
         return;
     sjdom::parser& parser = threadDocumentParser.parser;
     if (parser.max_depth() != wholeDepth || parser.capacity() < size_t(text.size())) {
-        if (parser.allocate(std::max(parser.capacity(), size_t(text.size())), wholeDepth) !=
-            simdjson::SUCCESS)
+        if (!threadDocumentParser.allocate(std::max(parser.capacity(), size_t(text.size()))))
             return;
-        // Fresh buffers, as large as simdjson reckons a body of this size
-        // may need: a tape word and a structural index per byte, and five
-        // bytes of text for three.
-        const auto capacity = qsizetype(parser.capacity());
-        AllocatorSetup::preferLargePages(parser.doc.tape.get(), capacity * qsizetype(sizeof(uint64_t)));
-        AllocatorSetup::preferLargePages(parser.doc.string_buf.get(), 5 * capacity / 3);
-        AllocatorSetup::preferLargePages(parser.implementation->structural_indexes.get(),
-                                         capacity * qsizetype(sizeof(uint32_t)));
     }
     threadDocumentParser.busy = true;
     s.wholeParser = &parser;

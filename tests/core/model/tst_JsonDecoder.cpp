@@ -212,6 +212,9 @@ private slots:
         QTest::newRow("long, in runs") << 5000 << -1;
         QTest::newRow("long, read again from a late run") << 5000 << 4321;
         QTest::newRow("long, read again from the first run") << 5000 << 3;
+        // Past what the reader keeps between replies: read in memory of its own.
+        QTest::newRow("large, in runs") << 40000 << -1;
+        QTest::newRow("large, read again from a late run") << 40000 << 39000;
     }
     void longListsInOrder()
     {
@@ -512,6 +515,20 @@ private slots:
         // The thread's readers are free again: a reply decoded next reads whole.
         QCOMPARE(decodeJson<Holder>(R"({"count":1,"items":[{"name":"d"}]})").items[0].name,
                  QStringLiteral("d"));
+    }
+
+    // Large replies one after another, one of them cut short and one small
+    // between: each reads as it would alone.
+    void largeRepliesOneAfterAnother()
+    {
+        const QByteArray large = itemsBody(40000);
+        QCOMPARE(decodeJson<Holder>(large).items.size(), 40000);
+        QVERIFY_THROWS_EXCEPTION(DecodingError, decodeJson<Holder>(large.chopped(1)));
+        QCOMPARE(decodeJson<Holder>(itemsBody(3)).items.size(), 3);
+        const Holder again = decodeJson<Holder>(itemsBody(41000, {}, 40999));
+        QCOMPARE(again.items.size(), 41000);
+        QCOMPARE(again.items.last().name, QStringLiteral("item-40999"));
+        QCOMPARE(decodeJson<Holder>(large).items[39999].name, QStringLiteral("item-39999"));
     }
 
     void malformedNeverCrashes()
