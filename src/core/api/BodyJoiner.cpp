@@ -79,8 +79,8 @@ void BodyJoiner::append(const QByteArray& piece)
         qsizetype capacity = std::max(needed, 2 * m_body.capacity());
         if (m_sizeHint + JsonReply::readPadding >= needed)
             capacity = m_sizeHint + JsonReply::readPadding;
-        m_body.reserve(capacity);
-        AllocatorSetup::preferLargePages(m_body.constData(), capacity);
+        m_body.reserve(AllocatorSetup::largePageCapacity(capacity));
+        AllocatorSetup::preferLargePages(m_body.constData(), m_body.capacity());
     }
     m_body.append(piece);
 }

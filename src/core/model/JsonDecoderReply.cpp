@@ -270,6 +270,9 @@ constexpr size_t keptParserCapacity = 256 * 1024;
 // QJsonDocument's limit, so that no body deeper than it reads whole; deeper
 // bodies are read step by step.
 constexpr size_t wholeDepth = 256;
+// From this size on a body is read into large pages. A large page is cleared
+// whole when first touched, which a smaller body's buffers do not repay.
+constexpr size_t largePageBodySize = 1024 * 1024;
 struct ThreadDocumentParser {
     ~ThreadDocumentParser() { releaseBlocks(); }
 
@@ -283,7 +286,7 @@ struct ThreadDocumentParser {
         if (parser.allocate(capacity, wholeDepth) != simdjson::SUCCESS ||
             parser.doc.allocate(capacity) != simdjson::SUCCESS)
             return false;
-        if (capacity <= keptParserCapacity)
+        if (capacity < largePageBodySize)
             return true;
         // Room for the parser's own sizes, rounded up as it rounds them.
         constexpr size_t slack = 128;

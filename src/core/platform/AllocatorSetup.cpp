@@ -1,5 +1,7 @@
 #include "core/platform/AllocatorSetup.h"
 
+#include "core/platform/LargePageBlock.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QThread>
@@ -69,16 +71,32 @@ void AllocatorSetup::giveBackWhenQuiet()
 void AllocatorSetup::preferLargePages(const void* data, qsizetype bytes)
 {
 #ifdef MADV_HUGEPAGE
-    constexpr uintptr_t largePage = 2 * 1024 * 1024;
-    const uintptr_t at = reinterpret_cast<uintptr_t>(data);
+    constexpr uintptr_t largePage = LargePageBlock::largePage;
+    constexpr uintptr_t page = 4096;
+    // The buffer's own 4 KB pages: a block's header shares its first page,
+    // and memory is mapped in whole pages.
+    const uintptr_t at = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(data) + uintptr_t(bytes) + page - 1) & ~(page - 1);
     const uintptr_t begin = (at + largePage - 1) & ~(largePage - 1);
-    const uintptr_t end = (at + uintptr_t(bytes)) & ~(largePage - 1);
+    const uintptr_t end = last & ~(largePage - 1);
     if (bytes > 0 && end > begin)
         madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #else
     Q_UNUSED(data);
     Q_UNUSED(bytes);
 #endif
+}
+
+qsizetype AllocatorSetup::largePageCapacity(qsizetype bytes)
+{
+    constexpr auto largePage = qsizetype(LargePageBlock::largePage);
+    // What the allocator and QByteArray add to a block, with room to spare:
+    // the mapping is rounded up to a 4 KB page, so anything short of that
+    // still comes to the same length.
+    constexpr qsizetype overhead = 2048;
+    if (bytes < largePage / 2)
+        return bytes;
+    return (bytes + overhead + largePage - 1) / largePage * largePage - overhead;
 }
 
 } // namespace zelvane

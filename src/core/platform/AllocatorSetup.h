@@ -31,9 +31,17 @@ void giveBackWhenQuiet();
 // fresh memory every time, and the system hands memory over a 4 KB page at a
 // time, each a fault: on a virtual machine the faults of a 10,000-task
 // board's buffers cost more than decoding it. The pages go back whole with
-// the buffer. Only the 2 MB stretches lying wholly inside the buffer are
-// asked for; a smaller buffer is left alone.
+// the buffer. Only the 2 MB stretches lying wholly inside the buffer's own
+// 4 KB pages are asked for; a smaller buffer is left alone.
 void preferLargePages(const void* data, qsizetype bytes);
+
+// A capacity of at least `bytes` for a large QByteArray about to be filled,
+// chosen so that its allocation comes to whole 2 MB pages: the system places
+// a mapping of that length on a 2 MB boundary, where preferLargePages() can
+// back all of it. Any other length starts wherever there was room, and the
+// stretch up to the first boundary, where the filling begins, stays in 4 KB
+// pages. A buffer under 1 MB keeps its size.
+qsizetype largePageCapacity(qsizetype bytes);
 
 } // namespace AllocatorSetup
 

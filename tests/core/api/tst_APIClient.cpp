@@ -309,10 +309,18 @@ private slots:
         QCOMPARE(e.description(), QStringLiteral("Unexpected response: id: expected a text, found a number"));
     }
 
-    // Large replies are decoded on a worker thread: same results, same errors.
+    // Large replies are decoded on a worker thread: same results, same errors;
+    // from a few megabytes on, they are read into large pages too.
+    void largeReplies_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::newRow("decoded on a worker") << qsizetype(APIClient::offThreadDecodeBytes);
+        QTest::newRow("read into large pages") << qsizetype(5 * 1024 * 1024 + 77);
+    }
     void largeReplies()
     {
-        const QByteArray padding(APIClient::offThreadDecodeBytes, 'x');
+        QFETCH(qsizetype, size);
+        const QByteArray padding(size, 'x');
         server.route("GET", QStringLiteral("/api/big"),
                      ScriptedReply::json(R"({"id":"big","pad":")" + padding + R"("})"));
         server.route("GET", QStringLiteral("/api/bigbad"),

@@ -213,8 +213,8 @@ private slots:
         QTest::newRow("long, read again from a late run") << 5000 << 4321;
         QTest::newRow("long, read again from the first run") << 5000 << 3;
         // Past what the reader keeps between replies: read in memory of its own.
-        QTest::newRow("large, in runs") << 40000 << -1;
-        QTest::newRow("large, read again from a late run") << 40000 << 39000;
+        QTest::newRow("large, in runs") << 50000 << -1;
+        QTest::newRow("large, read again from a late run") << 50000 << 49000;
     }
     void longListsInOrder()
     {
@@ -521,14 +521,14 @@ private slots:
     // between: each reads as it would alone.
     void largeRepliesOneAfterAnother()
     {
-        const QByteArray large = itemsBody(40000);
-        QCOMPARE(decodeJson<Holder>(large).items.size(), 40000);
+        const QByteArray large = itemsBody(50000);
+        QCOMPARE(decodeJson<Holder>(large).items.size(), 50000);
         QVERIFY_THROWS_EXCEPTION(DecodingError, decodeJson<Holder>(large.chopped(1)));
         QCOMPARE(decodeJson<Holder>(itemsBody(3)).items.size(), 3);
-        const Holder again = decodeJson<Holder>(itemsBody(41000, {}, 40999));
-        QCOMPARE(again.items.size(), 41000);
-        QCOMPARE(again.items.last().name, QStringLiteral("item-40999"));
-        QCOMPARE(decodeJson<Holder>(large).items[39999].name, QStringLiteral("item-39999"));
+        const Holder again = decodeJson<Holder>(itemsBody(51000, {}, 50999));
+        QCOMPARE(again.items.size(), 51000);
+        QCOMPARE(again.items.last().name, QStringLiteral("item-50999"));
+        QCOMPARE(decodeJson<Holder>(large).items[49999].name, QStringLiteral("item-49999"));
     }
 
     void malformedNeverCrashes()
