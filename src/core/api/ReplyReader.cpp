@@ -73,8 +73,16 @@ void ReplyReader::takePiece()
         cutOff(Cut::tooLarge);
         return;
     }
-    // Qt's own piece when it holds one, without a copy.
-    QByteArray piece = m_reply->readAll();
+    // Qt's own piece, without a copy: read() hands over the piece Qt holds
+    // when asked for exactly its size, and between two readyReads Qt mostly
+    // holds one. readAll() always copies, into a fresh block the size of the
+    // read-ahead: on the GUI thread that was a page fault for every 4 KB of a
+    // large board's reply, on every poll. Whatever is left (several pieces
+    // came at once, or a compressed body that unpacks as it is read) is read
+    // as before.
+    QByteArray piece = m_reply->read(available);
+    if (m_reply->bytesAvailable() > 0)
+        piece += m_reply->readAll();
     m_size += piece.size();
     if (!m_joiner && m_size < m_joinOffThreadBytes) {
         m_pieces.append(std::move(piece));

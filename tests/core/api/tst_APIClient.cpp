@@ -332,6 +332,21 @@ private slots:
                  QStringLiteral("Unexpected response: id: expected a text, found a boolean"));
     }
 
+    // A compressed reply unpacks as it is read, past what Qt says is there:
+    // a large one is read whole, its last member too.
+    void largeCompressedReply()
+    {
+        QByteArray padding;
+        for (int i = 0; padding.size() < 4 * APIClient::offThreadDecodeBytes; ++i)
+            padding += QByteArray::number(i * 7919) + ' ';
+        const QByteArray body = "{\"pad\":\"" + padding + "\",\"id\":\"last\"}";
+        // A zlib stream: qCompress's without the length it puts first.
+        ScriptedReply reply = ScriptedReply::json(qCompress(body).mid(4));
+        reply.headers.append(std::pair<QByteArray, QByteArray>("Content-Encoding", "deflate"));
+        server.route("GET", QStringLiteral("/api/packed"), reply);
+        QCOMPARE(awaitTask(client->get<Thing>(QStringLiteral("/api/packed"))).id, QStringLiteral("last"));
+    }
+
     // The test service drops a request whose length is negative instead of
     // hanging on it, and goes on serving the client.
     void testServiceSurvivesANegativeLength()
