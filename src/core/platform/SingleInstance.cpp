@@ -2,14 +2,15 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <sys/file.h>
 
 namespace zelvane {
 
@@ -78,10 +79,13 @@ SingleInstance::Role SingleInstance::start(const QUrl& url, const QString& activ
 {
     if (m_folder.isEmpty())
         return Role::failed;
-    m_lock = std::make_unique<QLockFile>(QDir(m_folder).filePath(m_key + QStringLiteral(".lock")));
-    // Held for the whole run; a lock left by a process that is gone is stale.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
+    // An advisory lock on the file, held for the whole run: the system lets go
+    // of it when the process ends, however it ends, so a crashed run leaves
+    // nothing stale behind. QLockFile would also write the holder's details
+    // and wait for the disk to store them, milliseconds of every start that
+    // nobody reads.
+    m_lock = std::make_unique<QFile>(QDir(m_folder).filePath(m_key + QStringLiteral(".lock")));
+    if (!m_lock->open(QIODevice::ReadWrite) || ::flock(m_lock->handle(), LOCK_EX | LOCK_NB) != 0) {
         m_lock.reset();
         // Another instance runs; it may still be starting its server.
         const QDeadlineTimer deadline(handOffTimeoutMs);

@@ -8,7 +8,7 @@
 
 class QLocalServer;
 class QLocalSocket;
-class QLockFile;
+class QFile;
 
 namespace zelvane {
 
@@ -68,7 +68,7 @@ private:
 
     QString m_key;
     QString m_folder;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<QFile> m_lock;
     QLocalServer* m_server = nullptr;
     QHash<QLocalSocket*, QByteArray> m_buffers;
 };
