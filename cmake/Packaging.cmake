@@ -25,14 +25,15 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the program loads at run time rather than links, so dpkg-shlibdeps
 # cannot see it: the icon font every screen draws its symbols with and Qt's
 # SVG plugins (the window's icon); libfido2 for security keys (loaded when a
-# passkey is first registered; the video module's own libraries are read off
-# it, as the program's are); the keyring that keeps the session token,
+# passkey is first registered) and libpsl for the check of its relying party
+# (the video module's own libraries are read off it, as the program's are);
+# the keyring that keeps the session token,
 # Qt's Wayland platform, the browser launcher the sign-in opens, and
 # GStreamer's decoders for video in task texts; the desktop's file chooser
 # (through the portal) and GNOME's fonts and text scale (Qt's GTK theme),
 # picked with QT_QPA_PLATFORMTHEME as the README says; and Qt's own texts in
 # the user's language.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-materialdesignicons-webfont, libqt6svg6, libfido2-1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-materialdesignicons-webfont, libqt6svg6, libfido2-1, libpsl5")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "gnome-keyring | kwalletmanager, qt6-wayland, xdg-utils, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav, qt6-xdgdesktopportal-platformtheme, qt6-gtk-platformtheme, qt6-translations-l10n")
 

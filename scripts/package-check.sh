@@ -41,7 +41,7 @@ expected="./usr/bin/zelvane $module ./usr/share/applications/zelvane.desktop ./u
 # Dependencies: Qt, QCoro and QtKeychain found by dpkg-shlibdeps, what the
 # program loads at run time added by hand.
 depends=$(dpkg-deb -f "$DEB" Depends)
-for library in libqt6widgets6 libqt6keychain1 libqcoro6 fonts-materialdesignicons-webfont libqt6svg6 libqt6multimedia6 libfido2-1; do
+for library in libqt6widgets6 libqt6keychain1 libqcoro6 fonts-materialdesignicons-webfont libqt6svg6 libqt6multimedia6 libfido2-1 libpsl5; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 version=$(dpkg-deb -f "$DEB" Version)
