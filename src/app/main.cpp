@@ -43,6 +43,7 @@ int main(int argc, char* argv[])
     SingleInstance instance;
     if (instance.start(link, qEnvironmentVariable("XDG_ACTIVATION_TOKEN")) == SingleInstance::Role::handedOff)
         return 0;
+    fonts.applicationReady();
     Settings::checkWritable();
     // Qt's own texts (file dialogs, context menus, standard buttons) in the
     // user's language, before the first of them is made.
