@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QMetaObject>
 
 namespace zelvane {
 
@@ -22,44 +23,78 @@ const QString colorSchemeKey = QStringLiteral("color-scheme");
 
 DesktopColorScheme::DesktopColorScheme(QObject* parent) : QObject(parent)
 {
-    follow();
+    startAsking();
 }
 
 DesktopColorScheme::DesktopColorScheme(const QString& busAddress, QObject* parent)
     : QObject(parent), m_connection(QStringLiteral("zelvane-colour-scheme-%1").arg(quintptr(this), 0, 16))
 {
-    QDBusConnection::connectToBus(busAddress, m_connection);
-    follow();
+    startAsking(busAddress);
 }
 
 DesktopColorScheme::~DesktopColorScheme()
 {
+    // The helper thread names this object as the receiver of what it asks.
+    if (m_asking.joinable())
+        m_asking.join();
     if (!m_connection.isEmpty())
         QDBusConnection::disconnectFromBus(m_connection);
 }
 
-void DesktopColorScheme::follow()
+void DesktopColorScheme::startAsking(const QString& busAddress)
 {
+    // The slot is found by its signature's type names: QDBusVariant must be
+    // known by name before the first use of the type does it.
+    qRegisterMetaType<QDBusVariant>();
+    // Connecting to the bus blocks until the bus has answered (or, with no
+    // bus, until the attempt has failed), milliseconds the first window need
+    // not wait for: a thread of its own connects and asks while the window
+    // is built, and takeAnswerIfIn() meets it before the window shows.
+    m_asking = std::thread([this, busAddress] {
+        ask(busAddress);
+        // The event loop takes the answer (or the lack of a bus) if the
+        // window did not.
+        QMetaObject::invokeMethod(this, &DesktopColorScheme::watchRead, Qt::QueuedConnection);
+    });
+}
+
+void DesktopColorScheme::ask(const QString& busAddress)
+{
+    if (!m_connection.isEmpty())
+        QDBusConnection::connectToBus(busAddress, m_connection);
     QDBusConnection bus =
         m_connection.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(m_connection);
     if (!bus.isConnected())
         return;
-    // The slot is found by its signature's type names: QDBusVariant must be
-    // known by name before the first use of the type does it.
-    qRegisterMetaType<QDBusVariant>();
-    // Listening first: a change between the read and the subscription is not lost.
+    // Listening first: a change between the read and the subscription is not
+    // lost. Both are delivered on this object's thread.
     if (!bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
                      SLOT(onSettingChanged(QString, QString, QDBusVariant))))
         qCWarning(lcPlatform) << "cannot follow the desktop colour scheme:" << bus.lastError().message();
     QDBusMessage read =
         QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
     read << appearanceGroup << colorSchemeKey;
-    m_read = new QDBusPendingCallWatcher(bus.asyncCall(read, readTimeoutMs), this);
+    m_pendingRead = bus.asyncCall(read, readTimeoutMs);
+}
+
+void DesktopColorScheme::watchRead()
+{
+    if (!m_waiting || m_read)
+        return;
+    if (m_asking.joinable())
+        m_asking.join();
+    if (!m_pendingRead) {
+        // No bus: nobody to ask.
+        m_waiting = false;
+        return;
+    }
+    m_read = new QDBusPendingCallWatcher(*m_pendingRead, this);
     connect(m_read, &QDBusPendingCallWatcher::finished, this, &DesktopColorScheme::takeAnswer);
 }
 
 void DesktopColorScheme::takeAnswerIfIn()
 {
+    watchRead();
     if (m_read && m_read->isFinished())
         takeAnswer();
 }
@@ -71,6 +106,7 @@ void DesktopColorScheme::takeAnswer()
     const QDBusMessage reply = m_read->reply();
     m_read->deleteLater();
     m_read = nullptr;
+    m_waiting = false;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         // No portal (a bare X session, a test) or an old one without the
         // setting: the platform's palette stays as it is.
@@ -116,6 +152,7 @@ void DesktopColorScheme::onSettingChanged(const QString& group, const QString& k
         m_read->deleteLater();
         m_read = nullptr;
     }
+    m_waiting = false;
     set(fromValue(value.variant()));
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QDBusPendingCall>
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <optional>
+#include <thread>
 
 class QDBusPendingCallWatcher;
 class QDBusVariant;
@@ -14,11 +17,11 @@ namespace zelvane {
 // "color-scheme") states it. Qt 6.4 follows it on no Linux desktop by
 // itself: GNOME above all leaves the Qt palette light under a dark desktop.
 //
-// The preference is asked for when made, without waiting for the answer (a
-// portal that is still starting can take a second), and followed through the
-// portal's SettingChanged signal after that; each answer that changes it is
-// announced by preferenceChanged. Without a portal, or with one that does
-// not know the setting, the preference stays `noPreference`.
+// The preference is asked for when made, without waiting for the connection
+// to the bus or the answer (a portal that is still starting can take a
+// second), and followed through the portal's SettingChanged signal after
+// that; each answer that changes it is announced by preferenceChanged. Without a portal, or with one that
+// does not know the setting, the preference stays `noPreference`.
 class DesktopColorScheme : public QObject {
     Q_OBJECT
 public:
@@ -38,12 +41,14 @@ public:
     // Takes the answer to the first read now if it has come in meanwhile
     // (it is taken from the event loop otherwise): called just before the
     // first window shows, so that a portal that answers at once (the usual
-    // case) has the window open in the desktop's colours.
+    // case) has the window open in the desktop's colours. Waits for the
+    // connection to the bus, made on a thread of its own since construction,
+    // if it is not made yet.
     void takeAnswerIfIn();
     bool prefersDark() const { return m_preference == Preference::dark; }
     // Whether the portal has answered the first read (or announced a change
     // before it), or there is none to ask.
-    bool answered() const { return !m_read; }
+    bool answered() const { return !m_waiting; }
 
     // The portal's value as a preference: a number (any depth of variants
     // around it, as the portal's Read wraps its value in one more) of 0, 1
@@ -57,13 +62,21 @@ private slots:
     void onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
 private:
-    void follow();
+    void startAsking(const QString& busAddress = {});
+    // On the helper thread: connects and sends the first read.
+    void ask(const QString& busAddress);
+    // Meets the helper thread and watches the read it sent, if any.
+    void watchRead();
     void takeAnswer();
     void set(Preference preference);
 
     QString m_connection;                      // the name of the connection to a bus of a test's own
-    QDBusPendingCallWatcher* m_read = nullptr; // the first read, until answered
+    QDBusPendingCallWatcher* m_read = nullptr; // the first read, once watched, until answered
+    bool m_waiting = true;                     // for the first read's answer, if there is a bus
     Preference m_preference = Preference::noPreference;
+    // Written by the helper thread, read here once it has ended.
+    std::optional<QDBusPendingCall> m_pendingRead;
+    std::thread m_asking;
 };
 
 } // namespace zelvane
