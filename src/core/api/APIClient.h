@@ -65,8 +65,7 @@ public:
         QByteArray body = co_await perform(buildRequest(path, "GET", query, false), "GET", {});
         if (body.size() < offThreadDecodeBytes)
             co_return decode<T>(body);
-        auto outcome = co_await decodeInBackground<T>(std::move(body));
-        co_return unwrap<T>(std::move(outcome));
+        co_return co_await decodedInBackground<T>(std::move(body));
     }
 
     // POST/PUT/PATCH with a JSON object body; returns the raw reply body.
@@ -78,8 +77,7 @@ public:
         QByteArray reply = co_await sendJSON(std::move(path), std::move(method), std::move(body));
         if (reply.size() < offThreadDecodeBytes)
             co_return decode<T>(reply);
-        auto outcome = co_await decodeInBackground<T>(std::move(reply));
-        co_return unwrap<T>(std::move(outcome));
+        co_return co_await decodedInBackground<T>(std::move(reply));
     }
 
     QCoro::Task<void> deleteRequest(QString path, Query query = {});
@@ -91,8 +89,7 @@ public:
         QByteArray reply = co_await uploadRaw(path, field, filename, mimeType, data);
         if (reply.size() < offThreadDecodeBytes)
             co_return decode<T>(reply);
-        auto outcome = co_await decodeInBackground<T>(std::move(reply));
-        co_return unwrap<T>(std::move(outcome));
+        co_return co_await decodedInBackground<T>(std::move(reply));
     }
 
     // A loadable address for a file or image reference from service data:
@@ -180,6 +177,17 @@ private:
             body = QByteArray();
             return outcome;
         });
+    }
+
+    // The records are moved out of the finished future: a copy of them (the
+    // awaited value) would share their lists with the future's own, which
+    // its watcher keeps until the next turn of the event loop, and the
+    // store's first change to them would copy a whole board.
+    template <typename T> static QCoro::Task<T> decodedInBackground(QByteArray body)
+    {
+        QFuture<DecodeOutcome<T>> decoding = decodeInBackground<T>(std::move(body));
+        co_await qCoro(decoding).waitForFinished();
+        co_return unwrap<T>(decoding.takeResult());
     }
 
     template <typename T> static T unwrap(DecodeOutcome<T>&& outcome)
