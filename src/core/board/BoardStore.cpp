@@ -100,22 +100,24 @@ BoardStore::~BoardStore()
 
 // --- Published state.
 
-void BoardStore::setColumns(QList<Column> columns)
+bool BoardStore::setColumns(QList<Column> columns)
 {
     // Only real changes are announced: an unchanged reload redraws nothing.
     if (m_columns == columns)
-        return;
+        return false;
     m_columns = std::move(columns);
     emit columnsChanged();
+    return true;
 }
 
-void BoardStore::setTasks(QList<Task> tasks)
+bool BoardStore::setTasks(QList<Task> tasks)
 {
     if (m_tasks == tasks)
-        return;
+        return false;
     keepUnchangedRecords(tasks, m_tasks);
     m_tasks = std::move(tasks);
     emit tasksChanged();
+    return true;
 }
 
 void BoardStore::setMembers(QList<BoardMember> members)
@@ -130,12 +132,13 @@ void BoardStore::setMembers(QList<BoardMember> members)
         emit membersLoadedChanged();
 }
 
-void BoardStore::setLabels(QList<TaskLabel> labels)
+bool BoardStore::setLabels(QList<TaskLabel> labels)
 {
     if (m_labels == labels)
-        return;
+        return false;
     m_labels = std::move(labels);
     emit labelsChanged();
+    return true;
 }
 
 void BoardStore::setLoading(bool loading)
@@ -364,7 +367,7 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests,
         co_return;
     }
 
-    applyBoard(std::move(*board));
+    const bool changed = applyBoard(std::move(*board));
 
     // The member list fails silently on screen: the members keep their last
     // value, and the reload's failure streak notes it.
@@ -390,19 +393,25 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests,
     setLastSyncedAt(QDateTime::currentDateTime());
     setError(std::nullopt);
     endLoading();
-    // The reload let go of a whole board's worth of records (the old set,
-    // or the new one when nothing changed) and of the reply's bytes.
-    AllocatorSetup::giveBackWhenQuiet();
+    // A change lets go of a whole board's worth of records (the old set), to
+    // give back. A reload that changed nothing lets go of the fresh set it
+    // read, and the next poll reads the same set into that same memory:
+    // giving it back would only have the system take the pages away and fault
+    // them in again a poll later, on every poll of an idle board (most of an
+    // unchanged poll's time on the GUI thread).
+    if (changed)
+        AllocatorSetup::giveBackWhenQuiet();
 }
 
-void BoardStore::applyBoard(BootstrapResponse&& board)
+bool BoardStore::applyBoard(BootstrapResponse&& board)
 {
     QList<Column> columns = std::move(board.columns);
     std::stable_sort(columns.begin(), columns.end(),
                      [](const Column& a, const Column& b) { return a.order < b.order; });
-    setColumns(std::move(columns));
-    setTasks(std::move(board.tasks));
-    setLabels(std::move(board.labels));
+    const bool changedColumns = setColumns(std::move(columns));
+    const bool changedTasks = setTasks(std::move(board.tasks));
+    const bool changedLabels = setLabels(std::move(board.labels));
+    return changedColumns || changedTasks || changedLabels;
 }
 
 // --- Write wrapper.

@@ -260,12 +260,14 @@ private:
     QCoro::Task<void> sendMove(Operation send, std::function<void()> restore, QString failedClosed,
                                QString failedShown);
 
-    void setColumns(QList<Column> columns);
-    void setTasks(QList<Task> tasks);
+    // Each says whether it changed anything.
+    bool setColumns(QList<Column> columns);
+    bool setTasks(QList<Task> tasks);
     void setMembers(QList<BoardMember> members);
-    // Columns (by order), tasks and labels of a board load.
-    void applyBoard(BootstrapResponse&& board);
-    void setLabels(QList<TaskLabel> labels);
+    // Columns (by order), tasks and labels of a board load; whether any of
+    // them changed.
+    bool applyBoard(BootstrapResponse&& board);
+    bool setLabels(QList<TaskLabel> labels);
     void setLoading(bool loading);
     void setLastSyncedAt(QDateTime at);
     void setPendingWrites(int count);
