@@ -7,7 +7,7 @@
 // Prints the median and 90th percentile of the first paint and the repaints
 // per key; it measures, it never judges.
 //
-//     key_to_screen --window ID --label "2,000 tasks" [--keys export] [--rounds 3] [--each 1]
+//     key_to_screen --window ID --label "2,000 tasks" [--keys export] [--rounds 8] [--each 1]
 //
 // With --each 1 every key's damage times are printed too.
 //
@@ -89,7 +89,10 @@ int main(int argc, char** argv)
     unsigned long window = 0;
     std::string label = "board";
     std::string keys = "export";
-    int rounds = 3;
+    // Eight rounds: 96 keys. With 36, the 90th percentile was the fourth
+    // slowest key, and one busy moment of the machine moved the median of a
+    // board by a millisecond from run to run.
+    int rounds = 8;
     bool each = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
