@@ -14,11 +14,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <functional>
+#include <utility>
 
 namespace zelvane {
 
@@ -40,29 +42,90 @@ std::function<void()> openPage(const QUrl& (*link)())
 
 const QKeySequence noShortcut;
 
+// Runs its work once: in the event-loop turn after the window's first paint,
+// or at once when a key or a click reaches the application before that turn,
+// so the work is always done before the input that needs it is handled.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> work, QObject* parent)
+        : QObject(parent), m_window(window), m_work(std::move(work))
+    {
+        // The application's filter sees a key before the shortcuts are
+        // looked up, and a click before the menu bar opens a menu.
+        qApp->installEventFilter(this);
+    }
+
+    void run()
+    {
+        if (!m_work)
+            return;
+        qApp->removeEventFilter(this);
+        std::exchange(m_work, nullptr)();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Paint:
+            if (watched == m_window)
+                QMetaObject::invokeMethod(this, &AfterFirstPaint::run, Qt::QueuedConnection);
+            break;
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            run();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    std::function<void()> m_work;
+};
+
 } // namespace
 
 AppMenus::AppMenus(AppState& app, Navigator& nav, QMenuBar* bar, QObject* parent)
-    : QObject(parent), m_app(app), m_nav(nav)
+    : QObject(parent), m_app(app), m_nav(nav), m_bar(bar)
 {
     // As Linux programs lay them out: signing out and quitting end File, the
     // settings end Edit.
-    addFileMenu(bar);
-    addEditMenu(bar);
-    addViewMenu(bar);
-    addBoardMenu(bar);
-    addHelpMenu(bar);
+    m_menus = {addMenu(bar, Tr::tr("&File"), QStringLiteral("fileMenu")),
+               addMenu(bar, Tr::tr("&Edit"), QStringLiteral("editMenu")),
+               addMenu(bar, Tr::tr("&View"), QStringLiteral("viewMenu")),
+               addMenu(bar, Tr::tr("&Board"), QStringLiteral("boardMenu")),
+               addMenu(bar, Tr::tr("&Help"), QStringLiteral("helpMenu"))};
+    // The first paint shows only the titles: the items and their shortcuts
+    // are made once the window is on screen.
+    new AfterFirstPaint(
+        bar->window(), [this] { fill(); }, this);
+
+    connect(&m_app, &AppState::authStateChanged, this, &AppMenus::updateEnablement);
+    connect(&m_app, &AppState::selectedBoardIDChanged, this, &AppMenus::updateEnablement);
+}
+
+void AppMenus::fill()
+{
+    if (std::exchange(m_filled, true))
+        return;
+    fillFileMenu(m_menus.at(0));
+    fillEditMenu(m_menus.at(1));
+    fillViewMenu(m_menus.at(2));
+    fillBoardMenu(m_menus.at(3));
+    fillHelpMenu(m_menus.at(4));
 
     // F10 opens the first menu, as in the other programs of a Linux desktop.
+    QMenuBar* bar = m_bar;
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar);
     f10->setContext(Qt::WindowShortcut);
     connect(f10, &QShortcut::activated, bar, [bar] {
         if (!bar->actions().isEmpty())
             bar->setActiveAction(bar->actions().constFirst());
     });
-
-    connect(&m_app, &AppState::authStateChanged, this, &AppMenus::updateEnablement);
-    connect(&m_app, &AppState::selectedBoardIDChanged, this, &AppMenus::updateEnablement);
     updateEnablement();
 }
 
@@ -86,11 +149,11 @@ QAction* AppMenus::addItem(QMenu* menu, const QString& title, const QKeySequence
     return a;
 }
 
-void AppMenus::addFileMenu(QMenuBar* bar)
+void AppMenus::fillFileMenu(QMenu* file)
 {
     AppState* state = &m_app;
     Navigator* navigator = &m_nav;
-    QMenu* file = addMenu(bar, Tr::tr("&File"), QStringLiteral("fileMenu"));
+    QMenuBar* bar = m_bar;
     addItem(file, Tr::tr("New &Task"), QKeySequence(Qt::CTRL | Qt::Key_N), Needs::boardOpen,
             sendCommand(m_nav, BoardCommand::newTask));
     addItem(file, Tr::tr("New &Column…"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N), Needs::boardOpen,
@@ -122,9 +185,8 @@ void AppMenus::addFileMenu(QMenuBar* bar)
 
 // The text editing every Linux program offers, on whatever text has the
 // keyboard, the way to the board's search field, and the settings.
-void AppMenus::addEditMenu(QMenuBar* bar)
+void AppMenus::fillEditMenu(QMenu* edit)
 {
-    QMenu* edit = addMenu(bar, Tr::tr("&Edit"), QStringLiteral("editMenu"));
     auto editItem = [&](const QString& title, QKeySequence::StandardKey keys) {
         QAction* a = addItem(edit, title, noShortcut, Needs::always, {});
         a->setShortcuts(keys);
@@ -150,9 +212,8 @@ void AppMenus::addEditMenu(QMenuBar* bar)
     settings->setMenuRole(QAction::PreferencesRole);
 }
 
-void AppMenus::addViewMenu(QMenuBar* bar)
+void AppMenus::fillViewMenu(QMenu* view)
 {
-    QMenu* view = addMenu(bar, Tr::tr("&View"), QStringLiteral("viewMenu"));
     addItem(view, Tr::tr("&Workspace"), QKeySequence(Qt::CTRL | Qt::Key_1), Needs::boardOpen,
             showPane(m_nav, BoardPane::workspace));
     addItem(view, Tr::tr("Show &Filters"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), Needs::boardOpen,
@@ -168,10 +229,9 @@ void AppMenus::addViewMenu(QMenuBar* bar)
     follow();
 }
 
-void AppMenus::addBoardMenu(QMenuBar* bar)
+void AppMenus::fillBoardMenu(QMenu* board)
 {
     AppState* state = &m_app;
-    QMenu* board = addMenu(bar, Tr::tr("&Board"), QStringLiteral("boardMenu"));
     addItem(board, Tr::tr("&Members"), QKeySequence(Qt::CTRL | Qt::Key_2), Needs::boardOpen,
             showPane(m_nav, BoardPane::members));
     addItem(board, Tr::tr("Board &Settings"), QKeySequence(Qt::CTRL | Qt::Key_3), Needs::boardOpen,
@@ -188,10 +248,10 @@ void AppMenus::addBoardMenu(QMenuBar* bar)
     });
 }
 
-void AppMenus::addHelpMenu(QMenuBar* bar)
+void AppMenus::fillHelpMenu(QMenu* help)
 {
     Navigator* navigator = &m_nav;
-    QMenu* help = addMenu(bar, Tr::tr("&Help"), QStringLiteral("helpMenu"));
+    QMenuBar* bar = m_bar;
     addItem(help, Tr::tr("&Replay Tutorial"), noShortcut, Needs::signedIn,
             [navigator] { navigator->setShowTour(true); });
     addItem(help, Tr::tr("Zelvane &Help"), noShortcut, Needs::always, openPage(&AppLinks::docs));
@@ -236,9 +296,16 @@ void AppMenus::showAbout(QWidget* window)
     });
 }
 
-QAction* AppMenus::action(const QString& title) const
+QAction* AppMenus::action(const QString& title)
 {
+    fill();
     return m_actions.value(title);
+}
+
+QList<QAction*> AppMenus::actions()
+{
+    fill();
+    return m_actions.values();
 }
 
 void AppMenus::updateEnablement()

@@ -28,6 +28,8 @@ class Navigator;
 // change signals, so a disabled item's shortcut does nothing even if its menu
 // was never opened. Every title and item has a mnemonic (Alt+F opens File),
 // underlined while Alt is held (AppStyle), and F10 opens the first menu.
+// The titles are in the bar from the start; the items are added just after
+// the window's first paint, or at once when a key or click comes first.
 class AppMenus : public QObject {
     Q_OBJECT
 
@@ -36,8 +38,8 @@ public:
 
     // The item titled `title`, without its mnemonic ("New Task", "Settings…");
     // none if there is none.
-    QAction* action(const QString& title) const;
-    QList<QAction*> actions() const { return m_actions.values(); }
+    QAction* action(const QString& title);
+    QList<QAction*> actions();
 
 private:
     // What an item needs to be enabled.
@@ -45,17 +47,22 @@ private:
 
     QAction* addItem(QMenu* menu, const QString& title, const QKeySequence& shortcut, Needs needs,
                      std::function<void()> action);
-    void addFileMenu(QMenuBar* bar);
-    void addEditMenu(QMenuBar* bar);
-    void addViewMenu(QMenuBar* bar);
-    void addBoardMenu(QMenuBar* bar);
-    void addHelpMenu(QMenuBar* bar);
+    void fill();
+    void fillFileMenu(QMenu* file);
+    void fillEditMenu(QMenu* edit);
+    void fillViewMenu(QMenu* view);
+    void fillBoardMenu(QMenu* board);
+    void fillHelpMenu(QMenu* help);
     static QMenu* addMenu(QMenuBar* bar, const QString& title, const QString& name);
     void showAbout(QWidget* window);
     void updateEnablement();
 
     AppState& m_app;
     Navigator& m_nav;
+    QMenuBar* m_bar;
+    // File, Edit, View, Board and Help, as the bar shows them.
+    QList<QMenu*> m_menus;
+    bool m_filled = false;
     QHash<QString, QAction*> m_actions;
     QList<QAction*> m_needBoardOpen;
     QList<QAction*> m_needSignedIn;

@@ -6,6 +6,7 @@
 #include "WholeAppFixture.h"
 #include "core/platform/AppVersion.h"
 #include "ui/shell/AppMenus.h"
+#include "ui/shell/MainWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -65,6 +66,28 @@ QString selectionIn(QWidget* w)
         return plain->textCursor().selectedText();
     return qobject_cast<QTextEdit*>(w)->textCursor().selectedText();
 }
+
+// Calls `seen` at the first paint of `window`, before the window system
+// shows it.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* window, std::function<void()> seen) : m_window(window), m_seen(std::move(seen))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched == m_window && m_seen)
+            std::exchange(m_seen, nullptr)();
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    std::function<void()> m_seen;
+};
 
 } // namespace
 
@@ -200,6 +223,76 @@ private slots:
             shown << row;
         }
         QCOMPARE(shown, items);
+    }
+
+    // The first paint shows the five titles; the items follow right after it
+    // with no input needed.
+    void firstPaintShowsTheTitlesAndTheItemsFollow()
+    {
+        AppStateFixture f;
+        ScreenMakers makers = standInMakers();
+        ZelvaneApp app(*f.state, makers);
+        MainWindow* window = app.window();
+        QStringList titlesAtFirstPaint;
+        int itemsAtFirstPaint = -1;
+        PaintWatch watch(window, [&] {
+            int items = 0;
+            for (QAction* title : window->menuBar()->actions()) {
+                titlesAtFirstPaint << title->text();
+                items += int(title->menu()->actions().size());
+            }
+            itemsAtFirstPaint = items;
+        });
+        app.show();
+        QTRY_VERIFY(itemsAtFirstPaint >= 0);
+        QCOMPARE(titlesAtFirstPaint,
+                 (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&View"),
+                              QStringLiteral("&Board"), QStringLiteral("&Help")}));
+        QCOMPARE(itemsAtFirstPaint, 0);
+        QTRY_VERIFY(!window->findChild<QMenu*>(QStringLiteral("helpMenu"))->actions().isEmpty());
+    }
+
+    // A key that comes before the items were added still finds its item: one
+    // shortcut of each menu that has any, and F10, pressed the moment the
+    // window is active, before the event loop has turned once.
+    void shortcutsWorkStraightAfterShow_data()
+    {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("File: New Board") << (Qt::CTRL | Qt::SHIFT | Qt::Key_N) << QStringLiteral("new board");
+        QTest::newRow("Edit: Settings") << (Qt::CTRL | Qt::Key_Comma) << QStringLiteral("settings");
+        QTest::newRow("View: Show Sidebar") << (Qt::CTRL | Qt::ALT | Qt::Key_S) << QStringLiteral("sidebar");
+        QTest::newRow("Board: Reload Boards")
+            << (Qt::CTRL | Qt::SHIFT | Qt::Key_R) << QStringLiteral("reload");
+        QTest::newRow("F10") << QKeyCombination(Qt::Key_F10) << QStringLiteral("first menu");
+    }
+    void shortcutsWorkStraightAfterShow()
+    {
+        QFETCH(QKeyCombination, key);
+        QFETCH(QString, effect);
+        AppStateFixture f;
+        f.signIn();
+        Navigator& nav = f.state->navigator();
+        const bool sidebar = nav.showSidebar();
+        ScreenMakers makers = standInMakers();
+        ZelvaneApp app(*f.state, makers, [](AppState&, QWidget* parent) { return new QWidget(parent); });
+        MainWindow* window = app.window();
+        app.show();
+        QApplication::setActiveWindow(window);
+        QCOMPARE(QApplication::activeWindow(), window);
+        QVERIFY(window->findChild<QMenu*>(QStringLiteral("fileMenu"))->actions().isEmpty());
+
+        QTest::keyClick(window, key.key(), key.keyboardModifiers());
+        if (effect == QStringLiteral("new board"))
+            QVERIFY(nav.showNewBoardSheet());
+        else if (effect == QStringLiteral("settings"))
+            QCOMPARE(nav.boardPane(), BoardPane::profile);
+        else if (effect == QStringLiteral("sidebar"))
+            QCOMPARE(nav.showSidebar(), !sidebar);
+        else if (effect == QStringLiteral("reload"))
+            QVERIFY(f.state->isLoadingBoards());
+        else
+            QCOMPARE(window->menuBar()->activeAction(), window->menuBar()->actions().constFirst());
     }
 
     // Each title and item carries one mnemonic, none twice in a bar or a
