@@ -5,8 +5,10 @@
 # it up before (two arenas, glibc's own thresholds), the same tuned from
 # outside (fixed trim and mmap thresholds), the app's own set-up (those
 # thresholds, and the heap's free pages given back once a reload has let go of
-# a board), mimalloc 2.0 and jemalloc 5.3 (Debian's libmimalloc2.0 and
-# libjemalloc2, preloaded). Prints, per allocator, the
+# a board), the app's own set-up with glibc's 2 MB pages for the heap
+# (glibc.malloc.hugetlb=1, which glibc reads only as a process starts),
+# mimalloc 2.0 and jemalloc 5.3 (Debian's libmimalloc2.0 and libjemalloc2,
+# preloaded). Prints, per allocator, the
 # sign-in and opening, the medians of a keystroke's and a zoom step's CPU and
 # of a reload, and the resident memory opened and after use, the anonymous
 # part after use and the ratio of the two resident figures. Not run in CI.
@@ -18,12 +20,13 @@ OUT=$(mktemp)
 trap 'rm -f "$OUT"' EXIT
 LIB=/usr/lib/x86_64-linux-gnu
 declare -A APP=([glibc]="" [glibc-tuned]="GLIBC_TUNABLES=glibc.malloc.trim_threshold=1048576:glibc.malloc.mmap_threshold=262144"
-    [zelvane]="" [mimalloc]="LD_PRELOAD=$LIB/libmimalloc.so.2" [jemalloc]="LD_PRELOAD=$LIB/libjemalloc.so.2")
-declare -A ARGS=([glibc]="--plain-glibc" [glibc-tuned]="--plain-glibc" [zelvane]=""
+    [zelvane]="" [zelvane-thp]="GLIBC_TUNABLES=glibc.malloc.hugetlb=1"
+    [mimalloc]="LD_PRELOAD=$LIB/libmimalloc.so.2" [jemalloc]="LD_PRELOAD=$LIB/libjemalloc.so.2")
+declare -A ARGS=([glibc]="--plain-glibc" [glibc-tuned]="--plain-glibc" [zelvane]="" [zelvane-thp]=""
     [mimalloc]="--plain-glibc" [jemalloc]="--plain-glibc")
 printf '%-12s %7s %8s %7s %9s %8s %8s %8s %6s  %s\n' allocator open_ms key_cpu zoom reload_ms open_MB used_MB anon_MB ratio load
 for _ in $(seq "$ROUNDS"); do
-    for name in glibc glibc-tuned zelvane mimalloc jemalloc; do
+    for name in glibc glibc-tuned zelvane zelvane-thp mimalloc jemalloc; do
         # shellcheck disable=SC2086
         APP_ENV="${APP[$name]}" JOBS=${JOBS:-3} scripts/measure-app-alone.sh --seconds 0 --use ${ARGS[$name]:-} \
             >"$OUT" 2>/dev/null
