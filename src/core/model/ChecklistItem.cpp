@@ -36,7 +36,7 @@ ChecklistItem ChecklistItem::fromJson(const JsonField& field)
         .createdAt = o.optional<QString>(u"createdAt"),
         .updatedAt = o.optional<QString>(u"updatedAt"),
     };
-    own.fill(item.id, item.text, item.content);
+    own.fill(item.blockTexts());
     return item;
 }
 

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <optional>
+#include <tuple>
 
 namespace zelvane {
 
@@ -25,6 +26,10 @@ struct ChecklistItem {
     // The request-body form of the entry: "content" (label()), "completed"
     // (always a boolean) and "id" only when the entry has one.
     QJsonObject payload() const;
+
+    // The texts fromJson() reads into its record's block, in that order
+    // (JsonTextBlock).
+    auto blockTexts() { return std::tie(id, text, content); }
 
     static ChecklistItem fromJson(const JsonField& field);
     friend bool operator==(const ChecklistItem&, const ChecklistItem&) = default;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace zelvane {
 
@@ -204,6 +205,20 @@ QStringList JsonRepeatedTexts::list(QVarLengthArray<QString, 8>&& texts)
 
 // --- JsonTextBlock ----------------------------------------------------------
 
+JsonTextBlock*& JsonTextBlock::joinable()
+{
+    thread_local JsonTextBlock* open = nullptr;
+    return open;
+}
+
+JsonTextBlock::JsonTextBlock() : m_joined(std::exchange(joinable(), nullptr)) {}
+
+JsonTextBlock::~JsonTextBlock()
+{
+    // The next record of the same list joins the same block.
+    joinable() = m_joined;
+}
+
 QString JsonTextBlock::required(const JsonObjectReader& o, QStringView key)
 {
     keep(o.requiredMember(key));
@@ -224,8 +239,9 @@ void JsonTextBlock::keep(const JsonField& f)
     if (f.type() != QJsonValue::String)
         f.failExpected("a text");
     const JsonValueSpot& spot = f.m_spot;
-    m_texts.append(
-        Text{spot.text, spot.size, spot.whole ? spot.ascii : isPlainAscii(spot.text, spot.size), spot.whole});
+    (m_joined ? m_joined : this)
+        ->m_texts.append(Text{spot.text, spot.size,
+                              spot.whole ? spot.ascii : isPlainAscii(spot.text, spot.size), spot.whole});
 }
 
 void JsonTextBlock::place(QString* const* targets, qsizetype n)
@@ -233,7 +249,7 @@ void JsonTextBlock::place(QString* const* targets, qsizetype n)
     Q_ASSERT(n == m_texts.size());
     // Texts beyond ASCII (or with escapes) are read first, the block sized
     // to what they turned out to be.
-    QVarLengthArray<QString, 8> read(n);
+    QVarLengthArray<QString, 4> read;
     qsizetype total = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const Text& t = m_texts[i];
@@ -242,8 +258,8 @@ void JsonTextBlock::place(QString* const* targets, qsizetype n)
             continue;
         }
         if (!t.plain) {
-            read[i] = t.whole ? QString::fromUtf8(t.bytes, t.size) : readJsonText(t.bytes, t.size);
-            total += read[i].size() + 1;
+            read.append(t.whole ? QString::fromUtf8(t.bytes, t.size) : readJsonText(t.bytes, t.size));
+            total += read.back().size() + 1;
         } else {
             total += t.size + 1;
         }
@@ -254,6 +270,7 @@ void JsonTextBlock::place(QString* const* targets, qsizetype n)
     Q_CHECK_PTR(data);
     char16_t* at = data;
     bool first = true;
+    qsizetype nextRead = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const Text& t = m_texts[i];
         if (t.size == 0)
@@ -264,8 +281,9 @@ void JsonTextBlock::place(QString* const* targets, qsizetype n)
                 at[k] = char16_t(static_cast<unsigned char>(t.bytes[k]));
             size = t.size;
         } else {
-            size = read[i].size();
-            std::memcpy(at, read[i].constData(), size_t(size) * sizeof(char16_t));
+            const QString& text = read[nextRead++];
+            size = text.size();
+            std::memcpy(at, text.constData(), size_t(size) * sizeof(char16_t));
         }
         // Every text ends in a null, as a QString of its own does.
         at[size] = u'\0';

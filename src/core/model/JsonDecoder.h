@@ -28,6 +28,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -260,27 +261,60 @@ template <> struct JsonDecode<QStringList> {
 // where they would only push out one that repeats. Each is checked where the
 // record asks for it, as required<QString> and optional<QString> check, and
 // reads empty until fill() puts the texts in place.
+//
+// A record's lists of small records (a task's checklist and attachments) can
+// put their texts in the record's block too (optionalList()): a task then
+// takes one allocation for all its texts instead of one per checklist item
+// and attachment. Each such small record says which of its texts it reads
+// into its block, in that order, by `blockTexts()`.
 class JsonTextBlock {
 public:
+    JsonTextBlock();
+    ~JsonTextBlock();
+    JsonTextBlock(const JsonTextBlock&) = delete;
+    JsonTextBlock& operator=(const JsonTextBlock&) = delete;
+
     QString required(const JsonObjectReader& o, QStringView key);
     std::optional<QString> optional(const JsonObjectReader& o, QStringView key);
+    // The list as optional<QList<T>> reads it, its records' texts kept in
+    // this block.
+    template <JsonRecord T> std::optional<QList<T>> optionalList(const JsonObjectReader& o, QStringView key);
 
     // The record's fields asked for above, in the same order; an absent
-    // optional one is passed over.
-    template <typename... Targets> void fill(Targets&... targets)
+    // optional one is passed over, and a list read by optionalList() stands
+    // for the texts of each of its records. A block that a list's record
+    // joined leaves its texts to the enclosing record's fill().
+    template <typename... Targets> void fill(Targets&&... targets)
     {
-        QString* into[sizeof...(Targets)];
-        qsizetype n = 0;
-        (take(targets, into, n), ...);
-        place(into, n);
+        if (m_joined)
+            return;
+        QVarLengthArray<QString*, inlineTexts> into;
+        (take(targets, into), ...);
+        place(into.constData(), into.size());
     }
 
 private:
-    static void take(QString& target, QString** into, qsizetype& n) { into[n++] = &target; }
-    static void take(std::optional<QString>& target, QString** into, qsizetype& n)
+    static constexpr qsizetype inlineTexts = 32;
+    static void take(QString& target, QVarLengthArray<QString*, inlineTexts>& into) { into.append(&target); }
+    static void take(std::optional<QString>& target, QVarLengthArray<QString*, inlineTexts>& into)
     {
         if (target)
-            into[n++] = &*target;
+            into.append(&*target);
+    }
+    template <typename... Texts>
+    static void take(std::tuple<Texts&...> texts, QVarLengthArray<QString*, inlineTexts>& into)
+    {
+        std::apply([&into](Texts&... each) { (take(each, into), ...); }, texts);
+    }
+    template <typename T>
+    static void take(std::optional<QList<T>>& records, QVarLengthArray<QString*, inlineTexts>& into)
+    {
+        if (!records)
+            return;
+        // Written in place: the list was made by this decode and is not shared.
+        T* record = records->data();
+        for (qsizetype i = 0, n = records->size(); i < n; ++i)
+            take(record[i].blockTexts(), into);
     }
     void keep(const JsonField& f);
     void place(QString* const* targets, qsizetype n);
@@ -292,7 +326,13 @@ private:
         bool plain = false;
         bool whole = false;
     };
-    QVarLengthArray<Text, 8> m_texts;
+    QVarLengthArray<Text, inlineTexts> m_texts;
+    // The block of the record whose list (optionalList()) this record is
+    // read in, which keeps this one's texts; none for a record read alone.
+    JsonTextBlock* m_joined = nullptr;
+    // Set while a list of records read by optionalList() is read: its
+    // records' blocks join this one.
+    static JsonTextBlock*& joinable();
 };
 
 // The members of one JSON object. Reading the object once up front lets a
@@ -376,6 +416,21 @@ private:
     qint32 m_lastWithBit[64];
     bool m_anyText = false;
 };
+
+template <JsonRecord T>
+std::optional<QList<T>> JsonTextBlock::optionalList(const JsonObjectReader& o, QStringView key)
+{
+    JsonTextBlock*& open = joinable();
+    JsonTextBlock* const before = std::exchange(open, this);
+    try {
+        std::optional<QList<T>> list = o.optional<QList<T>>(key);
+        open = before;
+        return list;
+    } catch (...) {
+        open = before;
+        throw;
+    }
+}
 
 // Thrown while a reply read whole is decoded, at a value that the whole
 // reading cannot tell apart as QJsonDocument does (a byte-order mark in a

@@ -112,7 +112,7 @@ Task Task::fromJson(const JsonField& field)
         .reviewers = o.optional<QStringList>(u"reviewers"),
         .labels = o.optional<QStringList>(u"labels"),
         .labelObjects = o.optional<QList<TaskLabel>>(u"labelObjects"),
-        .checklist = o.optional<QList<ChecklistItem>>(u"checklist"),
+        .checklist = own.optionalList<ChecklistItem>(o, u"checklist"),
         .createdBy = o.optional<TaskAuthor>(u"createdBy"),
         .createdAt = o.optional<QString>(u"createdAt"),
         .updatedAt = o.optional<QString>(u"updatedAt"),
@@ -122,9 +122,9 @@ Task Task::fromJson(const JsonField& field)
         .lockedBy = o.optional<QString>(u"lockedBy"),
         .startDate = o.optional<QString>(u"startDate"),
         .endDate = o.optional<QString>(u"endDate"),
-        .attachments = o.optional<QList<TaskAttachment>>(u"attachments"),
+        .attachments = own.optionalList<TaskAttachment>(o, u"attachments"),
     };
-    own.fill(task.id, task.title, task.description, task.prUrl);
+    own.fill(task.id, task.title, task.description, task.prUrl, task.checklist, task.attachments);
     return task;
 }
 

@@ -16,7 +16,7 @@ TaskAttachment TaskAttachment::fromJson(const JsonField& field)
         .mimeType = o.optional<QString>(u"mimeType"),
         .createdAt = o.optional<QString>(u"createdAt"),
     };
-    own.fill(attachment.id, attachment.fileUrl);
+    own.fill(attachment.blockTexts());
     return attachment;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <optional>
+#include <tuple>
 
 namespace zelvane {
 
@@ -17,6 +18,10 @@ struct TaskAttachment {
     std::optional<qint64> fileSize{};
     std::optional<QString> mimeType{};
     std::optional<QString> createdAt{};
+
+    // The texts fromJson() reads into its record's block, in that order
+    // (JsonTextBlock).
+    auto blockTexts() { return std::tie(id, fileUrl); }
 
     static TaskAttachment fromJson(const JsonField& field);
     friend bool operator==(const TaskAttachment&, const TaskAttachment&) = default;

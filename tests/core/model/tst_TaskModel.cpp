@@ -161,9 +161,10 @@ private slots:
     }
 
     // A task's own texts (id, title, description, address) and those of its
-    // checklist entries and attachments are read into a block per record;
-    // each still reads, changes and outlives the others as a text of its own.
-    // Read whole, and step by step (a byte-order mark in a text).
+    // checklist entries and attachments are read into one block; each still
+    // lands on its own field (entries with and without an id or old text
+    // among them), and reads, changes and outlives the others as a text of
+    // its own. Read whole, and step by step (a byte-order mark in a text).
     void ownTextsStandAlone_data()
     {
         QTest::addColumn<QByteArray>("description");
@@ -180,15 +181,32 @@ private slots:
         std::optional<Task> t =
             decodeJson<Task>(R"({"id":"t-1","title":"Ünïcode title","description":")" + description +
                              R"(","prUrl":"",)"
-                             R"("checklist":[{"id":"k","content":"first"},{"text":"","content":"second"}],)"
-                             R"("attachments":[{"id":"a","originalFilename":"f.png","fileUrl":"/f.png"}]})");
+                             R"("checklist":[{"id":"k","content":"first"},{"text":"","content":"second"},)"
+                             R"({"id":"k3","text":"\u00e9l\u00e8ve","completed":true}],)"
+                             R"("labels":["l"],"labelObjects":[{"id":"l","name":"Bug"}],)"
+                             R"("attachments":[{"id":"a","originalFilename":"f.png","fileUrl":"/f.png"},)"
+                             R"({"id":"a2","originalFilename":"g","fileUrl":"/d\u00e9j\u00e0.txt"}]})");
         QCOMPARE(t->id, QStringLiteral("t-1"));
         QCOMPARE(t->title, QStringLiteral(u"Ünïcode title"));
         QCOMPARE(t->description, expected);
         QCOMPARE(t->prUrl, QString(QStringLiteral("")));
+        QCOMPARE(t->checklist->size(), 3);
+        QCOMPARE(t->checklist->at(0).id, QStringLiteral("k"));
+        QCOMPARE(t->checklist->at(0).text, std::nullopt);
+        QCOMPARE(t->checklist->at(0).content, QStringLiteral("first"));
+        QCOMPARE(t->checklist->at(1).id, std::nullopt);
         QCOMPARE(t->checklist->at(1).text, QString(QStringLiteral("")));
         QCOMPARE(t->checklist->at(1).content, QStringLiteral("second"));
+        QCOMPARE(t->checklist->at(2).id, QStringLiteral("k3"));
+        QCOMPARE(t->checklist->at(2).text, QStringLiteral(u"élève"));
+        QCOMPARE(t->checklist->at(2).content, std::nullopt);
+        QCOMPARE(t->labelObjects->first().name, QStringLiteral("Bug"));
+        QCOMPARE(t->attachments->size(), 2);
+        QCOMPARE(t->attachments->first().id, QStringLiteral("a"));
         QCOMPARE(t->attachments->first().fileUrl, QStringLiteral("/f.png"));
+        QCOMPARE(t->attachments->at(1).id, QStringLiteral("a2"));
+        QCOMPARE(t->attachments->at(1).originalFilename, QStringLiteral("g"));
+        QCOMPARE(t->attachments->at(1).fileUrl, QStringLiteral(u"/déjà.txt"));
 
         QString id = t->id;
         QString content = t->checklist->first().content.value();
@@ -202,6 +220,13 @@ private slots:
         content.prepend(QStringLiteral("the "));
         QCOMPARE(id, QStringLiteral("t-1-kept"));
         QCOMPARE(content, QStringLiteral("the first"));
+
+        // A checklist or attachment list read alone keeps its texts in a
+        // block of each record's own.
+        const auto alone = decodeJson<QList<ChecklistItem>>(R"([{"id":"k","text":"old","content":"new"}])");
+        QCOMPARE(alone.first().id, QStringLiteral("k"));
+        QCOMPARE(alone.first().text, QStringLiteral("old"));
+        QCOMPARE(alone.first().content, QStringLiteral("new"));
     }
 
     void attachmentReply()
