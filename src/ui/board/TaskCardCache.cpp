@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QtMath>
+#include <algorithm>
 
 namespace zelvane {
 
@@ -17,6 +18,31 @@ void TaskCardCache::refer(Entry& entry, const Task& task)
         entry.record = entry.copy.get();
     }
 }
+
+QString TaskCardCache::sharedDateText(QString text)
+{
+    if (text.isEmpty())
+        return text;
+    return *m_dateTexts.insert(std::move(text));
+}
+
+namespace {
+
+std::variant<QString, QByteArray> compactText(QString text)
+{
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; }))
+        return text.toLatin1();
+    return text;
+}
+
+QString widened(const std::variant<QString, QByteArray>& text)
+{
+    if (const QByteArray* latin1 = std::get_if<QByteArray>(&text))
+        return QString::fromLatin1(*latin1);
+    return std::get<QString>(text);
+}
+
+} // namespace
 
 void TaskCardCache::holdRecords(const QList<Task>& records)
 {
@@ -71,18 +97,19 @@ TaskCardCache::Entry& TaskCardCache::build(const Task& task, qreal width, const 
     const bool hadLayout = bool(entry.shape.layout);
     if (!sameTask) {
         entry.shape = Shape{};
-        entry.previous.reset();
+        entry.previous.shape.reset();
         refer(entry, task);
         entry.plainDescription =
-            task.description ? TaskCardLayout::plainDescription(*task.description) : QString();
-        entry.dateText = TaskCardPainter::dateText(task);
+            compactText(task.description ? TaskCardLayout::plainDescription(*task.description) : QString());
+        entry.dateText = sharedDateText(TaskCardPainter::dateText(task));
     } else if (!fits) {
         // Another zoom or width: the shape the card had is kept for a step
         // back, and the one kept from before is taken up again if it fits.
-        std::optional<Shape> kept = std::exchange(entry.previous, std::move(entry.shape));
-        entry.shape = kept && kept->matches(width, style.zoom, showReviewerCapsule, summary)
-                          ? std::move(*kept)
-                          : Shape{};
+        if (!entry.previous)
+            entry.previous.shape = std::make_unique<Shape>();
+        std::swap(entry.shape, *entry.previous.shape);
+        if (!entry.shape.matches(width, style.zoom, showReviewerCapsule, summary))
+            entry.shape = Shape{};
     }
     if (!entry.shape.layout) {
         entry.shape.pictures.clear();
@@ -90,9 +117,10 @@ TaskCardCache::Entry& TaskCardCache::build(const Task& task, qreal width, const 
         entry.shape.zoom = style.zoom;
         entry.shape.reviewer = showReviewerCapsule;
         entry.shape.reviewerSummary = summary;
+        const QString plainDescription = widened(entry.plainDescription);
         entry.shape.layout = std::make_shared<const TaskCardLayout>(
             TaskCardLayout::build(task, width, style, showReviewerCapsule, members, m_reviewersAssignable,
-                                  &*entry.plainDescription, &entry.dateText));
+                                  &plainDescription, &entry.dateText));
         entry.shape.height = entry.shape.layout->size.height();
     }
     m_layoutsKept += qsizetype(bool(entry.shape.layout)) - qsizetype(hadLayout);

@@ -4,6 +4,7 @@
 #include "core/model/Task.h"
 #include "ui/board/TaskCardLayout.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QHash>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <variant>
 
 class QPainter;
 
@@ -66,6 +68,7 @@ public:
     void clear()
     {
         m_entries.clear();
+        m_dateTexts.clear();
         m_layoutsKept = 0;
     }
     // Whether the signed-in user may assign reviewers (the capsule's chevron).
@@ -102,6 +105,25 @@ private:
                    this->reviewerSummary == reviewerSummary;
         }
     };
+    // A shape kept apart from its entry, copied with it.
+    struct KeptShape {
+        std::unique_ptr<Shape> shape;
+
+        KeptShape() = default;
+        KeptShape(KeptShape&&) = default;
+        KeptShape& operator=(KeptShape&&) = default;
+        KeptShape(const KeptShape& other)
+            : shape(other.shape ? std::make_unique<Shape>(*other.shape) : nullptr)
+        {
+        }
+        KeptShape& operator=(const KeptShape& other)
+        {
+            shape = other.shape ? std::make_unique<Shape>(*other.shape) : nullptr;
+            return *this;
+        }
+        Shape* operator->() const { return shape.get(); }
+        explicit operator bool() const { return bool(shape); }
+    };
     struct Entry {
         // The task the entry was built from: its record in the held list, or
         // a copy for a task from elsewhere. A copy per card was most of the
@@ -112,13 +134,18 @@ private:
         // width): the description as plain text and the footer's date.
         // Converting the markdown and placing the date in the local time
         // zone cost more than the rest of a card's layout but for shaping.
-        std::optional<QString> plainDescription;
+        // The plain text is the largest part of a big board's cards: kept
+        // in Latin-1 where it fits, half the bytes, and widened again for a
+        // layout, which costs far less than converting the markdown.
+        std::variant<QString, QByteArray> plainDescription;
+        // Shared with the other cards that show the same date.
         QString dateText;
         Shape shape;
         // The shape before the last zoom step or change of width, kept so
         // that a step back (zooming in and out again) finds the card laid
-        // out, measured and drawn as it was.
-        std::optional<Shape> previous;
+        // out, measured and drawn as it was. Apart, as most cards of a board
+        // just opened have none.
+        KeptShape previous;
     };
     bool isHeld(const Task* task) const
     {
@@ -129,9 +156,12 @@ private:
         return entry.record == &task || (entry.record && *entry.record == task);
     }
     void refer(Entry& entry, const Task& task);
+    QString sharedDateText(QString text);
     Entry& build(const Task& task, qreal width, const TaskCardStyle& style, bool showReviewerCapsule,
                  const QList<BoardMember>& members);
     QHash<QString, Entry> m_entries;
+    // The date texts the cards show: one copy of each.
+    QSet<QString> m_dateTexts;
     QList<Task> m_records;
     qsizetype m_layoutsKept = 0;
     bool m_reviewersAssignable = false;

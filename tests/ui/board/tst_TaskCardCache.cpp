@@ -139,6 +139,13 @@ private slots:
         Task description = a;
         description.description = QStringLiteral("Now *other* words");
         QTest::newRow("description") << description;
+        // Kept narrower where it fits, and read back whole.
+        Task accents = a;
+        accents.description = QStringLiteral(u"Café **crème** à la carte, über alles");
+        QTest::newRow("description in Latin-1") << accents;
+        Task wide = a;
+        wide.description = QStringLiteral(u"Überprüfen — 確認する *bitte* ✓ 🎉 before the release");
+        QTest::newRow("description beyond Latin-1") << wide;
         Task due = a;
         due.endDate = QStringLiteral("2024-04-01");
         QTest::newRow("due date") << due;
