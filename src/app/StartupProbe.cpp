@@ -1,41 +1,12 @@
 #include "StartupProbe.h"
 
+#include "ui/kit/AfterFirstPaint.h"
+
 #include <QCoreApplication>
-#include <QEvent>
 #include <QWidget>
 #include <cstdio>
 
 namespace zelvane {
-
-namespace {
-
-class FirstPaint : public QObject {
-public:
-    using QObject::QObject;
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            // Queued: runs once this paint (and the flush that follows it)
-            // is done.
-            QMetaObject::invokeMethod(
-                this,
-                [] {
-                    std::fputs("painted\n", stdout);
-                    std::fflush(stdout);
-                    QCoreApplication::exit(0);
-                },
-                Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_seen = false;
-};
-
-} // namespace
 
 bool StartupProbe::enabled()
 {
@@ -44,8 +15,13 @@ bool StartupProbe::enabled()
 
 void StartupProbe::watch(QWidget* window)
 {
-    if (enabled())
-        window->installEventFilter(new FirstPaint(window));
+    if (!enabled())
+        return;
+    AfterFirstPaint::run(window, window, [] {
+        std::fputs("painted\n", stdout);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
 }
 
 } // namespace zelvane

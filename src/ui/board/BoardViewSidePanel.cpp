@@ -14,6 +14,7 @@
 #include "ui/screens/ScreenMakers.h"
 
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 
 namespace zelvane {

@@ -6,6 +6,7 @@
 #include "core/session/AppLinks.h"
 #include "core/session/AppState.h"
 #include "core/session/Navigator.h"
+#include "ui/kit/AfterFirstPaint.h"
 #include "ui/kit/MessageBoxes.h"
 #include "ui/screens/SignOutGuard.h"
 #include "ui/shell/EditActions.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -42,51 +42,6 @@ std::function<void()> openPage(const QUrl& (*link)())
 
 const QKeySequence noShortcut;
 
-// Runs its work once: in the event-loop turn after the window's first paint,
-// or at once when a key or a click reaches the application before that turn,
-// so the work is always done before the input that needs it is handled.
-class AfterFirstPaint : public QObject {
-public:
-    AfterFirstPaint(QWidget* window, std::function<void()> work, QObject* parent)
-        : QObject(parent), m_window(window), m_work(std::move(work))
-    {
-        // The application's filter sees a key before the shortcuts are
-        // looked up, and a click before the menu bar opens a menu.
-        qApp->installEventFilter(this);
-    }
-
-    void run()
-    {
-        if (!m_work)
-            return;
-        qApp->removeEventFilter(this);
-        std::exchange(m_work, nullptr)();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Paint:
-            if (watched == m_window)
-                QMetaObject::invokeMethod(this, &AfterFirstPaint::run, Qt::QueuedConnection);
-            break;
-        case QEvent::ShortcutOverride:
-        case QEvent::KeyPress:
-        case QEvent::MouseButtonPress:
-            run();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_window;
-    std::function<void()> m_work;
-};
-
 } // namespace
 
 AppMenus::AppMenus(AppState& app, Navigator& nav, QMenuBar* bar, QObject* parent)
@@ -101,8 +56,7 @@ AppMenus::AppMenus(AppState& app, Navigator& nav, QMenuBar* bar, QObject* parent
                addMenu(bar, Tr::tr("&Help"), QStringLiteral("helpMenu"))};
     // The first paint shows only the titles: the items and their shortcuts
     // are made once the window is on screen.
-    new AfterFirstPaint(
-        bar->window(), [this] { fill(); }, this);
+    AfterFirstPaint::run(bar->window(), this, [this] { fill(); });
 
     connect(&m_app, &AppState::authStateChanged, this, &AppMenus::updateEnablement);
     connect(&m_app, &AppState::selectedBoardIDChanged, this, &AppMenus::updateEnablement);

@@ -1,6 +1,7 @@
 #include "ui/shell/RootView.h"
 
 #include "core/platform/Tr.h"
+#include "ui/kit/AfterFirstPaint.h"
 #include "ui/kit/BrandMark.h"
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/OverlayHost.h"
@@ -19,7 +20,6 @@
 
 #include <QApplication>
 #include <QLayout>
-#include <QTimer>
 
 namespace zelvane {
 
@@ -197,25 +197,12 @@ void RootView::showEvent(QShowEvent* event)
     // Service's client libraries and asks the service, work that first frame
     // need not wait for. A window that is not painted (started minimised)
     // starts it after a while all the same.
-    window()->installEventFilter(this);
-    QTimer::singleShot(unpaintedRestoreDelay, this, &RootView::startRestore);
-}
-
-bool RootView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Paint && watched == window()) {
-        watched->removeEventFilter(this);
-        // Queued: runs once this paint, and the flush after it, are done.
-        QMetaObject::invokeMethod(this, &RootView::startRestore, Qt::QueuedConnection);
-    }
-    return QWidget::eventFilter(watched, event);
+    AfterFirstPaint::run(
+        window(), this, [this] { startRestore(); }, unpaintedRestoreDelay);
 }
 
 void RootView::startRestore()
 {
-    if (m_started)
-        return;
-    m_started = true;
     m_requests.start(m_app.restoreSession());
 }
 

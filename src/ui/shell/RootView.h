@@ -54,7 +54,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -68,7 +67,6 @@ private:
     AppState::AuthState m_shownState;
     QPointer<QWidget> m_screen;
     bool m_restoreArmed = false; // first shown: the restore waits for the first frame
-    bool m_started = false;
     // The session restore the first showing starts.
     Requests m_requests{this, lcSession()};
     // Signed in from the sign-in screen: the keyboard is to start on the
