@@ -87,8 +87,8 @@ public:
     // Where the keyboard goes when the last overlay closes and what had it
     // before is gone (a column emptied by a teammate meanwhile): the work on
     // the screen below, rather than whatever control comes first in the
-    // window. Returns false when it found nothing to take the keyboard.
-    void setFocusFallback(std::function<bool()> fallback) { m_focusFallback = std::move(fallback); }
+    // window.
+    void setFocusFallback(std::function<void()> fallback) { m_focusFallback = std::move(fallback); }
 
 signals:
     // An overlay was shown or closed, or the host rose over a newly added widget.
@@ -108,7 +108,7 @@ private:
     QPointer<QWidget> m_covered;
     QList<OverlayLayer*> m_layers;
     bool m_trappingFocus = false;
-    std::function<bool()> m_focusFallback;
+    std::function<void()> m_focusFallback;
 };
 
 } // namespace zelvane

@@ -47,7 +47,8 @@ OverlayHost* ContentOverlayRouter::host()
         // Not while the view goes: its children are half gone by then.
         if (m_host)
             m_host->setFocusFallback([router = QPointer<ContentOverlayRouter>(this)] {
-                return router && !router->m_tearingDown && focusBoardStart(&router->m_view);
+                if (router && !router->m_tearingDown)
+                    focusBoardStart(&router->m_view);
             });
     }
     return m_host;
