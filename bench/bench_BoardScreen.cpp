@@ -5,9 +5,13 @@
 // platform:
 // - opening: the screen built, the board loaded from the service and the
 //   window painted once, in a fresh window and in a window that stays open,
-//   with the service's time ("serviceMs": building and writing its replies)
-//   apart from the client's (the rest, "clientMs"), and the client's part
-//   from the board's reply in hand to the settled paint ("replyToPaintMs");
+//   with the service's time ("serviceMs": building its replies and handing
+//   them to the socket) apart from the client's (the rest, "clientMs"), and
+//   the client's part from the board's reply in hand to the settled paint
+//   ("replyToPaintMs"); and in the window that stays open with the service
+//   in a process of its own, where none of the service's work shares the
+//   GUI thread (the socket's writing and its answer to the members' request
+//   counted as the client's in the others);
 // - a search keystroke: from the search field's text change to the end of
 //   the repaint, once the opened board's idle layout has finished (every
 //   column's list says it is no longer laying out);
@@ -214,6 +218,36 @@ void openBoardScreen(benchmark::State& state)
     parts.report(state);
 }
 
+// The service's words (ForkedService::words): the signed-in user's token,
+// then the boards as "tasks=id".
+QString tokenOf(const bench::ForkedService& forked)
+{
+    return QString::fromUtf8(forked.words().split(' ').value(0));
+}
+QHash<int, QString> boardsOf(const bench::ForkedService& forked)
+{
+    const QList<QByteArray> words = forked.words().split(' ');
+    QHash<int, QString> boards;
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QList<QByteArray> pair = words[i].split('=');
+        boards.insert(pair.value(0).toInt(), QString::fromUtf8(pair.value(1)));
+    }
+    return boards;
+}
+
+// Seeds a signed-in user and a board of each size in the service's process.
+QByteArray seedBoards(TestServer& server, std::initializer_list<int> sizes)
+{
+    auto* fake = new FakeService; // as long as the service's process
+    fake->install(server);
+    const auto user = fake->addSignedInUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
+    QByteArray words = user.token.toUtf8();
+    for (const int tasks : sizes)
+        words += ' ' + QByteArray::number(tasks) + '=' +
+                 fake->seedLargeBoard(user.userId, tasks, columnCount).toUtf8();
+    return words;
+}
+
 // The app builds the board screen inside its main window, which stays open
 // and active. A fresh top-level window per opening (above) also makes the
 // application inactive and active again, and the screen reloads the board
@@ -221,10 +255,8 @@ void openBoardScreen(benchmark::State& state)
 // second board load counts there, not here.
 std::unique_ptr<QWidget> theHost;
 
-void openBoardScreenInWindow(benchmark::State& state)
+QWidget& hostWindow()
 {
-    const int tasks = int(state.range(0));
-    service();
     if (!theHost) {
         theHost = std::make_unique<QWidget>();
         theHost->resize(1400, 900);
@@ -234,20 +266,73 @@ void openBoardScreenInWindow(benchmark::State& state)
         QApplication::setActiveWindow(theHost.get());
         QCoreApplication::processEvents();
     }
+    return *theHost;
+}
+
+// The board screen of `board` built in `host`, once its board is loaded and
+// painted.
+BoardView* openInHost(QWidget& host, AppState& app, const Board& board)
+{
+    auto* view = new BoardView(app, theMakers, board, &host);
+    host.layout()->addWidget(view);
+    waitUntil([view] { return view->store().lastSyncedAt().has_value(); });
+    settleAndPaint(host);
+    return view;
+}
+
+// Takes the screen down again, outside the timing.
+void closeUntimed(BoardView* view, benchmark::State& state)
+{
+    state.PauseTiming();
+    delete view;
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+}
+
+void openBoardScreenInWindow(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    service();
+    QWidget& host = hostWindow();
     OpeningParts parts;
     for (auto _ : state) {
         parts.begin();
-        auto* view = new BoardView(*service().app, theMakers, service().board(tasks), theHost.get());
-        theHost->layout()->addWidget(view);
-        waitUntil([view] { return view->store().lastSyncedAt().has_value(); });
-        settleAndPaint(*theHost);
+        BoardView* view = openInHost(host, *service().app, service().board(tasks));
         parts.end();
-        state.PauseTiming();
-        delete view;
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        closeUntimed(view, state);
     }
     parts.report(state);
+}
+
+// The same with the service in a process of its own, as the app meets a
+// service on another machine: neither the service's work on the replies nor
+// its writing them to the socket takes the app's GUI thread (in process, it
+// answers the members' request only once the screen's first layout and
+// paint are done). It answers each board from the reply it kept, so the wall
+// time is the client's and the loopback's ("clientMs", as above).
+std::unique_ptr<bench::ForkedService> theServiceApart;
+std::unique_ptr<bench::SignedInApp> theAppApart;
+
+void openBoardScreenServiceApart(benchmark::State& state)
+{
+    const int tasks = int(state.range(0));
+    const QHash<int, QString> boards = boardsOf(*theServiceApart);
+    if (!theAppApart)
+        theAppApart = std::make_unique<bench::SignedInApp>(theServiceApart->url(), tokenOf(*theServiceApart));
+    const Board board = theAppApart->board(boards.value(tasks));
+    QWidget& host = hostWindow();
+    // The service builds each board's reply once, at its first request.
+    delete openInHost(host, *theAppApart->app, board);
+    QCoreApplication::processEvents();
+    double wallMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        BoardView* view = openInHost(host, *theAppApart->app, board);
+        wallMs += double(clock.nsecsElapsed()) / 1e6;
+        closeUntimed(view, state);
+    }
+    state.counters["clientMs"] = wallMs / double(state.iterations());
 }
 
 void searchKeystroke(benchmark::State& state)
@@ -352,14 +437,7 @@ qint64 residentKilobytes()
 // the app's memory. Returns the signed-in token and the boards by task count.
 QByteArray seedResidentBoards(TestServer& server)
 {
-    auto* fake = new FakeService; // as long as the service's process
-    fake->install(server);
-    const auto user = fake->addSignedInUser(QStringLiteral("Ada"), QStringLiteral("ada@example.org"));
-    QByteArray words = user.token.toUtf8();
-    for (const int tasks : {2000, 10000})
-        words += ' ' + QByteArray::number(tasks) + '=' +
-                 fake->seedLargeBoard(user.userId, tasks, columnCount).toUtf8();
-    return words;
+    return seedBoards(server, {2000, 10000});
 }
 
 // Runs the event loop until the GUI thread has been quiet for half a second:
@@ -385,16 +463,11 @@ void waitUntilQuiet()
 int measureResident(int& argc, char** argv, std::optional<int> tasks)
 {
     const bench::ForkedService forked(seedResidentBoards);
-    const QList<QByteArray> words = forked.words().split(' ');
-    QHash<int, QString> boards;
-    for (qsizetype i = 1; i < words.size(); ++i) {
-        const QList<QByteArray> pair = words[i].split('=');
-        boards.insert(pair.value(0).toInt(), QString::fromUtf8(pair.value(1)));
-    }
+    const QHash<int, QString> boards = boardsOf(forked);
     bench::ScreenBenchApp app(argc, argv);
     int status = 0;
     {
-        bench::SignedInApp signedIn(forked.url(), QString::fromUtf8(words.value(0)));
+        bench::SignedInApp signedIn(forked.url(), tokenOf(forked));
         AppState& state = *signedIn.app;
         ScreenMakers makers;
         installScreens(makers);
@@ -440,6 +513,7 @@ void printResident(const QString& program)
 
 BENCHMARK(openBoardScreen)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(openBoardScreenInWindow)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(openBoardScreenServiceApart)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(searchKeystroke)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(zoomStep)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(widgetsOnScreen)->Arg(200)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -457,12 +531,18 @@ int main(int argc, char** argv)
             const QByteArray which = arg.mid(11);
             return measureResident(argc, argv, which == "none" ? std::nullopt : std::optional(which.toInt()));
         }
+    // Forked before the application starts any thread.
+    theServiceApart = std::make_unique<bench::ForkedService>([](TestServer& server) {
+        return seedBoards(server, {200, 2000, 10000});
+    });
     bench::ScreenBenchApp app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    theAppApart.reset();
     theHost.reset();
     theService.reset();
+    theServiceApart.reset();
     printResident(QCoreApplication::applicationFilePath());
     return 0;
 }
