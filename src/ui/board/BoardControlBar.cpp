@@ -8,7 +8,7 @@
 #include "core/session/AppState.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Menu.h"
-#include "ui/kit/PixelSnap.h"
+#include "ui/kit/RoundedFrame.h"
 #include "ui/kit/Theme.h"
 
 #include <QActionGroup>
@@ -286,15 +286,11 @@ void BoardControlBar::resizeEvent(QResizeEvent*)
 void BoardControlBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     QColor fill = Theme::card(palette());
     fill.setAlphaF(fill.alphaF() * 0.92);
     QColor border = Theme::border(palette());
     border.setAlphaF(border.alphaF() * 0.85);
-    const PixelSnap::Outline edge = PixelSnap::inside(painter, QRectF(rect()));
-    painter.setPen(QPen(border, edge.width));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(edge.path, BoardStyle::controlBarRadius, BoardStyle::controlBarRadius);
+    RoundedFrame::paint(painter, QRectF(rect()), BoardStyle::controlBarRadius, fill, border);
 }
 
 } // namespace zelvane

@@ -5,7 +5,7 @@
 #include "core/platform/Tr.h"
 #include "core/task/ReviewerRules.h"
 #include "ui/kit/Icons.h"
-#include "ui/kit/PixelSnap.h"
+#include "ui/kit/RoundedFrame.h"
 #include "ui/kit/Theme.h"
 
 #include <QFontMetricsF>
@@ -110,21 +110,15 @@ void drawIconItem(QPainter& painter, const TaskCardLayout::Text& item, const QPo
 }
 
 // The frame: 55 % fill, and a border drawn inside the edge. Cards stand at
-// fractional places (heights add up, zoom): the frame and its border are put
-// on whole device pixels so that no edge smears.
+// fractional places (heights add up, zoom): the frame puts itself on whole
+// device pixels so that no edge smears.
 void paintFrame(QPainter& painter, const QPointF& origin, const TaskCardLayout& layout,
                 const QPalette& palette, bool selected)
 {
-    const QRectF frame = PixelSnap::rect(painter, QRectF(origin, layout.size));
     QColor fill = Theme::fill(palette);
     fill.setAlphaF(fill.alphaF() * 0.55);
-    const PixelSnap::Outline edge = PixelSnap::inside(painter, frame, selected ? 2 : 1);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawRoundedRect(frame, Theme::radiusMd, Theme::radiusMd);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(selected ? Theme::primary(palette) : Theme::border(palette), edge.width));
-    painter.drawRoundedRect(edge.path, Theme::radiusMd - edge.width / 2, Theme::radiusMd - edge.width / 2);
+    RoundedFrame::paint(painter, QRectF(origin, layout.size), Theme::radiusMd, fill,
+                        selected ? Theme::primary(palette) : Theme::border(palette), selected ? 2 : 1);
 }
 
 // The checklist's progress bar, filled as far as the items done, and its

@@ -6,6 +6,7 @@
 #include "ui/kit/FocusHeardFirst.h"
 #include "ui/kit/MnemonicCues.h"
 #include "ui/kit/PixelSnap.h"
+#include "ui/kit/RoundedFrame.h"
 #include "ui/kit/Theme.h"
 
 #include <QAbstractItemView>
@@ -66,14 +67,8 @@ void paintFieldFrame(const QStyleOption& option, QPainter& painter)
     QColor outline = focused ? Theme::focusRing(palette) : Theme::controlOutline(palette);
     if (!(option.state & QStyle::State_Enabled))
         outline = Theme::withAlpha(outline, 0.5);
-    const PixelSnap::Outline edge = PixelSnap::inside(painter, QRectF(option.rect));
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(outline, edge.width));
-    painter.setBrush(Qt::NoBrush);
     constexpr qreal corner = 3;
-    painter.drawRoundedRect(edge.path, corner, corner);
-    painter.restore();
+    RoundedFrame::paint(painter, QRectF(option.rect), corner, Qt::transparent, outline);
 }
 
 // Qt hands a line edit's placeholder to screen readers as its description

@@ -1,10 +1,9 @@
 #include "ui/kit/Surface.h"
 
-#include "ui/kit/PixelSnap.h"
+#include "ui/kit/RoundedFrame.h"
 #include "ui/kit/Theme.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace zelvane {
 
@@ -77,18 +76,8 @@ QFont font(ControlSize size)
 
 void paint(QPainter& painter, const QRectF& rect, const SurfaceLook& look)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF snapped = PixelSnap::rect(painter, rect);
-    QPainterPath shape;
-    shape.addRoundedRect(snapped, cornerRadius, cornerRadius);
-    painter.fillPath(shape, look.fill);
     // A 1-pixel outline drawn inside the shape, on whole device pixels.
-    const PixelSnap::Outline inner = PixelSnap::inside(painter, snapped);
-    painter.setPen(QPen(look.outline, inner.width));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(inner.path, cornerRadius - inner.width / 2, cornerRadius - inner.width / 2);
-    painter.restore();
+    RoundedFrame::paint(painter, rect, cornerRadius, look.fill, look.outline);
 }
 
 } // namespace Surface
