@@ -38,8 +38,8 @@ size_t qHash(const Look& look, size_t seed = 0)
 }
 
 // The frame as one shape.
-void paintWhole(QPainter& painter, const QRectF& frame, qreal radius, const QColor& fill, const QColor& outline,
-                const PixelSnap::Outline& edge)
+void paintWhole(QPainter& painter, const QRectF& frame, qreal radius, const QColor& fill,
+                const QColor& outline, const PixelSnap::Outline& edge)
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
@@ -71,7 +71,8 @@ const QImage& cornerPicture(const Look& look, int side)
     for (int row = 0; row < 2 * side; ++row) {
         painter.save();
         painter.setClipRect(QRectF(-1, row / look.scale, frame.width() + 2, 1 / look.scale));
-        paintWhole(painter, frame, look.radius, QColor::fromRgba(look.fill), QColor::fromRgba(look.outline), edge);
+        paintWhole(painter, frame, look.radius, QColor::fromRgba(look.fill), QColor::fromRgba(look.outline),
+                   edge);
         painter.restore();
     }
     painter.end();
@@ -137,7 +138,8 @@ void paint(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fi
         }
     };
     straight(QRectF(frame.left() + c, frame.top(), frame.width() - 2 * c, c), true, false, false);
-    straight(QRectF(frame.left(), frame.top() + c, frame.width(), frame.height() - 2 * c), false, false, true);
+    straight(QRectF(frame.left(), frame.top() + c, frame.width(), frame.height() - 2 * c), false, false,
+             true);
     straight(QRectF(frame.left() + c, frame.bottom() - c, frame.width() - 2 * c, c), false, true, false);
     painter.restore();
 }
