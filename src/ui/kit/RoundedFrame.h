@@ -20,8 +20,11 @@ namespace zelvane {
 // frame kept for the size, colours and scale, its straight parts as
 // rectangles of a few dozen rows each, which cover exactly the pixels a
 // straight edge covers. The result differs from one shape by rounding alone
-// (a step of a colour channel). Elsewhere (a PDF, a printer, a painter that
-// rotates or a frame smaller than its corners) it is painted as one shape.
+// (a step or two of a colour channel); under a painter's opacity (a lifted
+// card) the corners' partly covered pixels differ by a little more, their
+// fill and outline being blended together, not one after the other.
+// Elsewhere (a PDF, a printer, a painter that rotates or a frame smaller
+// than its corners) it is painted as one shape.
 namespace RoundedFrame {
 
 void paint(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fill, const QColor& outline,

@@ -102,6 +102,30 @@ private slots:
         QCOMPARE(largestDifference(painted(frame, scale, true, clip), painted(frame, scale, false, clip)), 0);
     }
 
+    // A lifted card is painted at 90 % opacity onto a transparent picture:
+    // its straight parts are exact, its corners' edge pixels within a few
+    // steps.
+    void underOpacity()
+    {
+        const Frame frame{{0, 0, 300, 140}};
+        QImage parts(QSize(300, 140), QImage::Format_ARGB32_Premultiplied);
+        parts.fill(Qt::transparent);
+        QImage whole = parts;
+        {
+            QPainter painter(&parts);
+            painter.setOpacity(0.9);
+            RoundedFrame::paint(painter, frame.rect, frame.radius, fill, outline, frame.outline);
+        }
+        {
+            QPainter painter(&whole);
+            painter.setOpacity(0.9);
+            paintWhole(painter, frame);
+        }
+        QCOMPARE(largestDifference(parts.copy(0, 12, 300, 116), whole.copy(0, 12, 300, 116)), 0);
+        QCOMPARE(largestDifference(parts.copy(12, 0, 276, 140), whole.copy(12, 0, 276, 140)), 0);
+        QVERIFY(largestDifference(parts, whole) <= 12);
+    }
+
     // With every thread of Qt's pool held, a frame is painted without waiting
     // for one. (As one shape, a frame of more than about 50 rows waits until
     // the hold runs out.)
