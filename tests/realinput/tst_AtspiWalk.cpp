@@ -135,14 +135,22 @@ public:
         return gains;
     }
     // Moves the focus from `other` to `to` until the move is heard: from then
-    // on the listener hears everything. Once true, every line before is in.
+    // on the listener hears everything. Once true, every line before is in,
+    // the last move's too: its lines come in order, and under load they can
+    // still be on their way when an earlier move's gain of `to` is heard.
     bool hearsFocusOf(QWidget* other, QWidget* to)
     {
         if (!heard().join(u' ').contains(QLatin1String("listening")))
             return false;
-        other->setFocus(Qt::TabFocusReason);
-        to->setFocus(Qt::TabFocusReason);
-        return heardFocus(QAccessible::queryAccessibleInterface(to)->text(QAccessible::Name)) > 0;
+        const QString name = QAccessible::queryAccessibleInterface(to)->text(QAccessible::Name);
+        if (heardFocus(name) == 0) {
+            other->setFocus(Qt::TabFocusReason);
+            to->setFocus(Qt::TabFocusReason);
+            return false;
+        }
+        QStringList gains = heard().filter(QStringLiteral("state-changed:focused"));
+        gains.removeIf([](const QString& line) { return line.endsWith(QLatin1String(" -> 0")); });
+        return !gains.isEmpty() && gains.last().contains(name);
     }
     QStringList stop()
     {
