@@ -1,8 +1,9 @@
 // The first window of the app, signed out (no stored session), beside a bare
-// Qt widget window: each a fresh process, timed from its start until it has
-// painted its window once, on the offscreen platform. Both report the paint
-// the same way (ZELVANE_STARTUP_PROBE), so the difference is what the app
-// does before its first window shows.
+// Qt widget window and the same window showing one line of text: each a fresh
+// process, timed from its start until it has painted its window once, on the
+// offscreen platform. All report the paint the same way
+// (ZELVANE_STARTUP_PROBE), so the differences are what drawing text costs and
+// what the app does besides before its first window shows.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,7 +13,7 @@
 
 namespace {
 
-void startAndPaint(benchmark::State& state, const QString& program)
+void startAndPaint(benchmark::State& state, const QString& program, const QStringList& arguments = {})
 {
     // A home of its own: no stored settings, no session, no other instance.
     QTemporaryDir home;
@@ -31,7 +32,7 @@ void startAndPaint(benchmark::State& state, const QString& program)
         child.setProcessChannelMode(QProcess::SeparateChannels);
         QElapsedTimer clock;
         clock.start();
-        child.start(program, {});
+        child.start(program, arguments);
         bool painted = false;
         while (!painted && child.waitForReadyRead(30'000))
             painted = child.readAllStandardOutput().contains("painted");
@@ -57,9 +58,15 @@ void bareWidgetWindow(benchmark::State& state)
     startAndPaint(state, QStringLiteral(STARTUP_PEER_PATH));
 }
 
+void bareWindowWithText(benchmark::State& state)
+{
+    startAndPaint(state, QStringLiteral(STARTUP_PEER_PATH), {QStringLiteral("--text")});
+}
+
 } // namespace
 
 BENCHMARK(bareWidgetWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(bareWindowWithText)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(appFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
 int main(int argc, char** argv)

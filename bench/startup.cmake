@@ -1,5 +1,5 @@
-# The app's first window, signed out, beside a bare Qt widget window: each a
-# fresh process until its first paint.
+# The app's first window, signed out, beside a bare Qt widget window and the
+# same window with a line of text: each a fresh process until its first paint.
 add_executable(startup_peer ${CMAKE_CURRENT_LIST_DIR}/startup_peer.cpp ${PROJECT_SOURCE_DIR}/src/app/StartupProbe.cpp
     ${PROJECT_SOURCE_DIR}/src/ui/kit/AfterFirstPaint.cpp)
 target_include_directories(startup_peer PRIVATE ${PROJECT_SOURCE_DIR}/src)
