@@ -9,7 +9,6 @@
 #include <QTransform>
 
 #include <cmath>
-#include <tuple>
 
 namespace zelvane::RoundedFrame {
 
@@ -121,26 +120,27 @@ void paint(QPainter& painter, const QRectF& rect, qreal radius, const QColor& fi
     // rectangle's edges are rounded to the pixels meant, where with it an
     // edge a hair off a pixel would make the rectangle a shape.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const auto straight = [&](const QRectF& area, bool top, bool bottom, bool sides) {
+    // Which edges of a straight part carry the outline.
+    enum class Outlined { top, sides, bottom };
+    const auto straight = [&](const QRectF& area, Outlined outlined) {
         for (qreal y = area.top(); y < area.bottom() - 1e-9;) {
             const qreal to = std::min(area.bottom(), y + straightRows / scale);
             const QRectF band(area.left(), y, area.width(), to - y);
             painter.fillRect(band, fill);
-            if (top && y == area.top())
+            if (outlined == Outlined::top && y == area.top())
                 painter.fillRect(QRectF(band.left(), band.top(), band.width(), w), outline);
-            if (bottom && to == area.bottom())
+            if (outlined == Outlined::bottom && to == area.bottom())
                 painter.fillRect(QRectF(band.left(), band.bottom() - w, band.width(), w), outline);
-            if (sides) {
+            if (outlined == Outlined::sides) {
                 painter.fillRect(QRectF(band.left(), band.top(), w, band.height()), outline);
                 painter.fillRect(QRectF(band.right() - w, band.top(), w, band.height()), outline);
             }
             y = to;
         }
     };
-    straight(QRectF(frame.left() + c, frame.top(), frame.width() - 2 * c, c), true, false, false);
-    straight(QRectF(frame.left(), frame.top() + c, frame.width(), frame.height() - 2 * c), false, false,
-             true);
-    straight(QRectF(frame.left() + c, frame.bottom() - c, frame.width() - 2 * c, c), false, true, false);
+    straight(QRectF(frame.left() + c, frame.top(), frame.width() - 2 * c, c), Outlined::top);
+    straight(QRectF(frame.left(), frame.top() + c, frame.width(), frame.height() - 2 * c), Outlined::sides);
+    straight(QRectF(frame.left() + c, frame.bottom() - c, frame.width() - 2 * c, c), Outlined::bottom);
     painter.restore();
 }
 
