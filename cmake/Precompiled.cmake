@@ -14,6 +14,7 @@ set(ZELVANE_PCH_UI ${ZELVANE_PCH_CORE}
     <QApplication> <QBoxLayout> <QEvent> <QFont> <QFontMetrics> <QKeyEvent> <QLabel> <QLineEdit>
     <QMouseEvent> <QPainter> <QPainterPath> <QPalette> <QPushButton> <QScrollArea> <QToolButton>
     <QWidget>)
+set(ZELVANE_PCH_CORE_TESTS ${ZELVANE_PCH_CORE} <QSignalSpy> <QTest> <QtTest>)
 set(ZELVANE_PCH_TESTS ${ZELVANE_PCH_UI} <QSignalSpy> <QTest> <QtTest>)
 
 # Gives `target` the headers of `set`; targets of one kind share one copy

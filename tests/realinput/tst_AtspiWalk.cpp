@@ -6,6 +6,7 @@
 
 #include "QuietWaits.h"
 #include "RealInput.h"
+#include "TestMain.h"
 #include "WholeAppFixture.h"
 #include "core/board/BoardStore.h"
 #include "core/session/BoardCommand.h"
@@ -31,6 +32,8 @@
 #include <QUuid>
 
 using namespace zelvane;
+
+namespace tst_AtspiWalk {
 
 namespace {
 
@@ -563,5 +566,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAtspiWalk)
+} // namespace tst_AtspiWalk
+
+ZELVANE_TEST_MAIN(tst_AtspiWalk::TestAtspiWalk)
 #include "tst_AtspiWalk.moc"

@@ -6,6 +6,7 @@
 // it).
 
 #include "RealInput.h"
+#include "TestMain.h"
 #include "WholeAppFixture.h"
 
 #include <QAbstractScrollArea>
@@ -16,6 +17,8 @@
 #include <QStandardPaths>
 
 using namespace zelvane;
+
+namespace tst_RealCardClicks {
 
 namespace {
 
@@ -189,5 +192,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRealCardClicks)
+} // namespace tst_RealCardClicks
+
+ZELVANE_TEST_MAIN(tst_RealCardClicks::TestRealCardClicks)
 #include "tst_RealCardClicks.moc"

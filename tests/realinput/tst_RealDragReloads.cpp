@@ -7,6 +7,7 @@
 // nothing.
 
 #include "RealInput.h"
+#include "TestMain.h"
 #include "WholeAppFixture.h"
 #include "ui/board/ColumnCardList.h"
 #include "ui/board/ColumnView.h"
@@ -19,6 +20,8 @@
 #include <QTimer>
 
 using namespace zelvane;
+
+namespace tst_RealDragReloads {
 
 namespace {
 
@@ -80,9 +83,6 @@ bool dragWithPause(QPoint from, QPoint to, const std::function<void()>& whileOve
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Change)
-Q_DECLARE_METATYPE(Outcome)
 
 class TestRealDragReloads : public QObject {
     Q_OBJECT
@@ -298,5 +298,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRealDragReloads)
+} // namespace tst_RealDragReloads
+
+ZELVANE_TEST_MAIN(tst_RealDragReloads::TestRealDragReloads)
 #include "tst_RealDragReloads.moc"

@@ -3,6 +3,7 @@
 // selection in the text, so that what is typed next lands there.
 
 #include "RealInput.h"
+#include "TestMain.h"
 #include "WholeAppFixture.h"
 #include "core/session/EditTaskRequest.h"
 #include "core/session/FullTaskRequest.h"
@@ -20,6 +21,8 @@
 #include <memory>
 
 using namespace zelvane;
+
+namespace tst_RealFormatTools {
 namespace ri = zelvane::realinput;
 
 namespace {
@@ -384,5 +387,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRealFormatTools)
+} // namespace tst_RealFormatTools
+
+ZELVANE_TEST_MAIN(tst_RealFormatTools::TestRealFormatTools)
 #include "tst_RealFormatTools.moc"

@@ -4,6 +4,7 @@
 // keyboard, and the editing keys and items act on the focused text.
 
 #include "RealInput.h"
+#include "TestMain.h"
 #include "WholeAppFixture.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/ColumnView.h"
@@ -19,6 +20,8 @@
 #include <QTimer>
 
 using namespace zelvane;
+
+namespace tst_RealMenus {
 namespace ri = zelvane::realinput;
 
 class TestRealMenus : public QObject {
@@ -187,5 +190,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRealMenus)
+} // namespace tst_RealMenus
+
+ZELVANE_TEST_MAIN(tst_RealMenus::TestRealMenus)
 #include "tst_RealMenus.moc"

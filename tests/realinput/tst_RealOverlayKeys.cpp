@@ -6,6 +6,7 @@
 
 #include "RealInput.h"
 #include "SoftwareAuthenticator.h"
+#include "TestMain.h"
 #include "WholeAppFixture.h"
 #include "ui/account/PasskeysSection.h"
 
@@ -19,6 +20,8 @@
 #include <utility>
 
 using namespace zelvane;
+
+namespace tst_RealOverlayKeys {
 namespace input = zelvane::realinput;
 
 namespace {
@@ -164,5 +167,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRealOverlayKeys)
+} // namespace tst_RealOverlayKeys
+
+ZELVANE_TEST_MAIN(tst_RealOverlayKeys::TestRealOverlayKeys)
 #include "tst_RealOverlayKeys.moc"

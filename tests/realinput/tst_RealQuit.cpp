@@ -4,6 +4,7 @@
 
 #include "EventQueue.h"
 #include "RealInput.h"
+#include "TestMain.h"
 #include "WholeAppFixture.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_RealQuit {
 namespace input = zelvane::realinput;
 
 namespace {
@@ -85,5 +88,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRealQuit)
+} // namespace tst_RealQuit
+
+ZELVANE_TEST_MAIN(tst_RealQuit::TestRealQuit)
 #include "tst_RealQuit.moc"

@@ -4,6 +4,7 @@
 // keypad's + and -.
 
 #include "RealInput.h"
+#include "TestMain.h"
 #include "WholeAppFixture.h"
 #include "ui/board/BoardZoomControl.h"
 
@@ -11,6 +12,8 @@
 #include <QStandardPaths>
 
 using namespace zelvane;
+
+namespace tst_RealZoomKeys {
 namespace ri = zelvane::realinput;
 
 class TestRealZoomKeys : public QObject {
@@ -80,5 +83,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRealZoomKeys)
+} // namespace tst_RealZoomKeys
+
+ZELVANE_TEST_MAIN(tst_RealZoomKeys::TestRealZoomKeys)
 #include "tst_RealZoomKeys.moc"

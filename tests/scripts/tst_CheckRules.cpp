@@ -3,12 +3,15 @@
 // line that keeps the rule adds nothing. The script runs once for all of them
 // (starting it costs more than checking a file).
 
+#include "TestMain.h"
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace tst_CheckRules {
 
 namespace {
 
@@ -138,5 +141,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCheckRules)
+} // namespace tst_CheckRules
+
+ZELVANE_GUILESS_TEST_MAIN(tst_CheckRules::TestCheckRules)
 #include "tst_CheckRules.moc"

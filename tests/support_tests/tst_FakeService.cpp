@@ -3,6 +3,7 @@
 
 #include "FakeService.h"
 #include "MultipartBody.h"
+#include "TestMain.h"
 #include "TestServer.h"
 
 #include "core/model/Board.h"
@@ -27,6 +28,8 @@
 #include <functional>
 
 using namespace zelvane;
+
+namespace tst_FakeService {
 
 namespace {
 
@@ -534,5 +537,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFakeService)
+} // namespace tst_FakeService
+
+ZELVANE_GUILESS_TEST_MAIN(tst_FakeService::TestFakeService)
 #include "tst_FakeService.moc"

@@ -11,6 +11,7 @@
 
 #include "AwaitTask.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "WholeAppFixture.h"
 #include "core/platform/SingleInstance.h"
 #include "ui/board/BoardColumnsView.h"
@@ -35,6 +36,8 @@
 #include <algorithm>
 
 using namespace zelvane;
+
+namespace tst_WaylandSmoke {
 
 namespace {
 
@@ -415,5 +418,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWaylandSmoke)
+} // namespace tst_WaylandSmoke
+
+ZELVANE_TEST_MAIN(tst_WaylandSmoke::TestWaylandSmoke)
 #include "tst_WaylandSmoke.moc"

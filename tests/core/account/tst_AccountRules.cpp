@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "core/account/ProfileForm.h"
 #include "core/account/RepositoryLinks.h"
 #include "core/platform/AppVersion.h"
@@ -5,6 +6,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_AccountRules {
 
 class TestAccountRules : public QObject {
     Q_OBJECT
@@ -115,5 +118,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAccountRules)
+} // namespace tst_AccountRules
+
+ZELVANE_GUILESS_TEST_MAIN(tst_AccountRules::TestAccountRules)
 #include "tst_AccountRules.moc"

@@ -5,6 +5,7 @@
 
 #include "AwaitTask.h"
 #include "ScriptedFidoKey.h"
+#include "TestMain.h"
 #include "core/account/FidoAuthenticator.h"
 
 #include <QCborArray>
@@ -18,8 +19,7 @@
 
 using namespace zelvane;
 
-Q_DECLARE_METATYPE(AuthenticatorError::Kind)
-Q_DECLARE_METATYPE(UserVerification)
+namespace tst_FidoAuthenticator {
 
 namespace {
 
@@ -320,5 +320,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFidoAuthenticator)
+} // namespace tst_FidoAuthenticator
+
+ZELVANE_GUILESS_TEST_MAIN(tst_FidoAuthenticator::TestFidoAuthenticator)
 #include "tst_FidoAuthenticator.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "core/account/Base64Url.h"
 #include "core/account/PasskeyRecord.h"
 #include "core/account/PasskeyRegistration.h"
@@ -10,7 +11,7 @@
 
 using namespace zelvane;
 
-Q_DECLARE_METATYPE(std::optional<QByteArray>)
+namespace tst_PasskeyRecords {
 
 class TestPasskeyRecords : public QObject {
     Q_OBJECT
@@ -235,5 +236,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPasskeyRecords)
+} // namespace tst_PasskeyRecords
+
+ZELVANE_GUILESS_TEST_MAIN(tst_PasskeyRecords::TestPasskeyRecords)
 #include "tst_PasskeyRecords.moc"

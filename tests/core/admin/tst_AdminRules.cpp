@@ -1,6 +1,7 @@
 // The board administration rules that do not draw: the invite e-mail, the
 // settings form, the column rules, how members are shown and the palette.
 
+#include "TestMain.h"
 #include "core/admin/BoardSettingsForm.h"
 #include "core/admin/ColumnRules.h"
 #include "core/admin/InviteMail.h"
@@ -12,6 +13,8 @@
 #include <QUrlQuery>
 
 using namespace zelvane;
+
+namespace tst_AdminRules {
 
 namespace {
 
@@ -341,5 +344,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAdminRules)
+} // namespace tst_AdminRules
+
+ZELVANE_GUILESS_TEST_MAIN(tst_AdminRules::TestAdminRules)
 #include "tst_AdminRules.moc"

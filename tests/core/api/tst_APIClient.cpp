@@ -1,5 +1,6 @@
 #include "AwaitTask.h"
 #include "EventQueue.h"
+#include "TestMain.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 
@@ -11,6 +12,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_APIClient {
 
 namespace {
 
@@ -584,5 +587,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAPIClient)
+} // namespace tst_APIClient
+
+ZELVANE_GUILESS_TEST_MAIN(tst_APIClient::TestAPIClient)
 #include "tst_APIClient.moc"

@@ -5,6 +5,7 @@
 
 #include "AwaitTask.h"
 #include "FakeService.h"
+#include "TestMain.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 
@@ -16,6 +17,8 @@
 #include <zlib.h>
 
 using namespace zelvane;
+
+namespace tst_APIClientFaults {
 
 namespace {
 
@@ -347,5 +350,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAPIClientFaults)
+} // namespace tst_APIClientFaults
+
+ZELVANE_GUILESS_TEST_MAIN(tst_APIClientFaults::TestAPIClientFaults)
 #include "tst_APIClientFaults.moc"

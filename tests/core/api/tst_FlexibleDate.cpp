@@ -1,8 +1,11 @@
+#include "TestMain.h"
 #include "core/api/FlexibleDate.h"
 
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_FlexibleDate {
 
 class TestFlexibleDate : public QObject {
     Q_OBJECT
@@ -44,5 +47,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFlexibleDate)
+} // namespace tst_FlexibleDate
+
+ZELVANE_GUILESS_TEST_MAIN(tst_FlexibleDate::TestFlexibleDate)
 #include "tst_FlexibleDate.moc"

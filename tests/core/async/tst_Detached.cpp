@@ -1,6 +1,7 @@
 // Tasks nobody awaits: their errors reach the handler while its context
 // lives, are logged otherwise, and never escape into the event loop.
 
+#include "TestMain.h"
 #include "core/api/APIError.h"
 #include "core/async/Detached.h"
 #include "core/model/JsonDecoder.h"
@@ -12,6 +13,8 @@
 #include <stdexcept>
 
 using namespace zelvane;
+
+namespace tst_Detached {
 
 namespace {
 
@@ -110,5 +113,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDetached)
+} // namespace tst_Detached
+
+ZELVANE_GUILESS_TEST_MAIN(tst_Detached::TestDetached)
 #include "tst_Detached.moc"

@@ -3,6 +3,7 @@
 // era the work began in; a dropped coroutine ends quietly.
 
 #include "EventQueue.h"
+#include "TestMain.h"
 #include "core/api/APIError.h"
 #include "core/async/Requests.h"
 
@@ -12,6 +13,8 @@
 #include <memory>
 
 using namespace zelvane;
+
+namespace tst_Requests {
 
 namespace {
 
@@ -144,5 +147,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRequests)
+} // namespace tst_Requests
+
+ZELVANE_GUILESS_TEST_MAIN(tst_Requests::TestRequests)
 #include "tst_Requests.moc"

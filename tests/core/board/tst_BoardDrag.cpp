@@ -3,6 +3,7 @@
 
 #include "AwaitTask.h"
 #include "EventQueue.h"
+#include "TestMain.h"
 #include "TestServer.h"
 #include "core/board/BoardStore.h"
 
@@ -12,6 +13,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_BoardDrag {
 
 using Kind = BoardDragPayload::Kind;
 
@@ -230,5 +233,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBoardDrag)
+} // namespace tst_BoardDrag
+
+ZELVANE_GUILESS_TEST_MAIN(tst_BoardDrag::TestBoardDrag)
 #include "tst_BoardDrag.moc"

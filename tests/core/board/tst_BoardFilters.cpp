@@ -1,13 +1,13 @@
 // The board's task filter: when it counts as set and which tasks pass it.
 
+#include "TestMain.h"
 #include "core/board/BoardFilters.h"
 
 #include <QTest>
 
 using namespace zelvane;
 
-Q_DECLARE_METATYPE(BoardFilters)
-Q_DECLARE_METATYPE(Task)
+namespace tst_BoardFilters {
 
 namespace {
 
@@ -227,5 +227,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBoardFilters)
+} // namespace tst_BoardFilters
+
+ZELVANE_GUILESS_TEST_MAIN(tst_BoardFilters::TestBoardFilters)
 #include "tst_BoardFilters.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "core/board/BoardPanController.h"
 
 #include <QRectF>
@@ -5,6 +6,8 @@
 #include <map>
 
 using namespace zelvane;
+
+namespace tst_BoardPanningController {
 
 namespace {
 
@@ -234,5 +237,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBoardPanningController)
+} // namespace tst_BoardPanningController
+
+ZELVANE_GUILESS_TEST_MAIN(tst_BoardPanningController::TestBoardPanningController)
 #include "tst_BoardPanningController.moc"

@@ -4,12 +4,15 @@
 // order the client sent must be the one the service ended with.
 
 #include "BoardFixture.h"
+#include "TestMain.h"
 
 #include <QJsonArray>
 #include <QRandomGenerator>
 #include <cmath>
 
 using namespace zelvane;
+
+namespace tst_BoardStoreConsistency {
 
 using namespace std::chrono_literals;
 
@@ -290,5 +293,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBoardStoreConsistency)
+} // namespace tst_BoardStoreConsistency
+
+ZELVANE_GUILESS_TEST_MAIN(tst_BoardStoreConsistency::TestBoardStoreConsistency)
 #include "tst_BoardStoreConsistency.moc"

@@ -3,9 +3,12 @@
 
 #include "BoardFixture.h"
 #include "EventQueue.h"
+#include "TestMain.h"
 #include "core/async/Detached.h"
 
 using namespace zelvane;
+
+namespace tst_BoardStoreLifetime {
 
 class TestBoardStoreLifetime : public QObject {
     Q_OBJECT
@@ -83,5 +86,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBoardStoreLifetime)
+} // namespace tst_BoardStoreLifetime
+
+ZELVANE_GUILESS_TEST_MAIN(tst_BoardStoreLifetime::TestBoardStoreLifetime)
 #include "tst_BoardStoreLifetime.moc"

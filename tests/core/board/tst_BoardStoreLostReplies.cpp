@@ -4,6 +4,7 @@
 // by the time the caller hears, so nobody repeats the change to be sure.
 
 #include "BoardFixture.h"
+#include "TestMain.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -11,8 +12,9 @@
 
 using namespace zelvane;
 
+namespace tst_BoardStoreLostReplies {
+
 using Write = std::function<QCoro::Task<void>(BoardStore&)>;
-Q_DECLARE_METATYPE(Write)
 
 class TestBoardStoreLostReplies : public QObject {
     Q_OBJECT
@@ -136,5 +138,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBoardStoreLostReplies)
+} // namespace tst_BoardStoreLostReplies
+
+ZELVANE_GUILESS_TEST_MAIN(tst_BoardStoreLostReplies::TestBoardStoreLostReplies)
 #include "tst_BoardStoreLostReplies.moc"

@@ -2,10 +2,13 @@
 // requests one after another, and rollback on refusal.
 
 #include "BoardFixture.h"
+#include "TestMain.h"
 
 #include <QSignalSpy>
 
 using namespace zelvane;
+
+namespace tst_BoardStoreMoves {
 
 namespace {
 
@@ -359,5 +362,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBoardStoreMoves)
+} // namespace tst_BoardStoreMoves
+
+ZELVANE_GUILESS_TEST_MAIN(tst_BoardStoreMoves::TestBoardStoreMoves)
 #include "tst_BoardStoreMoves.moc"

@@ -2,11 +2,14 @@
 // in-memory service on loopback.
 
 #include "BoardFixture.h"
+#include "TestMain.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
 using namespace zelvane;
+
+namespace tst_BoardStoreRefresh {
 
 using namespace std::chrono_literals;
 
@@ -811,5 +814,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBoardStoreRefresh)
+} // namespace tst_BoardStoreRefresh
+
+ZELVANE_GUILESS_TEST_MAIN(tst_BoardStoreRefresh::TestBoardStoreRefresh)
 #include "tst_BoardStoreRefresh.moc"

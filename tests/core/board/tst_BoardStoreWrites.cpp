@@ -3,14 +3,16 @@
 
 #include "BoardFixture.h"
 #include "MultipartBody.h"
+#include "TestMain.h"
 #include "core/board/TaskAttachmentUploadError.h"
 
 #include <QJsonArray>
 
 using namespace zelvane;
 
+namespace tst_BoardStoreWrites {
+
 using Write = std::function<QCoro::Task<void>(BoardStore&)>;
-Q_DECLARE_METATYPE(Write)
 
 class TestBoardStoreWrites : public QObject {
     Q_OBJECT
@@ -669,5 +671,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBoardStoreWrites)
+} // namespace tst_BoardStoreWrites
+
+ZELVANE_GUILESS_TEST_MAIN(tst_BoardStoreWrites::TestBoardStoreWrites)
 #include "tst_BoardStoreWrites.moc"

@@ -1,5 +1,6 @@
 // The zoom rules of a board and its stored percentage per board.
 
+#include "TestMain.h"
 #include "core/board/BoardZoom.h"
 #include "core/platform/Settings.h"
 
@@ -8,6 +9,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_BoardZoom {
 
 class TestBoardZoom : public QObject {
     Q_OBJECT
@@ -129,5 +132,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBoardZoom)
+} // namespace tst_BoardZoom
+
+ZELVANE_GUILESS_TEST_MAIN(tst_BoardZoom::TestBoardZoom)
 #include "tst_BoardZoom.moc"

@@ -2,11 +2,14 @@
 // headings, and the grid's rows whose cards share their top. Rectangles, the first and last card a band
 // shows, the card under a point (the gaps included), and what a later change moves.
 
+#include "TestMain.h"
 #include "core/board/CardListLayouter.h"
 
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_CardListLayouter {
 
 namespace {
 
@@ -258,5 +261,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCardListLayouter)
+} // namespace tst_CardListLayouter
+
+ZELVANE_GUILESS_TEST_MAIN(tst_CardListLayouter::TestCardListLayouter)
 #include "tst_CardListLayouter.moc"

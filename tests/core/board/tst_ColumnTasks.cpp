@@ -3,12 +3,15 @@
 // column drops, over a board loaded from the in-process service.
 
 #include "BoardFixture.h"
+#include "TestMain.h"
 #include "core/board/ColumnTasks.h"
 
 #include <QMimeData>
 #include <QSignalSpy>
 
 using namespace zelvane;
+
+namespace tst_ColumnTasks {
 
 class TestColumnTasks : public QObject {
     Q_OBJECT
@@ -272,5 +275,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestColumnTasks)
+} // namespace tst_ColumnTasks
+
+ZELVANE_TEST_MAIN(tst_ColumnTasks::TestColumnTasks)
 #include "tst_ColumnTasks.moc"

@@ -1,10 +1,13 @@
 // The board screen's subtitle in each state.
 
+#include "TestMain.h"
 #include "core/board/SyncSubtitle.h"
 
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_SyncSubtitle {
 
 class TestSyncSubtitle : public QObject {
     Q_OBJECT
@@ -40,5 +43,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSyncSubtitle)
+} // namespace tst_SyncSubtitle
+
+ZELVANE_TEST_MAIN(tst_SyncSubtitle::TestSyncSubtitle)
 #include "tst_SyncSubtitle.moc"

@@ -2,11 +2,14 @@
 // every answer is the one the filter's own rule gives task by task, however
 // the searches before it narrowed or widened.
 
+#include "TestMain.h"
 #include "core/board/TaskFilterIndex.h"
 
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_TaskFilterIndex {
 
 namespace {
 
@@ -63,8 +66,6 @@ QStringList expected(const QList<Task>& tasks, const BoardFilters& filters)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(QList<BoardFilters>)
 
 class TestTaskFilterIndex : public QObject {
     Q_OBJECT
@@ -161,5 +162,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTaskFilterIndex)
+} // namespace tst_TaskFilterIndex
+
+ZELVANE_TEST_MAIN(tst_TaskFilterIndex::TestTaskFilterIndex)
 #include "tst_TaskFilterIndex.moc"

@@ -1,13 +1,14 @@
 // The group-by choice and the group heading it gives a task.
 
 #include "BoardFixture.h"
+#include "TestMain.h"
 #include "core/board/TaskGrouping.h"
 
 #include <QTest>
 
 using namespace zelvane;
 
-Q_DECLARE_METATYPE(Task)
+namespace tst_TaskGrouping {
 
 class TestTaskGrouping : public QObject {
     Q_OBJECT
@@ -132,5 +133,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTaskGrouping)
+} // namespace tst_TaskGrouping
+
+ZELVANE_GUILESS_TEST_MAIN(tst_TaskGrouping::TestTaskGrouping)
 #include "tst_TaskGrouping.moc"

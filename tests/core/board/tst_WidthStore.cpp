@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "core/board/ColumnWidthStore.h"
 #include "core/board/TaskPreviewWidthStore.h"
 #include "core/platform/Settings.h"
@@ -7,6 +8,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_WidthStore {
 
 using Widths = QHash<QString, double>;
 
@@ -113,7 +116,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     app.setOrganizationName(QStringLiteral("Zelvane"));
@@ -121,4 +124,7 @@ int main(int argc, char** argv)
     TestWidthStore test;
     return QTest::qExec(&test, argc, argv);
 }
+} // namespace tst_WidthStore
+
+ZELVANE_PROGRAM_MAIN(tst_WidthStore::run)
 #include "tst_WidthStore.moc"

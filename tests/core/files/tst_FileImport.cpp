@@ -1,4 +1,5 @@
 #include "AwaitTask.h"
+#include "TestMain.h"
 #include "core/files/FileImport.h"
 
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <sys/stat.h>
 
 using namespace zelvane;
+
+namespace tst_FileImport {
 
 class TestFileImport : public QObject {
     Q_OBJECT
@@ -122,5 +125,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFileImport)
+} // namespace tst_FileImport
+
+ZELVANE_GUILESS_TEST_MAIN(tst_FileImport::TestFileImport)
 #include "tst_FileImport.moc"

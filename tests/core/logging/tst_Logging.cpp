@@ -2,6 +2,7 @@
 // log line ever holds the session token, a one-time code or a request body.
 
 #include "AppStateFixture.h"
+#include "TestMain.h"
 #include "core/board/BoardStore.h"
 #include "core/logging/FailureStreak.h"
 #include "core/logging/Log.h"
@@ -11,6 +12,8 @@
 #include <QUrlQuery>
 
 using namespace zelvane;
+
+namespace tst_Logging {
 
 namespace {
 
@@ -174,5 +177,7 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLogging)
+} // namespace tst_Logging
+
+ZELVANE_GUILESS_TEST_MAIN(tst_Logging::TestLogging)
 #include "tst_Logging.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "core/api/APIClient.h"
 #include "core/markdown/MarkdownInline.h"
 
@@ -5,6 +6,8 @@
 #include <memory>
 
 using namespace zelvane;
+
+namespace tst_MarkdownInline {
 
 class TestMarkdownInline : public QObject {
     Q_OBJECT
@@ -311,5 +314,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMarkdownInline)
+} // namespace tst_MarkdownInline
+
+ZELVANE_GUILESS_TEST_MAIN(tst_MarkdownInline::TestMarkdownInline)
 #include "tst_MarkdownInline.moc"

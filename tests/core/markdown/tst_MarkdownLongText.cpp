@@ -1,8 +1,11 @@
+#include "TestMain.h"
 #include "core/markdown/MarkdownLongText.h"
 
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_MarkdownLongText {
 using Block = MarkdownBlock;
 
 class TestMarkdownLongText : public QObject {
@@ -118,5 +121,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMarkdownLongText)
+} // namespace tst_MarkdownLongText
+
+ZELVANE_GUILESS_TEST_MAIN(tst_MarkdownLongText::TestMarkdownLongText)
 #include "tst_MarkdownLongText.moc"

@@ -1,9 +1,12 @@
+#include "TestMain.h"
 #include "core/markdown/MarkdownParser.h"
 
 #include <QSet>
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_MarkdownParser {
 
 using Block = MarkdownBlock;
 using Blocks = QList<MarkdownBlock>;
@@ -35,8 +38,6 @@ int nestingOf(const Blocks& blocks, Block* innermost)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(MarkdownBlock)
 
 class TestMarkdownParser : public QObject {
     Q_OBJECT
@@ -385,5 +386,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMarkdownParser)
+} // namespace tst_MarkdownParser
+
+ZELVANE_GUILESS_TEST_MAIN(tst_MarkdownParser::TestMarkdownParser)
 #include "tst_MarkdownParser.moc"

@@ -1,6 +1,7 @@
 // The parser's line scanners against the regular expressions they stand for,
 // over many random lines built from the characters that matter to them.
 
+#include "TestMain.h"
 #include "core/markdown/MarkdownParserRules.h"
 
 #include <QRandomGenerator>
@@ -9,6 +10,8 @@
 #include <functional>
 
 using namespace zelvane;
+
+namespace tst_MarkdownParserRules {
 
 namespace R = MarkdownParserRules;
 
@@ -109,8 +112,6 @@ QRegularExpression pattern(const QString& expression)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Scanner)
 
 class TestMarkdownParserRules : public QObject {
     Q_OBJECT
@@ -252,5 +253,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMarkdownParserRules)
+} // namespace tst_MarkdownParserRules
+
+ZELVANE_GUILESS_TEST_MAIN(tst_MarkdownParserRules::TestMarkdownParserRules)
 #include "tst_MarkdownParserRules.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "core/markdown/MarkdownPlainText.h"
 
 #include <QRandomGenerator>
@@ -5,6 +6,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_MarkdownPlainText {
 
 namespace {
 
@@ -183,5 +186,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMarkdownPlainText)
+} // namespace tst_MarkdownPlainText
+
+ZELVANE_GUILESS_TEST_MAIN(tst_MarkdownPlainText::TestMarkdownPlainText)
 #include "tst_MarkdownPlainText.moc"

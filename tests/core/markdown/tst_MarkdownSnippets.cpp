@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "core/markdown/MarkdownInline.h"
 #include "core/markdown/MarkdownParser.h"
 #include "core/markdown/MarkdownSnippets.h"
@@ -6,6 +7,8 @@
 #include <QUrl>
 
 using namespace zelvane;
+
+namespace tst_MarkdownSnippets {
 
 namespace {
 
@@ -116,5 +119,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMarkdownSnippets)
+} // namespace tst_MarkdownSnippets
+
+ZELVANE_GUILESS_TEST_MAIN(tst_MarkdownSnippets::TestMarkdownSnippets)
 #include "tst_MarkdownSnippets.moc"

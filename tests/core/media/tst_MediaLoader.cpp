@@ -1,5 +1,6 @@
 #include "ClientNetwork.h"
 #include "MediaTestNetwork.h"
+#include "TestMain.h"
 #include "TestServer.h"
 #include "core/media/MediaAddress.h"
 #include "core/media/MediaLoader.h"
@@ -25,7 +26,7 @@
 
 using namespace zelvane;
 
-Q_DECLARE_METATYPE(zelvane::ScriptedReply)
+namespace tst_MediaLoader {
 
 namespace {
 
@@ -568,5 +569,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMediaLoader)
+} // namespace tst_MediaLoader
+
+ZELVANE_TEST_MAIN(tst_MediaLoader::TestMediaLoader)
 #include "tst_MediaLoader.moc"

@@ -1,5 +1,6 @@
 #include "ClientNetwork.h"
 #include "PictureSamples.h"
+#include "TestMain.h"
 #include "TestServer.h"
 #include "core/media/MediaLoader.h"
 #include "core/media/MediaPicture.h"
@@ -16,8 +17,9 @@
 
 using namespace zelvane;
 
+namespace tst_MediaPicture {
+
 using MakeBytes = std::function<QByteArray()>;
-Q_DECLARE_METATYPE(MakeBytes)
 
 namespace {
 
@@ -303,5 +305,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMediaPicture)
+} // namespace tst_MediaPicture
+
+ZELVANE_TEST_MAIN(tst_MediaPicture::TestMediaPicture)
 #include "tst_MediaPicture.moc"

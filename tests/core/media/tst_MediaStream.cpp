@@ -1,4 +1,5 @@
 #include "MediaTestNetwork.h"
+#include "TestMain.h"
 #include "TestServer.h"
 #include "core/media/MediaStream.h"
 
@@ -14,7 +15,7 @@
 
 using namespace zelvane;
 
-Q_DECLARE_METATYPE(zelvane::ScriptedReply)
+namespace tst_MediaStream {
 
 namespace {
 
@@ -337,5 +338,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMediaStream)
+} // namespace tst_MediaStream
+
+ZELVANE_TEST_MAIN(tst_MediaStream::TestMediaStream)
 #include "tst_MediaStream.moc"

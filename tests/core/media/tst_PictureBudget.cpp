@@ -1,9 +1,12 @@
+#include "TestMain.h"
 #include "core/media/PictureBudget.h"
 
 #include <QTest>
 #include <memory>
 
 using namespace zelvane;
+
+namespace tst_PictureBudget {
 
 namespace {
 
@@ -118,5 +121,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPictureBudget)
+} // namespace tst_PictureBudget
+
+ZELVANE_TEST_MAIN(tst_PictureBudget::TestPictureBudget)
 #include "tst_PictureBudget.moc"

@@ -1,4 +1,5 @@
 #include "DecodeTesting.h"
+#include "TestMain.h"
 #include "core/model/GitHubRepo.h"
 #include "core/model/GitHubStatus.h"
 #include "core/model/ProfileResponse.h"
@@ -8,6 +9,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_AccountModel {
 
 namespace {
 
@@ -179,5 +182,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAccountModel)
+} // namespace tst_AccountModel
+
+ZELVANE_GUILESS_TEST_MAIN(tst_AccountModel::TestAccountModel)
 #include "tst_AccountModel.moc"

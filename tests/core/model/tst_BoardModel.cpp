@@ -1,4 +1,5 @@
 #include "DecodeTesting.h"
+#include "TestMain.h"
 #include "core/model/Board.h"
 #include "core/model/BoardMember.h"
 #include "core/model/BoardPane.h"
@@ -9,6 +10,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_BoardModel {
 
 namespace {
 
@@ -274,5 +277,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBoardModel)
+} // namespace tst_BoardModel
+
+ZELVANE_GUILESS_TEST_MAIN(tst_BoardModel::TestBoardModel)
 #include "tst_BoardModel.moc"

@@ -1,10 +1,13 @@
 #include "DecodeTesting.h"
+#include "TestMain.h"
 #include "core/model/TaskComment.h"
 
 #include <QRegularExpression>
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_CommentModel {
 
 namespace {
 
@@ -157,5 +160,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCommentModel)
+} // namespace tst_CommentModel
+
+ZELVANE_GUILESS_TEST_MAIN(tst_CommentModel::TestCommentModel)
 #include "tst_CommentModel.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "core/model/JsonDecoder.h"
 #include "core/model/JsonDecoderRuns.h"
 
@@ -7,6 +8,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_JsonDecoder {
 
 namespace {
 
@@ -362,7 +365,7 @@ private slots:
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, outcome);
-        QCOMPARE(::outcome(body), outcome);
+        QCOMPARE(tst_JsonDecoder::outcome(body), outcome);
     }
 
     // A byte-order mark inside a text: QJsonDocument reads a text without
@@ -540,5 +543,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJsonDecoder)
+} // namespace tst_JsonDecoder
+
+ZELVANE_GUILESS_TEST_MAIN(tst_JsonDecoder::TestJsonDecoder)
 #include "tst_JsonDecoder.moc"

@@ -1,4 +1,5 @@
 #include "DecodeTesting.h"
+#include "TestMain.h"
 #include "core/model/BootstrapResponse.h"
 #include "core/model/Task.h"
 
@@ -6,6 +7,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_TaskModel {
 
 namespace {
 
@@ -400,5 +403,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTaskModel)
+} // namespace tst_TaskModel
+
+ZELVANE_GUILESS_TEST_MAIN(tst_TaskModel::TestTaskModel)
 #include "tst_TaskModel.moc"

@@ -1,6 +1,7 @@
 // One event of the activity feed: how it decodes, how its kind, headline and
 // detail read, and the list's scope values.
 
+#include "TestMain.h"
 #include "core/notifications/BoardNotification.h"
 #include "core/notifications/ElapsedTime.h"
 #include "core/notifications/NotificationScope.h"
@@ -10,6 +11,8 @@
 #include <QTimeZone>
 
 using namespace zelvane;
+
+namespace tst_BoardNotification {
 
 namespace {
 
@@ -287,5 +290,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBoardNotification)
+} // namespace tst_BoardNotification
+
+ZELVANE_GUILESS_TEST_MAIN(tst_BoardNotification::TestBoardNotification)
 #include "tst_BoardNotification.moc"

@@ -6,6 +6,7 @@
 #include "ClientNetwork.h"
 #include "FakeService.h"
 #include "LogCapture.h"
+#include "TestMain.h"
 #include "TestServer.h"
 #include "core/notifications/BoardNotificationStore.h"
 #include "core/platform/Settings.h"
@@ -20,9 +21,9 @@
 #include <QTimeZone>
 
 using namespace zelvane;
-using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(zelvane::ScriptedReply)
+namespace tst_BoardNotificationStore {
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -577,5 +578,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBoardNotificationStore)
+} // namespace tst_BoardNotificationStore
+
+ZELVANE_GUILESS_TEST_MAIN(tst_BoardNotificationStore::TestBoardNotificationStore)
 #include "tst_BoardNotificationStore.moc"

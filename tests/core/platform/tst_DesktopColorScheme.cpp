@@ -1,4 +1,5 @@
 #include "StandInPortal.h"
+#include "TestMain.h"
 #include "core/platform/DesktopColorScheme.h"
 
 #include <QDeadlineTimer>
@@ -7,6 +8,8 @@
 #include <QThread>
 
 using namespace zelvane;
+
+namespace tst_DesktopColorScheme {
 using Preference = DesktopColorScheme::Preference;
 
 class TestDesktopColorScheme : public QObject {
@@ -104,5 +107,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDesktopColorScheme)
+} // namespace tst_DesktopColorScheme
+
+ZELVANE_GUILESS_TEST_MAIN(tst_DesktopColorScheme::TestDesktopColorScheme)
 #include "tst_DesktopColorScheme.moc"

@@ -1,11 +1,14 @@
 // Abbreviated dates in the user's locale: the order, separators and short
 // month the locale itself writes, with or without the time.
 
+#include "TestMain.h"
 #include "core/platform/LocaleDates.h"
 
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_LocaleDates {
 
 class TestLocaleDates : public QObject {
     Q_OBJECT
@@ -82,5 +85,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLocaleDates)
+} // namespace tst_LocaleDates
+
+ZELVANE_GUILESS_TEST_MAIN(tst_LocaleDates::TestLocaleDates)
 #include "tst_LocaleDates.moc"

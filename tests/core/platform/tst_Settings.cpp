@@ -1,6 +1,7 @@
 // The settings file when its place cannot be written.
 
 #include "LogCapture.h"
+#include "TestMain.h"
 #include "core/platform/Settings.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_Settings {
 
 class TestSettings : public QObject {
     Q_OBJECT
@@ -89,5 +92,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettings)
+} // namespace tst_Settings
+
+ZELVANE_GUILESS_TEST_MAIN(tst_Settings::TestSettings)
 #include "tst_Settings.moc"

@@ -1,5 +1,6 @@
 // One instance per user: a later launch hands its link to the running one.
 
+#include "TestMain.h"
 #include "core/platform/SingleInstance.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QUuid>
 
 using namespace zelvane;
+
+namespace tst_SingleInstance {
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
@@ -275,5 +278,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSingleInstance)
+} // namespace tst_SingleInstance
+
+ZELVANE_TEST_MAIN(tst_SingleInstance::TestSingleInstance)
 #include "tst_SingleInstance.moc"

@@ -1,9 +1,12 @@
+#include "TestMain.h"
 #include "core/pullrequests/BoardRepo.h"
 #include "core/pullrequests/ProviderLink.h"
 
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_BoardRepo {
 
 class TestBoardRepo : public QObject {
     Q_OBJECT
@@ -126,5 +129,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBoardRepo)
+} // namespace tst_BoardRepo
+
+ZELVANE_GUILESS_TEST_MAIN(tst_BoardRepo::TestBoardRepo)
 #include "tst_BoardRepo.moc"

@@ -5,6 +5,7 @@
 
 #include "EventQueue.h"
 #include "PullRequestFixture.h"
+#include "TestMain.h"
 #include "core/pullrequests/OpenPullRequestState.h"
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
@@ -12,6 +13,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_OpenPullRequestState {
 
 class TestOpenPullRequestState : public QObject {
     Q_OBJECT
@@ -72,5 +75,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOpenPullRequestState)
+} // namespace tst_OpenPullRequestState
+
+ZELVANE_GUILESS_TEST_MAIN(tst_OpenPullRequestState::TestOpenPullRequestState)
 #include "tst_OpenPullRequestState.moc"

@@ -1,4 +1,5 @@
 #include "../model/DecodeTesting.h"
+#include "TestMain.h"
 #include "core/pullrequests/BranchesResponse.h"
 #include "core/pullrequests/CompareResponse.h"
 #include "core/pullrequests/CreatedPull.h"
@@ -9,6 +10,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_PullRequestRecords {
 
 namespace {
 
@@ -360,5 +363,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPullRequestRecords)
+} // namespace tst_PullRequestRecords
+
+ZELVANE_GUILESS_TEST_MAIN(tst_PullRequestRecords::TestPullRequestRecords)
 #include "tst_PullRequestRecords.moc"

@@ -1,9 +1,12 @@
 #include "PullRequestFixture.h"
+#include "TestMain.h"
 
 #include <QJsonDocument>
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_PullRequestService {
 
 class TestPullRequestService : public QObject {
     Q_OBJECT
@@ -194,5 +197,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPullRequestService)
+} // namespace tst_PullRequestService
+
+ZELVANE_GUILESS_TEST_MAIN(tst_PullRequestService::TestPullRequestService)
 #include "tst_PullRequestService.moc"

@@ -1,12 +1,15 @@
 // The board list, the board records and the git-provider state.
 
 #include "AppStateFixture.h"
+#include "TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 
 using namespace zelvane;
+
+namespace tst_AppStateBoards {
 
 namespace {
 
@@ -699,5 +702,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppStateBoards)
+} // namespace tst_AppStateBoards
+
+ZELVANE_TEST_MAIN(tst_AppStateBoards::TestAppStateBoards)
 #include "tst_AppStateBoards.moc"

@@ -1,6 +1,7 @@
 // Links of the "zelvane:" scheme, task opening and website addresses.
 
 #include "AppStateFixture.h"
+#include "TestMain.h"
 
 #include "core/session/AppLinks.h"
 
@@ -8,6 +9,8 @@
 #include <QSignalSpy>
 
 using namespace zelvane;
+
+namespace tst_AppStateLinks {
 
 class TestAppStateLinks : public QObject {
     Q_OBJECT
@@ -362,5 +365,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppStateLinks)
+} // namespace tst_AppStateLinks
+
+ZELVANE_TEST_MAIN(tst_AppStateLinks::TestAppStateLinks)
 #include "tst_AppStateLinks.moc"

@@ -1,6 +1,7 @@
 // Session restore, browser sign-in, sign-out, expiry and session epochs.
 
 #include "AppStateFixture.h"
+#include "TestMain.h"
 #include "core/board/BoardStore.h"
 
 #include <QElapsedTimer>
@@ -12,6 +13,8 @@
 #include <QUrlQuery>
 
 using namespace zelvane;
+
+namespace tst_AppStateSession {
 
 using AuthState = AppState::AuthState;
 
@@ -649,5 +652,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppStateSession)
+} // namespace tst_AppStateSession
+
+ZELVANE_TEST_MAIN(tst_AppStateSession::TestAppStateSession)
 #include "tst_AppStateSession.moc"

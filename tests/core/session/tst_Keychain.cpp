@@ -5,6 +5,7 @@
 #include "FakeService.h"
 #include "KeyringFixture.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/platform/Settings.h"
@@ -28,6 +29,8 @@
 #include <QUuid>
 
 using namespace zelvane;
+
+namespace tst_Keychain {
 
 namespace {
 
@@ -360,5 +363,7 @@ private:
     }
 };
 
-QTEST_MAIN(TestKeychain)
+} // namespace tst_Keychain
+
+ZELVANE_TEST_MAIN(tst_Keychain::TestKeychain)
 #include "tst_Keychain.moc"

@@ -8,6 +8,7 @@
 #include "BoardFixture.h"
 #include "EventQueue.h"
 #include "QuietWaits.h"
+#include "TestMain.h"
 #include "core/files/AttachmentUploadQueue.h"
 #include "core/notifications/BoardNotificationStore.h"
 #include "ui/markdown/MarkdownUploads.h"
@@ -16,6 +17,8 @@
 
 using namespace std::chrono_literals;
 using namespace zelvane;
+
+namespace tst_SessionWork {
 
 namespace {
 
@@ -221,5 +224,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSessionWork)
+} // namespace tst_SessionWork
+
+ZELVANE_TEST_MAIN(tst_SessionWork::TestSessionWork)
 #include "tst_SessionWork.moc"

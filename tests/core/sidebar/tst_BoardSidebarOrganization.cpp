@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "core/platform/Settings.h"
 #include "core/sidebar/BoardSidebarOrganization.h"
 #include "core/sidebar/SidebarArrangement.h"
@@ -9,6 +10,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_BoardSidebarOrganization {
 
 using Assignments = QHash<QString, QString>;
 using OptText = std::optional<QString>;
@@ -493,7 +496,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     app.setOrganizationName(QStringLiteral("Zelvane"));
@@ -501,4 +504,7 @@ int main(int argc, char** argv)
     TestBoardSidebarOrganization test;
     return QTest::qExec(&test, argc, argv);
 }
+} // namespace tst_BoardSidebarOrganization
+
+ZELVANE_PROGRAM_MAIN(tst_BoardSidebarOrganization::run)
 #include "tst_BoardSidebarOrganization.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "core/board/BoardStore.h"
 #include "core/task/ChoicesThatLeft.h"
 #include "core/task/ReviewerRules.h"
@@ -9,6 +10,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_TaskRules {
 
 namespace {
 BoardMember member(const QString& id, std::optional<QString> name,
@@ -195,5 +198,7 @@ void TestTaskRules::choicesThatLeft()
                                             "\"bo\", \"Cy\" are no longer members of this board."));
 }
 
-QTEST_MAIN(TestTaskRules)
+} // namespace tst_TaskRules
+
+ZELVANE_TEST_MAIN(tst_TaskRules::TestTaskRules)
 #include "tst_TaskRules.moc"

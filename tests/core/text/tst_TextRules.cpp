@@ -2,6 +2,7 @@
 // a list of names a teammate can make as long as they like, shown as a few of
 // them and a count; direction controls taken out of a name.
 
+#include "TestMain.h"
 #include "core/text/BidiControls.h"
 #include "core/text/JoinedUpTo.h"
 #include "core/text/TrimBlanks.h"
@@ -9,6 +10,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_TextRules {
 
 class TestTextRules : public QObject {
     Q_OBJECT
@@ -96,5 +99,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTextRules)
+} // namespace tst_TextRules
+
+ZELVANE_TEST_MAIN(tst_TextRules::TestTextRules)
 #include "tst_TextRules.moc"

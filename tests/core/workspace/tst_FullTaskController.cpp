@@ -4,6 +4,7 @@
 #include "AppStateFixture.h"
 #include "FaultScript.h"
 #include "LogCapture.h"
+#include "TestMain.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskController.h"
 
@@ -14,6 +15,8 @@
 #include <QSignalSpy>
 
 using namespace zelvane;
+
+namespace tst_FullTaskController {
 
 namespace {
 
@@ -655,5 +658,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFullTaskController)
+} // namespace tst_FullTaskController
+
+ZELVANE_TEST_MAIN(tst_FullTaskController::TestFullTaskController)
 #include "tst_FullTaskController.moc"

@@ -5,6 +5,7 @@
 #include "BoardFixture.h"
 #include "FaultScript.h"
 #include "LogCapture.h"
+#include "TestMain.h"
 #include "core/workspace/TaskWorkspaceStore.h"
 
 #include <QElapsedTimer>
@@ -12,6 +13,8 @@
 #include <QSignalSpy>
 
 using namespace zelvane;
+
+namespace tst_TaskWorkspaceStore {
 using namespace std::chrono_literals;
 
 namespace {
@@ -524,5 +527,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTaskWorkspaceStore)
+} // namespace tst_TaskWorkspaceStore
+
+ZELVANE_GUILESS_TEST_MAIN(tst_TaskWorkspaceStore::TestTaskWorkspaceStore)
 #include "tst_TaskWorkspaceStore.moc"

@@ -1,5 +1,6 @@
 // The review actions and the contributor statistics as the service sends them.
 
+#include "TestMain.h"
 #include "core/workspace/ContributorStats.h"
 #include "core/workspace/FullTaskMetrics.h"
 #include "core/workspace/ReviewAction.h"
@@ -7,6 +8,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_WorkspaceRecords {
 
 class TestWorkspaceRecords : public QObject {
     Q_OBJECT
@@ -120,5 +123,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWorkspaceRecords)
+} // namespace tst_WorkspaceRecords
+
+ZELVANE_GUILESS_TEST_MAIN(tst_WorkspaceRecords::TestWorkspaceRecords)
 #include "tst_WorkspaceRecords.moc"

@@ -3,6 +3,7 @@
 #include "AccountFixture.h"
 #include "PictureProgram.h"
 #include "QuietWaits.h"
+#include "TestMain.h"
 #include "ui/admin/AdminMakers.h"
 #include "ui/shell/SignInView.h"
 
@@ -10,6 +11,8 @@
 #include <QDir>
 
 using namespace zelvane;
+
+namespace shot_Account {
 
 namespace {
 
@@ -22,7 +25,7 @@ template <typename F> void shownWithin(F shown, const char* what)
 
 } // namespace
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString out = startPictures();
@@ -114,3 +117,7 @@ int main(int argc, char** argv)
     });
     return 0;
 }
+
+} // namespace shot_Account
+
+ZELVANE_PROGRAM_MAIN(shot_Account::run)

@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "TestMain.h"
 #include "core/platform/AppVersion.h"
 #include "core/session/AppLinks.h"
 #include "ui/account/LegalPage.h"
@@ -13,6 +14,8 @@
 #include <QPointer>
 
 using namespace zelvane;
+
+namespace tst_AccountSheets {
 
 namespace {
 
@@ -305,5 +308,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccountSheets)
+} // namespace tst_AccountSheets
+
+ZELVANE_TEST_MAIN(tst_AccountSheets::TestAccountSheets)
 #include "tst_AccountSheets.moc"

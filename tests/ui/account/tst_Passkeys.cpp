@@ -6,6 +6,7 @@
 #include "QuietWaits.h"
 #include "ScriptedFidoKey.h"
 #include "SoftwareAuthenticator.h"
+#include "TestMain.h"
 #include "core/account/Base64Url.h"
 #include "core/account/FidoAuthenticator.h"
 #include "ui/account/PasskeysSection.h"
@@ -22,6 +23,8 @@
 #include <QThreadPool>
 
 using namespace zelvane;
+
+namespace tst_Passkeys {
 
 namespace {
 
@@ -508,5 +511,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPasskeys)
+} // namespace tst_Passkeys
+
+ZELVANE_TEST_MAIN(tst_Passkeys::TestPasskeys)
 #include "tst_Passkeys.moc"

@@ -1,5 +1,6 @@
 #include "AccountFixture.h"
 #include "Confirmations.h"
+#include "TestMain.h"
 #include "ui/account/LogoShape.h"
 #include "ui/account/ProviderConnectionCard.h"
 #include "ui/account/RepositoryListView.h"
@@ -13,6 +14,8 @@
 #include <QToolTip>
 
 using namespace zelvane;
+
+namespace tst_ProviderCards {
 
 namespace {
 
@@ -340,5 +343,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProviderCards)
+} // namespace tst_ProviderCards
+
+ZELVANE_TEST_MAIN(tst_ProviderCards::TestProviderCards)
 #include "tst_ProviderCards.moc"

@@ -1,6 +1,7 @@
 #include "AccountFixture.h"
 #include "AnnouncementLog.h"
 #include "DiscardQuestion.h"
+#include "TestMain.h"
 #include "ui/account/SettingsPanel.h"
 #include "ui/account/SettingsSidebarRow.h"
 #include "ui/kit/UnavailableContentView.h"
@@ -10,6 +11,8 @@
 #include <QPointer>
 
 using namespace zelvane;
+
+namespace tst_SettingsPanel {
 
 class TestSettingsPanel : public QObject {
     Q_OBJECT
@@ -274,5 +277,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSettingsPanel)
+} // namespace tst_SettingsPanel
+
+ZELVANE_TEST_MAIN(tst_SettingsPanel::TestSettingsPanel)
 #include "tst_SettingsPanel.moc"

@@ -4,6 +4,7 @@
 
 #include "AdminFixture.h"
 #include "PictureProgram.h"
+#include "TestMain.h"
 #include "ui/admin/BoardMembersPage.h"
 #include "ui/admin/BoardSettingsPage.h"
 #include "ui/admin/ColumnEditorSheet.h"
@@ -19,6 +20,8 @@
 
 using namespace zelvane;
 
+namespace admin_screenshots {
+
 namespace {
 
 void save(QWidget* widget, const QString& folder, const QString& name)
@@ -29,7 +32,7 @@ void save(QWidget* widget, const QString& folder, const QString& name)
 
 } // namespace
 
-int main(int argc, char* argv[])
+int run(int argc, char** argv)
 {
     QApplication application(argc, argv);
     const QString folder = startPictures();
@@ -112,3 +115,7 @@ int main(int argc, char* argv[])
     });
     return 0;
 }
+
+} // namespace admin_screenshots
+
+ZELVANE_PROGRAM_MAIN(admin_screenshots::run)

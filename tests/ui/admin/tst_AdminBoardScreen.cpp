@@ -5,6 +5,7 @@
 
 #include "../board/BoardScreenFixture.h"
 #include "../shell/WholeAppFixture.h"
+#include "TestMain.h"
 #include "ui/admin/AdminMakers.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/ColumnView.h"
@@ -19,6 +20,8 @@
 #include <QToolButton>
 
 using namespace zelvane;
+
+namespace tst_AdminBoardScreen {
 
 namespace {
 
@@ -204,5 +207,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAdminBoardScreen)
+} // namespace tst_AdminBoardScreen
+
+ZELVANE_TEST_MAIN(tst_AdminBoardScreen::TestAdminBoardScreen)
 #include "tst_AdminBoardScreen.moc"

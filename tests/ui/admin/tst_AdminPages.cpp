@@ -3,6 +3,7 @@
 
 #include "AdminFixture.h"
 #include "Confirmations.h"
+#include "TestMain.h"
 #include "ui/admin/BoardMembersPage.h"
 #include "ui/admin/BoardSettingsPage.h"
 #include "ui/admin/BusyButton.h"
@@ -23,6 +24,8 @@
 #include <QUrlQuery>
 
 using namespace zelvane;
+
+namespace tst_AdminPages {
 
 namespace {
 
@@ -529,5 +532,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAdminPages)
+} // namespace tst_AdminPages
+
+ZELVANE_TEST_MAIN(tst_AdminPages::TestAdminPages)
 #include "tst_AdminPages.moc"

@@ -5,6 +5,7 @@
 #include "AdminFixture.h"
 #include "Confirmations.h"
 #include "LogCapture.h"
+#include "TestMain.h"
 #include "core/admin/LabelPalette.h"
 #include "ui/admin/BusyButton.h"
 #include "ui/admin/ColorSwatch.h"
@@ -30,6 +31,8 @@
 #include <QtMath>
 
 using namespace zelvane;
+
+namespace tst_AdminSheets {
 
 namespace {
 
@@ -943,5 +946,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAdminSheets)
+} // namespace tst_AdminSheets
+
+ZELVANE_TEST_MAIN(tst_AdminSheets::TestAdminSheets)
 #include "tst_AdminSheets.moc"

@@ -4,6 +4,7 @@
 #include "AppStateFixture.h"
 #include "FaultScript.h"
 #include "LogCapture.h"
+#include "TestMain.h"
 #include "ui/board/BoardControlBar.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Menu.h"
@@ -13,6 +14,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_BoardControlBar {
 
 class TestBoardControlBar : public QObject {
     Q_OBJECT
@@ -169,5 +172,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBoardControlBar)
+} // namespace tst_BoardControlBar
+
+ZELVANE_TEST_MAIN(tst_BoardControlBar::TestBoardControlBar)
 #include "tst_BoardControlBar.moc"

@@ -4,6 +4,7 @@
 
 #include "AnnouncementLog.h"
 #include "BoardFixture.h"
+#include "TestMain.h"
 #include "core/logging/Log.h"
 #include "ui/board/BoardExporter.h"
 #include "ui/kit/Theme.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_BoardExporter {
 
 class TestBoardExporter : public QObject {
     Q_OBJECT
@@ -251,5 +254,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBoardExporter)
+} // namespace tst_BoardExporter
+
+ZELVANE_TEST_MAIN(tst_BoardExporter::TestBoardExporter)
 #include "tst_BoardExporter.moc"

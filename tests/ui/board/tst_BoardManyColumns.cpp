@@ -4,6 +4,7 @@
 // standing.
 
 #include "BoardScreenFixture.h"
+#include "TestMain.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/ColumnCardList.h"
 #include "ui/board/ColumnView.h"
@@ -12,6 +13,8 @@
 #include <QScrollBar>
 
 using namespace zelvane;
+
+namespace tst_BoardManyColumns {
 
 class TestBoardManyColumns : public QObject {
     Q_OBJECT
@@ -162,5 +165,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBoardManyColumns)
+} // namespace tst_BoardManyColumns
+
+ZELVANE_TEST_MAIN(tst_BoardManyColumns::TestBoardManyColumns)
 #include "tst_BoardManyColumns.moc"

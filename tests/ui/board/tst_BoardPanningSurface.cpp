@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "core/board/BoardPanController.h"
 #include "ui/board/BoardPanSurface.h"
 
@@ -11,6 +12,8 @@
 #include <QWheelEvent>
 
 using namespace zelvane;
+
+namespace tst_BoardPanningSurface {
 
 namespace {
 
@@ -319,5 +322,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBoardPanningSurface)
+} // namespace tst_BoardPanningSurface
+
+ZELVANE_TEST_MAIN(tst_BoardPanningSurface::TestBoardPanningSurface)
 #include "tst_BoardPanningSurface.moc"

@@ -5,6 +5,7 @@
 
 #include "BoardScreenFixture.h"
 #include "PointerDrag.h"
+#include "TestMain.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/ColumnCardList.h"
 #include "ui/board/ColumnView.h"
@@ -15,6 +16,8 @@
 #include <QWindow>
 
 using namespace zelvane;
+
+namespace tst_BoardPointerDrags {
 
 namespace {
 
@@ -116,5 +119,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBoardPointerDrags)
+} // namespace tst_BoardPointerDrags
+
+ZELVANE_TEST_MAIN(tst_BoardPointerDrags::TestBoardPointerDrags)
 #include "tst_BoardPointerDrags.moc"

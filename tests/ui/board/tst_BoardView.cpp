@@ -7,6 +7,7 @@
 #include "PictureProgram.h"
 #include "QuietWaits.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "core/board/BoardZoom.h"
 #include "core/platform/Settings.h"
 #include "core/session/AppState.h"
@@ -33,6 +34,8 @@
 #include <QTimer>
 
 using namespace zelvane;
+
+namespace tst_BoardView {
 
 namespace {
 
@@ -712,5 +715,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBoardView)
+} // namespace tst_BoardView
+
+ZELVANE_TEST_MAIN(tst_BoardView::TestBoardView)
 #include "tst_BoardView.moc"

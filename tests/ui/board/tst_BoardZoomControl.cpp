@@ -4,6 +4,7 @@
 #include "AnnouncementLog.h"
 #include "QuietWaits.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "core/board/BoardZoom.h"
 #include "ui/board/BoardZoomControl.h"
 #include "ui/kit/ReturnPressesButtons.h"
@@ -14,6 +15,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_BoardZoomControl {
 
 class TestBoardZoomControl : public QObject {
     Q_OBJECT
@@ -222,5 +225,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBoardZoomControl)
+} // namespace tst_BoardZoomControl
+
+ZELVANE_TEST_MAIN(tst_BoardZoomControl::TestBoardZoomControl)
 #include "tst_BoardZoomControl.moc"

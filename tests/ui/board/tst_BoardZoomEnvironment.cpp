@@ -1,5 +1,6 @@
 // The zoom factor that the widgets of a board area read.
 
+#include "TestMain.h"
 #include "core/board/BoardZoom.h"
 #include "ui/board/BoardZoomEnvironment.h"
 
@@ -8,6 +9,8 @@
 #include <QWidget>
 
 using namespace zelvane;
+
+namespace tst_BoardZoomEnvironment {
 
 namespace {
 
@@ -84,5 +87,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBoardZoomEnvironment)
+} // namespace tst_BoardZoomEnvironment
+
+ZELVANE_TEST_MAIN(tst_BoardZoomEnvironment::TestBoardZoomEnvironment)
 #include "tst_BoardZoomEnvironment.moc"

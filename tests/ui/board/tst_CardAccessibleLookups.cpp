@@ -4,6 +4,7 @@
 // reader saw before, only with those in view.
 
 #include "BoardScreenFixture.h"
+#include "TestMain.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -11,6 +12,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_CardAccessibleLookups {
 
 class TestCardAccessibleLookups : public QObject {
     Q_OBJECT
@@ -59,5 +62,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCardAccessibleLookups)
+} // namespace tst_CardAccessibleLookups
+
+ZELVANE_TEST_MAIN(tst_CardAccessibleLookups::TestCardAccessibleLookups)
 #include "tst_CardAccessibleLookups.moc"

@@ -1,5 +1,6 @@
 #include "AnnouncementLog.h"
 #include "BoardScreenFixture.h"
+#include "TestMain.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/ColumnCardList.h"
 #include "ui/board/GridBoardView.h"
@@ -14,6 +15,8 @@
 #include <QToolButton>
 
 using namespace zelvane;
+
+namespace tst_CardKeyboard {
 
 // The cards with the keyboard alone: Tab reaches a column's cards (or the
 // grid's), the arrows move between cards and columns (or rows), Space
@@ -519,5 +522,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCardKeyboard)
+} // namespace tst_CardKeyboard
+
+ZELVANE_TEST_MAIN(tst_CardKeyboard::TestCardKeyboard)
 #include "tst_CardKeyboard.moc"

@@ -5,6 +5,7 @@
 #include "BoardFixture.h"
 #include "ChoiceRows.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "core/platform/Settings.h"
 #include "ui/board/FilterBar.h"
 #include "ui/kit/ThemedControls.h"
@@ -18,6 +19,8 @@
 #include <QWidgetAction>
 
 using namespace zelvane;
+
+namespace tst_FilterBar {
 
 class TestFilterBar : public QObject {
     Q_OBJECT
@@ -302,5 +305,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFilterBar)
+} // namespace tst_FilterBar
+
+ZELVANE_TEST_MAIN(tst_FilterBar::TestFilterBar)
 #include "tst_FilterBar.moc"

@@ -4,6 +4,7 @@
 // room for the keyboard's ring.
 
 #include "BoardScreenFixture.h"
+#include "TestMain.h"
 #include "core/session/AppState.h"
 #include "ui/board/GridBoardView.h"
 #include "ui/board/PaintedCardList.h"
@@ -15,6 +16,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_GridBoardView {
 
 namespace {
 
@@ -168,5 +171,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridBoardView)
+} // namespace tst_GridBoardView
+
+ZELVANE_TEST_MAIN(tst_GridBoardView::TestGridBoardView)
 #include "tst_GridBoardView.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ui/board/HoverCursor.h"
 
 #include <QApplication>
@@ -6,6 +7,8 @@
 #include <QWindow>
 
 using namespace zelvane;
+
+namespace tst_HoverCursor {
 
 // The pointer moves over a real window: Qt itself turns the moves into the
 // enter and leave events the views see. What the user sees is the
@@ -128,5 +131,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHoverCursor)
+} // namespace tst_HoverCursor
+
+ZELVANE_TEST_MAIN(tst_HoverCursor::TestHoverCursor)
 #include "tst_HoverCursor.moc"

@@ -4,6 +4,7 @@
 
 #include "BoardScreenFixture.h"
 #include "PaintCount.h"
+#include "TestMain.h"
 #include "ui/board/ColumnCardList.h"
 #include "ui/board/TaskCardLayout.h"
 #include "ui/kit/TextField.h"
@@ -15,6 +16,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_LongColumnLayout {
 
 class TestLongColumnLayout : public QObject {
     Q_OBJECT
@@ -210,5 +213,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLongColumnLayout)
+} // namespace tst_LongColumnLayout
+
+ZELVANE_TEST_MAIN(tst_LongColumnLayout::TestLongColumnLayout)
 #include "tst_LongColumnLayout.moc"

@@ -4,6 +4,7 @@
 // or the side panel came over them, and leaves the selection as it was.
 
 #include "BoardScreenFixture.h"
+#include "TestMain.h"
 #include "core/session/AppState.h"
 #include "ui/board/BoardZoomEnvironment.h"
 #include "ui/board/ColumnCardList.h"
@@ -21,6 +22,8 @@
 #include <QWindow>
 
 using namespace zelvane;
+
+namespace tst_PaintedCardList {
 
 class TestPaintedCardList : public QObject {
     Q_OBJECT
@@ -307,5 +310,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPaintedCardList)
+} // namespace tst_PaintedCardList
+
+ZELVANE_TEST_MAIN(tst_PaintedCardList::TestPaintedCardList)
 #include "tst_PaintedCardList.moc"

@@ -5,6 +5,7 @@
 
 #include "AnnouncementLog.h"
 #include "BoardScreenFixture.h"
+#include "TestMain.h"
 #include "core/session/AppState.h"
 #include "ui/board/PaintedCardList.h"
 
@@ -17,6 +18,8 @@
 #include <initializer_list>
 
 using namespace zelvane;
+
+namespace tst_PaintedCardsAccessible {
 
 class TestPaintedCardsAccessible : public QObject {
     Q_OBJECT
@@ -306,5 +309,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPaintedCardsAccessible)
+} // namespace tst_PaintedCardsAccessible
+
+ZELVANE_TEST_MAIN(tst_PaintedCardsAccessible::TestPaintedCardsAccessible)
 #include "tst_PaintedCardsAccessible.moc"

@@ -2,6 +2,7 @@
 // the view, and a changed task, width or zoom is never answered from it,
 // nor laid out again with the texts of its former revision.
 
+#include "TestMain.h"
 #include "ui/board/TaskCardCache.h"
 #include "ui/board/TaskCardPainter.h"
 
@@ -12,7 +13,7 @@
 
 using namespace zelvane;
 
-Q_DECLARE_METATYPE(Task)
+namespace tst_TaskCardCache {
 
 class TestTaskCardCache : public QObject {
     Q_OBJECT
@@ -369,5 +370,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTaskCardCache)
+} // namespace tst_TaskCardCache
+
+ZELVANE_TEST_MAIN(tst_TaskCardCache::TestTaskCardCache)
 #include "tst_TaskCardCache.moc"

@@ -1,6 +1,7 @@
 // The one card painter: which rows a card has and what they say, the label
 // chip, the sizes at each zoom, and the grid's columns per width and zoom.
 
+#include "TestMain.h"
 #include "core/markdown/MarkdownPlainText.h"
 #include "core/model/Task.h"
 #include "ui/board/GridBoardView.h"
@@ -12,6 +13,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_TaskCardPainter {
 
 namespace {
 
@@ -379,5 +382,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTaskCardPainter)
+} // namespace tst_TaskCardPainter
+
+ZELVANE_TEST_MAIN(tst_TaskCardPainter::TestTaskCardPainter)
 #include "tst_TaskCardPainter.moc"

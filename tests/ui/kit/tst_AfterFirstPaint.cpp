@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ui/kit/AfterFirstPaint.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <memory>
 
 using namespace zelvane;
+
+namespace tst_AfterFirstPaint {
 using namespace std::chrono_literals;
 
 // Work put off until the window's first frame runs once: after that frame is
@@ -124,5 +127,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAfterFirstPaint)
+} // namespace tst_AfterFirstPaint
+
+ZELVANE_TEST_MAIN(tst_AfterFirstPaint::TestAfterFirstPaint)
 #include "tst_AfterFirstPaint.moc"

@@ -3,6 +3,7 @@
 // keyboard and a screen reader get, and the list inside a menu.
 
 #include "ChoiceRows.h"
+#include "TestMain.h"
 #include "ui/kit/ChoiceList.h"
 
 #include <QAccessible>
@@ -12,6 +13,8 @@
 #include <QVBoxLayout>
 
 using namespace zelvane;
+
+namespace tst_ChoiceList {
 
 namespace {
 
@@ -161,5 +164,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChoiceList)
+} // namespace tst_ChoiceList
+
+ZELVANE_TEST_MAIN(tst_ChoiceList::TestChoiceList)
 #include "tst_ChoiceList.moc"

@@ -6,6 +6,7 @@
 // controls are exempt.
 
 #include "PixelContrast.h"
+#include "TestMain.h"
 #include "ui/kit/AppStyle.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Chip.h"
@@ -22,6 +23,8 @@
 #include <functional>
 
 using namespace zelvane;
+
+namespace tst_Contrast {
 using namespace zelvane::PixelContrast;
 
 namespace {
@@ -155,7 +158,7 @@ private slots:
         QFETCH(Role, front);
         QFETCH(Role, back);
         QFETCH(double, least);
-        const QPalette p = ::palette(palette);
+        const QPalette p = tst_Contrast::palette(palette);
         const QRgb under = over(back(p), Theme::background(p).rgb());
         const QRgb top = over(front(p), under);
         QVERIFY2(contrast(top, under) >= least, qPrintable(QStringLiteral("%1 on %2: %3:1")
@@ -181,7 +184,7 @@ private slots:
     {
         QFETCH(QString, palette);
         QFETCH(QString, control);
-        QApplication::setPalette(::palette(palette));
+        QApplication::setPalette(tst_Contrast::palette(palette));
         QWidget* widget = nullptr;
         Button* button = nullptr;
         if (control.startsWith(QStringLiteral("chip "))) {
@@ -239,7 +242,7 @@ private slots:
     {
         QFETCH(QString, palette);
         QFETCH(QString, control);
-        QApplication::setPalette(::palette(palette));
+        QApplication::setPalette(tst_Contrast::palette(palette));
         QWidget* widget = nullptr;
         if (control.startsWith(QStringLiteral("focus ring"))) {
             auto* button = new Button(QStringLiteral("Save changes"));
@@ -272,5 +275,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestContrast)
+} // namespace tst_Contrast
+
+ZELVANE_TEST_MAIN(tst_Contrast::TestContrast)
 #include "tst_Contrast.moc"

@@ -1,6 +1,7 @@
 // Data shown on controls: an "&" in a name stays an "&" (no mnemonic that a
 // key could press), and widgets given a role are heard with it.
 
+#include "TestMain.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/ControlText.h"
 #include "ui/kit/Theme.h"
@@ -15,6 +16,8 @@
 #include <QVBoxLayout>
 
 using namespace zelvane;
+
+namespace tst_ControlText {
 
 class TestControlText : public QObject {
     Q_OBJECT
@@ -80,5 +83,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestControlText)
+} // namespace tst_ControlText
+
+ZELVANE_TEST_MAIN(tst_ControlText::TestControlText)
 #include "tst_ControlText.moc"

@@ -2,6 +2,7 @@
 // card's abbreviated date, the preview's and a comment's date and time, the
 // date picker and the full task view's numeric date with the year in full.
 
+#include "TestMain.h"
 #include "core/api/APIClient.h"
 #include "core/model/Task.h"
 #include "core/model/TaskComment.h"
@@ -17,6 +18,8 @@
 #include <ctime>
 
 using namespace zelvane;
+
+namespace tst_DatesOnScreen {
 
 class TestDatesOnScreen : public QObject {
     Q_OBJECT
@@ -80,5 +83,7 @@ private:
     const QLocale m_locale;
 };
 
-QTEST_MAIN(TestDatesOnScreen)
+} // namespace tst_DatesOnScreen
+
+ZELVANE_TEST_MAIN(tst_DatesOnScreen::TestDatesOnScreen)
 #include "tst_DatesOnScreen.moc"

@@ -1,6 +1,7 @@
 #include "../../core/platform/StandInPortal.h"
 #include "DarkPalette.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "WholeAppFixture.h"
 #include "core/platform/DesktopColorScheme.h"
 #include "ui/kit/DesktopPalette.h"
@@ -11,6 +12,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_DesktopPalette {
 
 namespace {
 
@@ -186,5 +189,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDesktopPalette)
+} // namespace tst_DesktopPalette
+
+ZELVANE_TEST_MAIN(tst_DesktopPalette::TestDesktopPalette)
 #include "tst_DesktopPalette.moc"

@@ -6,6 +6,7 @@
 
 #include "AnnouncementLog.h"
 #include "ScreenMenus.h"
+#include "TestMain.h"
 #include "WholeAppFixture.h"
 #include "ui/sidebar/BoardSidebarRow.h"
 
@@ -15,6 +16,8 @@
 #include <QTimer>
 
 using namespace zelvane;
+
+namespace tst_EveryMenuEscape {
 using namespace zelvane::screenmenus;
 
 namespace {
@@ -162,5 +165,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEveryMenuEscape)
+} // namespace tst_EveryMenuEscape
+
+ZELVANE_TEST_MAIN(tst_EveryMenuEscape::TestEveryMenuEscape)
 #include "tst_EveryMenuEscape.moc"

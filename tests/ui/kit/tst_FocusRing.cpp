@@ -2,6 +2,7 @@
 // the keyboard gave, never after a click or for the focus a window hands its
 // first control as it becomes active.
 
+#include "TestMain.h"
 #include "core/model/BoardPane.h"
 #include "core/sidebar/SidebarFolder.h"
 #include "core/workspace/ReviewAction.h"
@@ -27,6 +28,8 @@
 #include <functional>
 
 using namespace zelvane;
+
+namespace tst_FocusRing {
 
 namespace {
 
@@ -178,5 +181,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFocusRing)
+} // namespace tst_FocusRing
+
+ZELVANE_TEST_MAIN(tst_FocusRing::TestFocusRing)
 #include "tst_FocusRing.moc"

@@ -5,6 +5,7 @@
 
 #include "AnnouncementLog.h"
 #include "QuietWaits.h"
+#include "TestMain.h"
 #include "ui/kit/AccessibleComboBox.h"
 #include "ui/kit/AccessiblePageTab.h"
 #include "ui/kit/AppStyle.h"
@@ -29,6 +30,8 @@
 #include <QVBoxLayout>
 
 using namespace zelvane;
+
+namespace tst_HeardControls {
 
 namespace {
 
@@ -542,5 +545,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHeardControls)
+} // namespace tst_HeardControls
+
+ZELVANE_TEST_MAIN(tst_HeardControls::TestHeardControls)
 #include "tst_HeardControls.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ui/kit/AppStyle.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 #include <QWheelEvent>
 
 using namespace zelvane;
+
+namespace tst_HideScrollBars {
 
 // With the application-wide style no scroll bar takes room or paints, also in
 // scroll areas made after it was installed, while wheel, keys and code scroll.
@@ -100,5 +103,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHideScrollBars)
+} // namespace tst_HideScrollBars
+
+ZELVANE_TEST_MAIN(tst_HideScrollBars::TestHideScrollBars)
 #include "tst_HideScrollBars.moc"

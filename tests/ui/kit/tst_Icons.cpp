@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ui/kit/Icons.h"
 
 #include <QGuiApplication>
@@ -6,6 +7,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_Icons {
 
 // The icon helper against the installed icon font: symbol names resolve to
 // glyphs, and the glyphs are drawn in the colour and at the size asked for.
@@ -88,5 +91,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIcons)
+} // namespace tst_Icons
+
+ZELVANE_TEST_MAIN(tst_Icons::TestIcons)
 #include "tst_Icons.moc"

@@ -1,6 +1,7 @@
 // A task's labels drawn by one widget however many there are: what fits of
 // them and "+N" for the rest, in a row or one under another.
 
+#include "TestMain.h"
 #include "ui/kit/LabelFlow.h"
 #include "ui/kit/Theme.h"
 
@@ -8,6 +9,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_LabelFlow {
 
 namespace {
 
@@ -105,5 +108,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLabelFlow)
+} // namespace tst_LabelFlow
+
+ZELVANE_TEST_MAIN(tst_LabelFlow::TestLabelFlow)
 #include "tst_LabelFlow.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ui/kit/LayoutBuilder.h"
 
 #include <QBoxLayout>
@@ -10,6 +11,8 @@
 #include <memory>
 
 using namespace zelvane;
+
+namespace tst_LayoutBuilder {
 
 namespace {
 
@@ -191,5 +194,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLayoutBuilder)
+} // namespace tst_LayoutBuilder
+
+ZELVANE_TEST_MAIN(tst_LayoutBuilder::TestLayoutBuilder)
 #include "tst_LayoutBuilder.moc"

@@ -4,6 +4,7 @@
 // rows as a plain column.
 
 #include "QuietWaits.h"
+#include "TestMain.h"
 #include "ui/kit/LazyRowList.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <memory>
 
 using namespace zelvane;
+
+namespace tst_LazyRowList {
 
 namespace {
 
@@ -244,5 +247,7 @@ void TestLazyRowList::narrowedRowsAreMeasuredAgain()
         QCOMPARE(row->width(), s.list->width());
 }
 
-QTEST_MAIN(TestLazyRowList)
+} // namespace tst_LazyRowList
+
+ZELVANE_TEST_MAIN(tst_LazyRowList::TestLazyRowList)
 #include "tst_LazyRowList.moc"

@@ -2,6 +2,7 @@
 // side, with no offset.
 
 #include "QuietWaits.h"
+#include "TestMain.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/OverlayHost.h"
 
@@ -9,6 +10,8 @@
 #include <QVBoxLayout>
 
 using namespace zelvane;
+
+namespace tst_LockedPanel {
 
 class TestLockedPanel : public QObject {
     Q_OBJECT
@@ -56,5 +59,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLockedPanel)
+} // namespace tst_LockedPanel
+
+ZELVANE_TEST_MAIN(tst_LockedPanel::TestLockedPanel)
 #include "tst_LockedPanel.moc"

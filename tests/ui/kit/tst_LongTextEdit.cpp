@@ -3,6 +3,7 @@
 // cut changes the characters a user means, copy and paste carry the text
 // without the cuts, and only what shows is laid out.
 
+#include "TestMain.h"
 #include "ui/kit/LongTextEdit.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <QTextLayout>
 
 using namespace zelvane;
+
+namespace tst_LongTextEdit {
 
 namespace {
 
@@ -196,5 +199,7 @@ void TestLongTextEdit::laysOutOnlyWhatShows()
     QVERIFY(edit.text().startsWith(QStringLiteral("xabc")));
 }
 
-QTEST_MAIN(TestLongTextEdit)
+} // namespace tst_LongTextEdit
+
+ZELVANE_TEST_MAIN(tst_LongTextEdit::TestLongTextEdit)
 #include "tst_LongTextEdit.moc"

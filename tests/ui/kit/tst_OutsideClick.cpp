@@ -1,4 +1,5 @@
 #include "QuietWaits.h"
+#include "TestMain.h"
 #include "ui/kit/OutsideClickDismiss.h"
 #include "ui/kit/OverlayHost.h"
 
@@ -12,6 +13,8 @@
 #include <functional>
 
 using namespace zelvane;
+
+namespace tst_OutsideClick {
 
 // A press outside an in-window panel closes it once and is swallowed; every
 // other press is delivered as usual.
@@ -269,5 +272,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOutsideClick)
+} // namespace tst_OutsideClick
+
+ZELVANE_TEST_MAIN(tst_OutsideClick::TestOutsideClick)
 #include "tst_OutsideClick.moc"

@@ -1,4 +1,5 @@
 #include "TabWalk.h"
+#include "TestMain.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/OverlayHost.h"
 
@@ -12,6 +13,8 @@
 #include <limits>
 
 using namespace zelvane;
+
+namespace tst_OverlayHost {
 
 // The one overlay host: panels and sheets over the window's content, the dim
 // backdrop that swallows clicks, sizes, Escape, outside clicks and focus.
@@ -387,5 +390,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOverlayHost)
+} // namespace tst_OverlayHost
+
+ZELVANE_TEST_MAIN(tst_OverlayHost::TestOverlayHost)
 #include "tst_OverlayHost.moc"

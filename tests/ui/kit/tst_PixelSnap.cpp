@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ui/kit/PixelSnap.h"
 
 #include <QImage>
@@ -5,6 +6,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_PixelSnap {
 
 namespace {
 
@@ -94,5 +97,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPixelSnap)
+} // namespace tst_PixelSnap
+
+ZELVANE_TEST_MAIN(tst_PixelSnap::TestPixelSnap)
 #include "tst_PixelSnap.moc"

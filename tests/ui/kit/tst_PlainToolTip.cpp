@@ -1,6 +1,7 @@
 // Tooltips made from data show the text as typed: markup in a name is never
 // read as rich text.
 
+#include "TestMain.h"
 #include "ui/kit/PlainToolTip.h"
 
 #include <QAccessible>
@@ -11,6 +12,8 @@
 #include <QToolTip>
 
 using namespace zelvane;
+
+namespace tst_PlainToolTip {
 
 namespace {
 
@@ -90,5 +93,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlainToolTip)
+} // namespace tst_PlainToolTip
+
+ZELVANE_TEST_MAIN(tst_PlainToolTip::TestPlainToolTip)
 #include "tst_PlainToolTip.moc"

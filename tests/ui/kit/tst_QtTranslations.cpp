@@ -1,6 +1,7 @@
 // Qt's own texts in the user's language, the program's own in English. Run
 // under a German session (LANGUAGE=de, LANG=de_DE.UTF-8).
 
+#include "TestMain.h"
 #include "core/platform/QtTranslations.h"
 #include "core/platform/Tr.h"
 
@@ -11,6 +12,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_QtTranslations {
 
 class TestQtTranslations : public QObject {
     Q_OBJECT
@@ -41,5 +44,7 @@ private slots:
     void ownTextsStayEnglish() { QCOMPARE(Tr::tr("Cancel"), QStringLiteral("Cancel")); }
 };
 
-QTEST_MAIN(TestQtTranslations)
+} // namespace tst_QtTranslations
+
+ZELVANE_TEST_MAIN(tst_QtTranslations::TestQtTranslations)
 #include "tst_QtTranslations.moc"

@@ -1,4 +1,5 @@
 #include "HeldThreadPool.h"
+#include "TestMain.h"
 #include "ui/kit/PixelSnap.h"
 #include "ui/kit/RoundedFrame.h"
 
@@ -7,6 +8,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_RoundedFrame {
 
 namespace {
 
@@ -69,8 +72,6 @@ int largestDifference(const QImage& a, const QImage& b)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Frame)
 
 class TestRoundedFrame : public QObject {
     Q_OBJECT
@@ -140,5 +141,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRoundedFrame)
+} // namespace tst_RoundedFrame
+
+ZELVANE_TEST_MAIN(tst_RoundedFrame::TestRoundedFrame)
 #include "tst_RoundedFrame.moc"

@@ -3,6 +3,7 @@
 // device pixel ratio, not upscaled. With ZELVANE_SCREENSHOT_DIR set, the
 // pictures are kept for a person to look at.
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "WholeAppFixture.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_ScaledPictures {
 
 namespace {
 
@@ -61,5 +64,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScaledPictures)
+} // namespace tst_ScaledPictures
+
+ZELVANE_TEST_MAIN(tst_ScaledPictures::TestScaledPictures)
 #include "tst_ScaledPictures.moc"

@@ -2,6 +2,7 @@
 // heard as headings, theme colours follow the palette while a tint stays, and
 // an elided line keeps its whole text for screen readers.
 
+#include "TestMain.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 
@@ -11,6 +12,8 @@
 #include <QVBoxLayout>
 
 using namespace zelvane;
+
+namespace tst_Text {
 
 class TestText : public QObject {
     Q_OBJECT
@@ -120,5 +123,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestText)
+} // namespace tst_Text
+
+ZELVANE_TEST_MAIN(tst_Text::TestText)
 #include "tst_Text.moc"

@@ -1,6 +1,7 @@
 // The kit's text field: its clear button comes and goes with the text at
 // once, and clearing reads as the user's own edit.
 
+#include "TestMain.h"
 #include "ui/kit/TextField.h"
 
 #include <QAbstractAnimation>
@@ -10,6 +11,8 @@
 #include <QToolButton>
 
 using namespace zelvane;
+
+namespace tst_TextField {
 
 class TestTextField : public QObject {
     Q_OBJECT
@@ -75,5 +78,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTextField)
+} // namespace tst_TextField
+
+ZELVANE_TEST_MAIN(tst_TextField::TestTextField)
 #include "tst_TextField.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ui/kit/BrandMark.h"
 #include "ui/kit/LockedPanel.h"
 #include "ui/kit/SheetFit.h"
@@ -15,6 +16,8 @@
 #include <limits>
 
 using namespace zelvane;
+
+namespace tst_Theme {
 
 // Colour maps, the hex parser, the control surface and the size rules: the
 // pure parts of the look, checked under a light and a dark palette.
@@ -465,5 +468,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTheme)
+} // namespace tst_Theme
+
+ZELVANE_TEST_MAIN(tst_Theme::TestTheme)
 #include "tst_Theme.moc"

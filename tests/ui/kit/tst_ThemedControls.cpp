@@ -1,6 +1,7 @@
 #include "DarkPalette.h"
 #include "PixelContrast.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "ui/kit/AppStyle.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/ReturnPressesButtons.h"
@@ -29,6 +30,8 @@
 #include <cmath>
 
 using namespace zelvane;
+
+namespace tst_ThemedControls {
 using namespace zelvane::PixelContrast;
 
 // The themed controls as widgets: a button's role and state pick its look,
@@ -510,5 +513,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestThemedControls)
+} // namespace tst_ThemedControls
+
+ZELVANE_TEST_MAIN(tst_ThemedControls::TestThemedControls)
 #include "tst_ThemedControls.moc"

@@ -4,6 +4,7 @@
 #include "QuietWaits.h"
 #include "Screenshots.h"
 #include "TabWalk.h"
+#include "TestMain.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/files/FileImport.h"
@@ -36,7 +37,7 @@
 
 using namespace zelvane;
 
-Q_DECLARE_METATYPE(zelvane::ScriptedReply)
+namespace tst_MarkdownEditor {
 
 namespace {
 
@@ -1013,5 +1014,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMarkdownEditor)
+} // namespace tst_MarkdownEditor
+
+ZELVANE_TEST_MAIN(tst_MarkdownEditor::TestMarkdownEditor)
 #include "tst_MarkdownEditor.moc"

@@ -4,6 +4,7 @@
 #include "MediaTestNetwork.h"
 #include "QuietWaits.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/markdown/MarkdownParser.h"
@@ -47,6 +48,8 @@
 #include <memory>
 
 using namespace zelvane;
+
+namespace tst_MarkdownView {
 
 namespace {
 
@@ -1123,5 +1126,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMarkdownView)
+} // namespace tst_MarkdownView
+
+ZELVANE_TEST_MAIN(tst_MarkdownView::TestMarkdownView)
 #include "tst_MarkdownView.moc"

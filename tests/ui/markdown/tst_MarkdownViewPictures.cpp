@@ -4,6 +4,7 @@
 
 #include "PictureSamples.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/media/PictureBudget.h"
@@ -17,6 +18,8 @@
 #include <memory>
 
 using namespace zelvane;
+
+namespace tst_MarkdownViewPictures {
 
 namespace {
 
@@ -206,7 +209,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
@@ -214,4 +217,7 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
+} // namespace tst_MarkdownViewPictures
+
+ZELVANE_PROGRAM_MAIN(tst_MarkdownViewPictures::run)
 #include "tst_MarkdownViewPictures.moc"

@@ -6,6 +6,7 @@
 #include "PictureProgram.h"
 #include "QuietWaits.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "core/notifications/BoardNotificationStore.h"
 #include "ui/kit/Theme.h"
 #include "ui/notifications/NotificationBellButton.h"
@@ -16,6 +17,8 @@
 #include <QVBoxLayout>
 
 using namespace zelvane;
+
+namespace tst_NotificationBell {
 
 class TestNotificationBell : public QObject {
     Q_OBJECT
@@ -267,5 +270,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNotificationBell)
+} // namespace tst_NotificationBell
+
+ZELVANE_TEST_MAIN(tst_NotificationBell::TestNotificationBell)
 #include "tst_NotificationBell.moc"

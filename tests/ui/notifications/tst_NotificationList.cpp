@@ -2,6 +2,7 @@
 // control, the rows' lines and dots, and the bounded height.
 
 #include "NotificationFixture.h"
+#include "TestMain.h"
 #include "core/notifications/BoardNotificationStore.h"
 #include "ui/kit/Theme.h"
 #include "ui/notifications/NotificationListView.h"
@@ -14,6 +15,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_NotificationList {
 
 namespace {
 
@@ -328,5 +331,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNotificationList)
+} // namespace tst_NotificationList
+
+ZELVANE_TEST_MAIN(tst_NotificationList::TestNotificationList)
 #include "tst_NotificationList.moc"

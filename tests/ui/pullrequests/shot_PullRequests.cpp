@@ -3,6 +3,7 @@
 #include "PictureProgram.h"
 #include "PullRequestScreens.h"
 #include "QuietWaits.h"
+#include "TestMain.h"
 #include "core/model/JsonDecoder.h"
 #include "core/pullrequests/OpenPullRequestState.h"
 #include "ui/pullrequests/LinkPullRequestSheet.h"
@@ -19,6 +20,8 @@
 
 using namespace zelvane;
 
+namespace shot_PullRequests {
+
 namespace {
 
 void pick(QWidget* page, const char* name, const QString& value)
@@ -31,7 +34,7 @@ void pick(QWidget* page, const char* name, const QString& value)
 
 } // namespace
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString out = startPictures();
@@ -146,3 +149,7 @@ int main(int argc, char** argv)
     });
     return 0;
 }
+
+} // namespace shot_PullRequests
+
+ZELVANE_PROGRAM_MAIN(shot_PullRequests::run)

@@ -1,5 +1,6 @@
 #include "PullRequestScreens.h"
 #include "QuietWaits.h"
+#include "TestMain.h"
 #include "ui/pullrequests/LinkPullRequestSheet.h"
 #include "ui/pullrequests/PullOptionRowDelegate.h"
 
@@ -8,6 +9,8 @@
 #include <QListWidget>
 
 using namespace zelvane;
+
+namespace tst_LinkPullRequestSheet {
 
 namespace {
 
@@ -284,5 +287,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLinkPullRequestSheet)
+} // namespace tst_LinkPullRequestSheet
+
+ZELVANE_TEST_MAIN(tst_LinkPullRequestSheet::TestLinkPullRequestSheet)
 #include "tst_LinkPullRequestSheet.moc"

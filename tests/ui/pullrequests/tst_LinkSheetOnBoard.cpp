@@ -2,6 +2,7 @@
 // asks for a pull request opens the real sheet, and linking saves the address.
 
 #include "../board/BoardScreenFixture.h"
+#include "TestMain.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/ColumnView.h"
 #include "ui/pullrequests/PullRequestMakers.h"
@@ -13,6 +14,8 @@
 #include <QMimeData>
 
 using namespace zelvane;
+
+namespace tst_LinkSheetOnBoard {
 
 class TestLinkSheetOnBoard : public QObject {
     Q_OBJECT
@@ -48,5 +51,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLinkSheetOnBoard)
+} // namespace tst_LinkSheetOnBoard
+
+ZELVANE_TEST_MAIN(tst_LinkSheetOnBoard::TestLinkSheetOnBoard)
 #include "tst_LinkSheetOnBoard.moc"

@@ -1,11 +1,14 @@
 #include "DiscardQuestion.h"
 #include "PullRequestScreens.h"
 #include "QuietWaits.h"
+#include "TestMain.h"
 #include "ui/pullrequests/MergeVerificationSheet.h"
 
 #include <QLineEdit>
 
 using namespace zelvane;
+
+namespace tst_MergeVerificationSheet {
 
 namespace {
 
@@ -167,5 +170,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMergeVerificationSheet)
+} // namespace tst_MergeVerificationSheet
+
+ZELVANE_TEST_MAIN(tst_MergeVerificationSheet::TestMergeVerificationSheet)
 #include "tst_MergeVerificationSheet.moc"

@@ -1,5 +1,6 @@
 #include "PullRequestScreens.h"
 #include "QuietWaits.h"
+#include "TestMain.h"
 #include "core/pullrequests/OpenPullRequestState.h"
 #include "ui/pullrequests/OpenPullRequestPage.h"
 
@@ -10,6 +11,8 @@
 #include <QSignalSpy>
 
 using namespace zelvane;
+
+namespace tst_OpenPullRequestPage {
 
 namespace {
 
@@ -379,5 +382,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOpenPullRequestPage)
+} // namespace tst_OpenPullRequestPage
+
+ZELVANE_TEST_MAIN(tst_OpenPullRequestPage::TestOpenPullRequestPage)
 #include "tst_OpenPullRequestPage.moc"

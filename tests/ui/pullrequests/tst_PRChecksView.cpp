@@ -1,4 +1,5 @@
 #include "AnnouncementLog.h"
+#include "TestMain.h"
 #include "core/model/JsonDecoder.h"
 #include "core/platform/Browser.h"
 #include "ui/kit/PlainToolTip.h"
@@ -16,6 +17,8 @@
 #include <algorithm>
 
 using namespace zelvane;
+
+namespace tst_PRChecksView {
 
 namespace {
 
@@ -125,7 +128,7 @@ private slots:
         PRChecksView view(checksFrom(ci));
         QCOMPARE(view.findChild<QLabel*>(QStringLiteral("checksHeader"))->text(), header);
         QCOMPARE(view.findChild<QLabel*>(QStringLiteral("checksHeader"))->textFormat(), Qt::PlainText);
-        QCOMPARE(::rows(view), expected);
+        QCOMPARE(tst_PRChecksView::rows(view), expected);
     }
 
     // The button, the keyboard, the pointer and a screen reader's press all
@@ -270,5 +273,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPRChecksView)
+} // namespace tst_PRChecksView
+
+ZELVANE_TEST_MAIN(tst_PRChecksView::TestPRChecksView)
 #include "tst_PRChecksView.moc"

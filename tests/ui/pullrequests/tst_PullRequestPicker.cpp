@@ -1,6 +1,7 @@
 #include "ErrorLineCheck.h"
 #include "PullRequestScreens.h"
 #include "QuietWaits.h"
+#include "TestMain.h"
 #include "ui/pullrequests/PullRequestPicker.h"
 #include "ui/pullrequests/PullRequestPickerFace.h"
 
@@ -10,6 +11,8 @@
 #include <QSignalSpy>
 
 using namespace zelvane;
+
+namespace tst_PullRequestPicker {
 
 namespace {
 
@@ -200,5 +203,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPullRequestPicker)
+} // namespace tst_PullRequestPicker
+
+ZELVANE_TEST_MAIN(tst_PullRequestPicker::TestPullRequestPicker)
 #include "tst_PullRequestPicker.moc"

@@ -3,6 +3,7 @@
 // waiting and says how many. The whole program on the real client and the
 // in-memory service.
 
+#include "TestMain.h"
 #include "WholeAppFixture.h"
 #include "core/files/AttachmentUploadQueue.h"
 #include "ui/shell/AppMenus.h"
@@ -14,6 +15,8 @@
 #include <QMenu>
 
 using namespace zelvane;
+
+namespace tst_SignOutGuard {
 
 namespace {
 
@@ -151,5 +154,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSignOutGuard)
+} // namespace tst_SignOutGuard
+
+ZELVANE_TEST_MAIN(tst_SignOutGuard::TestSignOutGuard)
 #include "tst_SignOutGuard.moc"

@@ -3,6 +3,7 @@
 // and About with the version and the way to the legal page.
 
 #include "StandInMakers.h"
+#include "TestMain.h"
 #include "WholeAppFixture.h"
 #include "core/platform/AppVersion.h"
 #include "ui/shell/AppMenus.h"
@@ -22,6 +23,8 @@
 #include <QVBoxLayout>
 
 using namespace zelvane;
+
+namespace tst_AppMenus {
 
 namespace {
 
@@ -555,5 +558,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppMenus)
+} // namespace tst_AppMenus
+
+ZELVANE_TEST_MAIN(tst_AppMenus::TestAppMenus)
 #include "tst_AppMenus.moc"

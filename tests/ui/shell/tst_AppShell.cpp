@@ -2,6 +2,7 @@
 #include "Confirmations.h"
 #include "QuietWaits.h"
 #include "StandInMakers.h"
+#include "TestMain.h"
 #include "core/session/AppLinks.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/screens/ScreenMakers.h"
@@ -20,6 +21,8 @@
 #include <optional>
 
 using namespace zelvane;
+
+namespace tst_AppShell {
 
 // The app's one window against the real client and the in-memory service:
 // the root screen follows the sign-in state, the window's minimum size follows
@@ -399,5 +402,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppShell)
+} // namespace tst_AppShell
+
+ZELVANE_TEST_MAIN(tst_AppShell::TestAppShell)
 #include "tst_AppShell.moc"

@@ -7,12 +7,15 @@
 #include "DarkPalette.h"
 #include "HeldApp.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "ui/kit/Button.h"
 
 #include <QDialog>
 #include <QMenu>
 
 using namespace zelvane;
+
+namespace tst_Confirmations {
 
 namespace {
 
@@ -268,5 +271,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConfirmations)
+} // namespace tst_Confirmations
+
+ZELVANE_TEST_MAIN(tst_Confirmations::TestConfirmations)
 #include "tst_Confirmations.moc"

@@ -6,6 +6,7 @@
 #include "QuietWaits.h"
 #include "SidebarFixture.h"
 #include "StandInMakers.h"
+#include "TestMain.h"
 #include "core/board/BoardStore.h"
 #include "core/session/AppLinks.h"
 #include "ui/kit/Button.h"
@@ -34,9 +35,10 @@
 
 using namespace zelvane;
 
+namespace tst_ContentView {
+
 using OptText = std::optional<QString>;
 using Panel = ContentView::Panel;
-Q_DECLARE_METATYPE(BoardPane)
 
 namespace {
 
@@ -615,5 +617,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestContentView)
+} // namespace tst_ContentView
+
+ZELVANE_TEST_MAIN(tst_ContentView::TestContentView)
 #include "tst_ContentView.moc"

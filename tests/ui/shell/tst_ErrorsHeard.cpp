@@ -8,6 +8,7 @@
 #include "Confirmations.h"
 #include "ErrorLineCheck.h"
 #include "HeldApp.h"
+#include "TestMain.h"
 #include "core/board/PendingUpload.h"
 #include "core/session/ShareBoardRequest.h"
 #include "ui/markdown/MarkdownEditor.h"
@@ -18,6 +19,8 @@
 #include <QDateEdit>
 
 using namespace zelvane;
+
+namespace tst_ErrorsHeard {
 
 namespace {
 
@@ -302,5 +305,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestErrorsHeard)
+} // namespace tst_ErrorsHeard
+
+ZELVANE_TEST_MAIN(tst_ErrorsHeard::TestErrorsHeard)
 #include "tst_ErrorsHeard.moc"

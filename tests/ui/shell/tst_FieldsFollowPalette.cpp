@@ -1,10 +1,13 @@
 #include "HeldApp.h"
+#include "TestMain.h"
 #include "ui/kit/DesktopPalette.h"
 
 #include <QScopeGuard>
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_FieldsFollowPalette {
 
 class TestFieldsFollowPalette : public QObject {
     Q_OBJECT
@@ -52,5 +55,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFieldsFollowPalette)
+} // namespace tst_FieldsFollowPalette
+
+ZELVANE_TEST_MAIN(tst_FieldsFollowPalette::TestFieldsFollowPalette)
 #include "tst_FieldsFollowPalette.moc"

@@ -4,6 +4,7 @@
 // the real client and the in-memory service, driven by keys alone.
 
 #include "TabWalk.h"
+#include "TestMain.h"
 #include "WholeAppFixture.h"
 #include "core/workspace/FullTaskController.h"
 #include "core/workspace/TaskWorkspaceStore.h"
@@ -21,6 +22,8 @@
 #include <QTimer>
 
 using namespace zelvane;
+
+namespace tst_FocusReturn {
 
 namespace {
 
@@ -672,5 +675,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFocusReturn)
+} // namespace tst_FocusReturn
+
+ZELVANE_TEST_MAIN(tst_FocusReturn::TestFocusReturn)
 #include "tst_FocusReturn.moc"

@@ -4,8 +4,11 @@
 // trigger that would replace or close it.
 
 #include "HeldApp.h"
+#include "TestMain.h"
 
 using namespace zelvane;
+
+namespace tst_HeldInput {
 
 using Panel = ContentView::Panel;
 
@@ -507,5 +510,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHeldInput)
+} // namespace tst_HeldInput
+
+ZELVANE_TEST_MAIN(tst_HeldInput::TestHeldInput)
 #include "tst_HeldInput.moc"

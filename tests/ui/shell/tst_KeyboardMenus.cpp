@@ -5,6 +5,7 @@
 
 #include "ScreenMenus.h"
 #include "SidebarSections.h"
+#include "TestMain.h"
 #include "WholeAppFixture.h"
 #include "core/session/BoardCommand.h"
 #include "core/session/Navigator.h"
@@ -27,6 +28,8 @@
 #include <vector>
 
 using namespace zelvane;
+
+namespace tst_KeyboardMenus {
 using namespace zelvane::screenmenus;
 
 namespace {
@@ -249,5 +252,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeyboardMenus)
+} // namespace tst_KeyboardMenus
+
+ZELVANE_TEST_MAIN(tst_KeyboardMenus::TestKeyboardMenus)
 #include "tst_KeyboardMenus.moc"

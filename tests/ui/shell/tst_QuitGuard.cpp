@@ -6,6 +6,7 @@
 
 #include "DiscardQuestion.h"
 #include "LogCapture.h"
+#include "TestMain.h"
 #include "WholeAppFixture.h"
 #include "ui/shell/QuitGuard.h"
 
@@ -20,6 +21,8 @@
 #include <QWindow>
 
 using namespace zelvane;
+
+namespace tst_QuitGuard {
 
 namespace {
 
@@ -342,5 +345,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQuitGuard)
+} // namespace tst_QuitGuard
+
+ZELVANE_TEST_MAIN(tst_QuitGuard::TestQuitGuard)
 #include "tst_QuitGuard.moc"

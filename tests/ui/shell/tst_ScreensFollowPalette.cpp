@@ -5,6 +5,7 @@
 
 #include "DarkPalette.h"
 #include "HeldApp.h"
+#include "TestMain.h"
 #include "ui/kit/Spinner.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/markdown/MarkdownView.h"
@@ -19,6 +20,8 @@
 #include <QVBoxLayout>
 
 using namespace zelvane;
+
+namespace tst_ScreensFollowPalette {
 
 namespace {
 
@@ -216,5 +219,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScreensFollowPalette)
+} // namespace tst_ScreensFollowPalette
+
+ZELVANE_TEST_MAIN(tst_ScreensFollowPalette::TestScreensFollowPalette)
 #include "tst_ScreensFollowPalette.moc"

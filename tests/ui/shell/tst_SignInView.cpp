@@ -1,5 +1,6 @@
 #include "AppStateFixture.h"
 #include "ErrorLineCheck.h"
+#include "TestMain.h"
 #include "core/session/AppLinks.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Card.h"
@@ -11,6 +12,8 @@
 #include <QUrlQuery>
 
 using namespace zelvane;
+
+namespace tst_SignInView {
 
 // The sign-in screen on a real app state: both card states with their texts,
 // starting and cancelling a browser sign-in, the error line, and the pages it
@@ -202,5 +205,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSignInView)
+} // namespace tst_SignInView
+
+ZELVANE_TEST_MAIN(tst_SignInView::TestSignInView)
 #include "tst_SignInView.moc"

@@ -5,6 +5,7 @@
 #include "FakeService.h"
 #include "QuietWaits.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/platform/Settings.h"
@@ -17,6 +18,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_SignInWithoutKeyring {
 
 class TestSignInWithoutKeyring : public QObject {
     Q_OBJECT
@@ -79,5 +82,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSignInWithoutKeyring)
+} // namespace tst_SignInWithoutKeyring
+
+ZELVANE_TEST_MAIN(tst_SignInWithoutKeyring::TestSignInWithoutKeyring)
 #include "tst_SignInWithoutKeyring.moc"

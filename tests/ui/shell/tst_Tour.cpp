@@ -3,6 +3,7 @@
 #include "QuietWaits.h"
 #include "StandInMakers.h"
 #include "TabWalk.h"
+#include "TestMain.h"
 #include "core/platform/Settings.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/OverlayHost.h"
@@ -18,6 +19,8 @@
 #include <QSettings>
 
 using namespace zelvane;
+
+namespace tst_Tour {
 
 // The guided tour: its six steps and buttons, the seen flag written by Skip,
 // Escape and Done only, shown by itself after the first sign-in and again by
@@ -234,5 +237,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTour)
+} // namespace tst_Tour
+
+ZELVANE_TEST_MAIN(tst_Tour::TestTour)
 #include "tst_Tour.moc"

@@ -4,6 +4,7 @@
 
 #include "AppStateFixture.h"
 #include "StandInMakers.h"
+#include "TestMain.h"
 #include "core/platform/Settings.h"
 #include "ui/screens/ScreenMakers.h"
 #include "ui/shell/MainWindow.h"
@@ -14,6 +15,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_WindowPlacement {
 
 class TestWindowPlacement : public QObject {
     Q_OBJECT
@@ -92,5 +95,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindowPlacement)
+} // namespace tst_WindowPlacement
+
+ZELVANE_TEST_MAIN(tst_WindowPlacement::TestWindowPlacement)
 #include "tst_WindowPlacement.moc"

@@ -5,6 +5,7 @@
 #include "PictureProgram.h"
 #include "QuietWaits.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "WholeAppFixture.h"
 #include "core/session/EditTaskRequest.h"
 #include "core/session/FullTaskRequest.h"
@@ -22,6 +23,8 @@
 #include <QToolButton>
 
 using namespace zelvane;
+
+namespace tst_WindowReflow {
 
 namespace {
 
@@ -366,5 +369,7 @@ private:
     }
 };
 
-QTEST_MAIN(TestWindowReflow)
+} // namespace tst_WindowReflow
+
+ZELVANE_TEST_MAIN(tst_WindowReflow::TestWindowReflow)
 #include "tst_WindowReflow.moc"

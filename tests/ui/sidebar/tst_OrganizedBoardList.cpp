@@ -6,6 +6,7 @@
 #include "QuietWaits.h"
 #include "SidebarFixture.h"
 #include "SidebarSections.h"
+#include "TestMain.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/TextField.h"
 #include "ui/kit/Theme.h"
@@ -30,6 +31,8 @@
 #include <QWindow>
 
 using namespace zelvane;
+
+namespace tst_OrganizedBoardList {
 
 using OptText = std::optional<QString>;
 
@@ -755,5 +758,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOrganizedBoardList)
+} // namespace tst_OrganizedBoardList
+
+ZELVANE_TEST_MAIN(tst_OrganizedBoardList::TestOrganizedBoardList)
 #include "tst_OrganizedBoardList.moc"

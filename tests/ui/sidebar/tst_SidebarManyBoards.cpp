@@ -3,6 +3,7 @@
 // built, and the list's one Tab stop is always there.
 
 #include "SidebarFixture.h"
+#include "TestMain.h"
 #include "ui/kit/TextField.h"
 
 #include <QScrollArea>
@@ -10,6 +11,8 @@
 #include <QSettings>
 
 using namespace zelvane;
+
+namespace tst_SidebarManyBoards {
 
 class TestSidebarManyBoards : public QObject {
     Q_OBJECT
@@ -99,5 +102,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSidebarManyBoards)
+} // namespace tst_SidebarManyBoards
+
+ZELVANE_TEST_MAIN(tst_SidebarManyBoards::TestSidebarManyBoards)
 #include "tst_SidebarManyBoards.moc"

@@ -12,6 +12,7 @@
 #include "Screenshots.h"
 #include "SidebarSections.h"
 #include "StandInMakers.h"
+#include "TestMain.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
 #include "core/platform/Settings.h"
@@ -40,6 +41,8 @@
 #include <QWindow>
 
 using namespace zelvane;
+
+namespace tst_SidebarScreens {
 
 namespace {
 
@@ -206,5 +209,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSidebarScreens)
+} // namespace tst_SidebarScreens
+
+ZELVANE_TEST_MAIN(tst_SidebarScreens::TestSidebarScreens)
 #include "tst_SidebarScreens.moc"

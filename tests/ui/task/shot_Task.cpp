@@ -6,6 +6,7 @@
 #include "QuietWaits.h"
 #include "StandInMakers.h"
 #include "TaskPanelFixture.h"
+#include "TestMain.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/screens/ScreenMakers.h"
@@ -20,6 +21,8 @@
 #include <QVBoxLayout>
 
 using namespace zelvane;
+
+namespace shot_Task {
 
 namespace {
 
@@ -70,7 +73,7 @@ QWidget* makeScreen(FullBoard& b, const QString& which, const Task& task)
 
 } // namespace
 
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString out = startPictures();
@@ -111,3 +114,7 @@ int main(int argc, char** argv)
     });
     return 0;
 }
+
+} // namespace shot_Task
+
+ZELVANE_PROGRAM_MAIN(shot_Task::run)

@@ -3,6 +3,7 @@
 #include "PickedFiles.h"
 #include "QuietWaits.h"
 #include "TaskPanelFixture.h"
+#include "TestMain.h"
 #include "core/files/FileImport.h"
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/task/NewTaskView.h"
@@ -21,6 +22,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_NewTaskView {
 
 namespace {
 
@@ -712,5 +715,7 @@ void TestNewTaskView::chipPressedByAScreenReader()
              QRect(labels->mapToGlobal(labels->chipRect(0).topLeft()), labels->chipRect(0).size()));
 }
 
-QTEST_MAIN(TestNewTaskView)
+} // namespace tst_NewTaskView
+
+ZELVANE_TEST_MAIN(tst_NewTaskView::TestNewTaskView)
 #include "tst_NewTaskView.moc"

@@ -3,6 +3,7 @@
 #include "PickedFiles.h"
 #include "QuietWaits.h"
 #include "TaskPanelFixture.h"
+#include "TestMain.h"
 #include "core/files/AttachmentUploadQueue.h"
 #include "core/platform/Browser.h"
 #include "ui/task/TaskAttachmentsView.h"
@@ -14,6 +15,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_TaskAttachmentsView {
 
 namespace {
 
@@ -295,5 +298,7 @@ void TestTaskAttachmentsView::failureAfterTheListIsGone()
     QCOMPARE(log.containing(expected).size(), shown ? 0 : 1);
 }
 
-QTEST_MAIN(TestTaskAttachmentsView)
+} // namespace tst_TaskAttachmentsView
+
+ZELVANE_TEST_MAIN(tst_TaskAttachmentsView::TestTaskAttachmentsView)
 #include "tst_TaskAttachmentsView.moc"

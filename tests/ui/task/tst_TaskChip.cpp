@@ -1,12 +1,15 @@
 // A chip of the task panels shows where the keyboard is whether or not it
 // is chosen, on every fill a chosen chip can have.
 
+#include "TestMain.h"
 #include "ui/kit/Theme.h"
 #include "ui/task/FlexibleChipRow.h"
 
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_TaskChip {
 
 namespace {
 
@@ -86,5 +89,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTaskChip)
+} // namespace tst_TaskChip
+
+ZELVANE_TEST_MAIN(tst_TaskChip::TestTaskChip)
 #include "tst_TaskChip.moc"

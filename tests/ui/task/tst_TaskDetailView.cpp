@@ -2,6 +2,7 @@
 #include "DarkPalette.h"
 #include "QuietWaits.h"
 #include "TaskPanelFixture.h"
+#include "TestMain.h"
 #include "ui/kit/LongTextEdit.h"
 #include "ui/task/TaskDetailView.h"
 
@@ -18,6 +19,8 @@
 #include <QTextLayout>
 
 using namespace zelvane;
+
+namespace tst_TaskDetailView {
 
 namespace {
 
@@ -689,5 +692,7 @@ void TestTaskDetailView::readsAsADialogWithHeadings()
         QVERIFY2(headings.contains(QString::fromLatin1(title)), title);
 }
 
-QTEST_MAIN(TestTaskDetailView)
+} // namespace tst_TaskDetailView
+
+ZELVANE_TEST_MAIN(tst_TaskDetailView::TestTaskDetailView)
 #include "tst_TaskDetailView.moc"

@@ -1,6 +1,7 @@
 #include "AnnouncementLog.h"
 #include "QuietWaits.h"
 #include "TabWalk.h"
+#include "TestMain.h"
 #include "ui/task/ChecklistEditorView.h"
 #include "ui/task/OptionalDateField.h"
 
@@ -15,6 +16,8 @@
 #include <QWheelEvent>
 
 using namespace zelvane;
+
+namespace tst_TaskFieldEditors {
 
 namespace {
 
@@ -261,5 +264,7 @@ void TestTaskFieldEditors::wheelOverADateScrollsTheFormInstead()
     QCOMPARE(field.value(), std::optional<QString>(QStringLiteral("2026-12-20")));
 }
 
-QTEST_MAIN(TestTaskFieldEditors)
+} // namespace tst_TaskFieldEditors
+
+ZELVANE_TEST_MAIN(tst_TaskFieldEditors::TestTaskFieldEditors)
 #include "tst_TaskFieldEditors.moc"

@@ -4,6 +4,7 @@
 
 #include "../shell/WholeAppFixture.h"
 #include "AwaitTask.h"
+#include "TestMain.h"
 #include "core/session/AppState.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,8 @@
 #include <QTextCursor>
 
 using namespace zelvane;
+
+namespace tst_TaskPanelsOfDeletedBoard {
 
 namespace {
 
@@ -207,5 +210,7 @@ void TestTaskPanelsOfDeletedBoard::keptPanelGoesWithTheSession()
     QTRY_VERIFY(!a.panel);
 }
 
-QTEST_MAIN(TestTaskPanelsOfDeletedBoard)
+} // namespace tst_TaskPanelsOfDeletedBoard
+
+ZELVANE_TEST_MAIN(tst_TaskPanelsOfDeletedBoard::TestTaskPanelsOfDeletedBoard)
 #include "tst_TaskPanelsOfDeletedBoard.moc"

@@ -7,6 +7,7 @@
 #include "ChoiceRows.h"
 #include "TabWalk.h"
 #include "TaskPanelFixture.h"
+#include "TestMain.h"
 #include "core/platform/Settings.h"
 #include "core/session/AppState.h"
 #include "ui/board/BoardColumnsView.h"
@@ -24,6 +25,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_TaskPanelsOnBoard {
 
 namespace {
 
@@ -241,5 +244,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTaskPanelsOnBoard)
+} // namespace tst_TaskPanelsOnBoard
+
+ZELVANE_TEST_MAIN(tst_TaskPanelsOnBoard::TestTaskPanelsOnBoard)
 #include "tst_TaskPanelsOnBoard.moc"

@@ -1,6 +1,7 @@
 #include "ChoiceRows.h"
 #include "QuietWaits.h"
 #include "TaskPanelFixture.h"
+#include "TestMain.h"
 #include "core/platform/Browser.h"
 #include "ui/kit/Chip.h"
 #include "ui/task/CardReviewerPicker.h"
@@ -16,6 +17,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_TaskPreviewView {
 
 namespace {
 
@@ -459,5 +462,7 @@ void TestTaskPreviewView::readsOutToScreenReaders()
     QCOMPARE(face(signalTitle)->text(QAccessible::Name), QStringLiteral("Task signals"));
 }
 
-QTEST_MAIN(TestTaskPreviewView)
+} // namespace tst_TaskPreviewView
+
+ZELVANE_TEST_MAIN(tst_TaskPreviewView::TestTaskPreviewView)
 #include "tst_TaskPreviewView.moc"

@@ -10,6 +10,7 @@
 #include "ChoiceRows.h"
 #include "StandInMakers.h"
 #include "TaskPanelFixture.h"
+#include "TestMain.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/board/FilterBar.h"
 #include "ui/board/TaskCardCache.h"
@@ -34,6 +35,8 @@
 #include <QVBoxLayout>
 
 using namespace zelvane;
+
+namespace tst_TaskScreensByCount {
 
 namespace {
 
@@ -223,5 +226,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTaskScreensByCount)
+} // namespace tst_TaskScreensByCount
+
+ZELVANE_TEST_MAIN(tst_TaskScreensByCount::TestTaskScreensByCount)
 #include "tst_TaskScreensByCount.moc"

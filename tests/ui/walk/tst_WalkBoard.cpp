@@ -4,11 +4,14 @@
 
 #include "../board/BoardScreenFixture.h"
 #include "TabWalk.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_WalkBoard {
 
 class TestWalkBoard : public QObject {
     Q_OBJECT
@@ -77,5 +80,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWalkBoard)
+} // namespace tst_WalkBoard
+
+ZELVANE_TEST_MAIN(tst_WalkBoard::TestWalkBoard)
 #include "tst_WalkBoard.moc"

@@ -7,6 +7,7 @@
 #include "QuietWaits.h"
 #include "StandInMakers.h"
 #include "TabWalk.h"
+#include "TestMain.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/OverlayHost.h"
@@ -19,6 +20,8 @@
 #include <QVBoxLayout>
 
 using namespace zelvane;
+
+namespace tst_WalkFullTask {
 
 namespace {
 
@@ -142,5 +145,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWalkFullTask)
+} // namespace tst_WalkFullTask
+
+ZELVANE_TEST_MAIN(tst_WalkFullTask::TestWalkFullTask)
 #include "tst_WalkFullTask.moc"

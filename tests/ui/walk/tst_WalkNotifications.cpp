@@ -3,6 +3,7 @@
 
 #include "../notifications/NotificationFixture.h"
 #include "TabWalk.h"
+#include "TestMain.h"
 #include "core/notifications/BoardNotificationStore.h"
 #include "ui/notifications/NotificationBellButton.h"
 
@@ -12,6 +13,8 @@
 #include <QVBoxLayout>
 
 using namespace zelvane;
+
+namespace tst_WalkNotifications {
 
 class TestWalkNotifications : public QObject {
     Q_OBJECT
@@ -54,5 +57,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWalkNotifications)
+} // namespace tst_WalkNotifications
+
+ZELVANE_TEST_MAIN(tst_WalkNotifications::TestWalkNotifications)
 #include "tst_WalkNotifications.moc"

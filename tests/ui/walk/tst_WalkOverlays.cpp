@@ -4,12 +4,15 @@
 
 #include "../shell/WholeAppFixture.h"
 #include "TabWalk.h"
+#include "TestMain.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/workspace/FullTaskView.h"
 
 #include <QApplication>
 
 using namespace zelvane;
+
+namespace tst_WalkOverlays {
 
 namespace {
 
@@ -90,5 +93,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWalkOverlays)
+} // namespace tst_WalkOverlays
+
+ZELVANE_TEST_MAIN(tst_WalkOverlays::TestWalkOverlays)
 #include "tst_WalkOverlays.moc"

@@ -4,6 +4,7 @@
 #include "../account/AccountFixture.h"
 #include "QuietWaits.h"
 #include "TabWalk.h"
+#include "TestMain.h"
 #include "ui/admin/AdminMakers.h"
 #include "ui/pullrequests/PullRequestMakers.h"
 
@@ -11,6 +12,8 @@
 #include <QApplication>
 
 using namespace zelvane;
+
+namespace tst_WalkSettings {
 
 namespace {
 
@@ -156,5 +159,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWalkSettings)
+} // namespace tst_WalkSettings
+
+ZELVANE_TEST_MAIN(tst_WalkSettings::TestWalkSettings)
 #include "tst_WalkSettings.moc"

@@ -8,6 +8,7 @@
 #include "Screenshots.h"
 #include "StandInMakers.h"
 #include "TabWalk.h"
+#include "TestMain.h"
 #include "core/board/BoardStore.h"
 #include "core/pullrequests/OpenPullRequestState.h"
 #include "ui/account/GitHubPanel.h"
@@ -29,6 +30,8 @@
 #include <QDir>
 
 using namespace zelvane;
+
+namespace tst_WalkSheets {
 
 namespace {
 
@@ -238,5 +241,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWalkSheets)
+} // namespace tst_WalkSheets
+
+ZELVANE_TEST_MAIN(tst_WalkSheets::TestWalkSheets)
 #include "tst_WalkSheets.moc"

@@ -4,12 +4,15 @@
 #include "../shell/WholeAppFixture.h"
 #include "AnnouncementLog.h"
 #include "TabWalk.h"
+#include "TestMain.h"
 #include "ui/shell/Tour.h"
 
 #include <QAccessible>
 #include <QApplication>
 
 using namespace zelvane;
+
+namespace tst_WalkShell {
 
 namespace {
 
@@ -135,5 +138,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWalkShell)
+} // namespace tst_WalkShell
+
+ZELVANE_TEST_MAIN(tst_WalkShell::TestWalkShell)
 #include "tst_WalkShell.moc"

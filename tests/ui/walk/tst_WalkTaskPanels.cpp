@@ -5,6 +5,7 @@
 
 #include "../task/TaskPanelFixture.h"
 #include "TabWalk.h"
+#include "TestMain.h"
 #include "ui/task/NewTaskView.h"
 #include "ui/task/TaskDetailView.h"
 #include "ui/task/TaskPreviewView.h"
@@ -14,6 +15,8 @@
 #include <QTest>
 
 using namespace zelvane;
+
+namespace tst_WalkTaskPanels {
 
 namespace {
 
@@ -113,5 +116,7 @@ void TestWalkTaskPanels::previewPanel()
     CHECK_WALK(&view, stops, expected);
 }
 
-QTEST_MAIN(TestWalkTaskPanels)
+} // namespace tst_WalkTaskPanels
+
+ZELVANE_TEST_MAIN(tst_WalkTaskPanels::TestWalkTaskPanels)
 #include "tst_WalkTaskPanels.moc"

@@ -15,6 +15,7 @@
 #include "Screenshots.h"
 #include "StandInMakers.h"
 #include "TabWalk.h"
+#include "TestMain.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/Button.h"
@@ -42,6 +43,8 @@
 #include <functional>
 
 using namespace zelvane;
+
+namespace tst_FullTaskView {
 
 namespace {
 
@@ -907,5 +910,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFullTaskView)
+} // namespace tst_FullTaskView
+
+ZELVANE_TEST_MAIN(tst_FullTaskView::TestFullTaskView)
 #include "tst_FullTaskView.moc"

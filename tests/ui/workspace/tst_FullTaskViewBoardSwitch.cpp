@@ -7,6 +7,7 @@
 #include "../shell/WholeAppFixture.h"
 #include "Confirmations.h"
 #include "ErrorLineCheck.h"
+#include "TestMain.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
@@ -17,6 +18,8 @@
 #include <QPushButton>
 
 using namespace zelvane;
+
+namespace tst_FullTaskViewBoardSwitch {
 
 class TestFullTaskViewBoardSwitch : public QObject {
     Q_OBJECT
@@ -243,5 +246,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFullTaskViewBoardSwitch)
+} // namespace tst_FullTaskViewBoardSwitch
+
+ZELVANE_TEST_MAIN(tst_FullTaskViewBoardSwitch::TestFullTaskViewBoardSwitch)
 #include "tst_FullTaskViewBoardSwitch.moc"

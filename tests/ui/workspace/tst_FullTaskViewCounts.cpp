@@ -8,6 +8,7 @@
 #include "FullTaskWindow.h"
 #include "QuietWaits.h"
 #include "StandInMakers.h"
+#include "TestMain.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/LazyRowList.h"
@@ -22,6 +23,8 @@
 
 using namespace zelvane;
 
+namespace tst_FullTaskViewCounts {
+
 namespace {
 
 constexpr int count = 400;
@@ -29,8 +32,6 @@ constexpr int count = 400;
 enum class List { comments, checklist, attachments };
 
 } // namespace
-
-Q_DECLARE_METATYPE(List)
 
 class TestFullTaskViewCounts : public QObject {
     Q_OBJECT
@@ -210,5 +211,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFullTaskViewCounts)
+} // namespace tst_FullTaskViewCounts
+
+ZELVANE_TEST_MAIN(tst_FullTaskViewCounts::TestFullTaskViewCounts)
 #include "tst_FullTaskViewCounts.moc"

@@ -8,6 +8,7 @@
 #include "FullTaskWindow.h"
 #include "QuietWaits.h"
 #include "StandInMakers.h"
+#include "TestMain.h"
 #include "core/board/BoardStore.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/Chip.h"
@@ -25,6 +26,8 @@
 #include <QVBoxLayout>
 
 using namespace zelvane;
+
+namespace tst_FullTaskViewRefresh {
 
 namespace {
 
@@ -430,5 +433,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFullTaskViewRefresh)
+} // namespace tst_FullTaskViewRefresh
+
+ZELVANE_TEST_MAIN(tst_FullTaskViewRefresh::TestFullTaskViewRefresh)
 #include "tst_FullTaskViewRefresh.moc"
