@@ -32,6 +32,7 @@
 //   the app's main does and the service in a process of its own, printed
 //   after the table.
 
+#include "BenchRun.h"
 #include "BenchService.h"
 #include "ForkedService.h"
 #include "GuiStretch.h"
@@ -519,8 +520,8 @@ BENCHMARK(zoomStep)->Arg(200)->Arg(2000)->Arg(10000)->Unit(benchmark::kMilliseco
 BENCHMARK(widgetsOnScreen)->Arg(200)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 // Reloads vary with what the machine does meanwhile: two seconds of them
 // each, so that no single slow one stands for the row.
-BENCHMARK(unchangedReloadWithScreen)->MinTime(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(unchangedReloadWithoutScreen)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(unchangedReloadWithScreen)->MinTime(bench::minTime(2))->Unit(benchmark::kMillisecond);
+BENCHMARK(unchangedReloadWithoutScreen)->MinTime(bench::minTime(2))->Unit(benchmark::kMillisecond);
 // Last: it seeds boards of its own.
 BENCHMARK(scrollColumnPage)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 

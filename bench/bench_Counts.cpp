@@ -21,6 +21,7 @@
 // longest stretch without its share (building a reply of 10,000 comments is
 // its own work, which a real service does elsewhere).
 
+#include "BenchRun.h"
 #include "BenchService.h"
 #include "GuiStretch.h"
 #include "StandInMakers.h"
@@ -383,13 +384,13 @@ BENCHMARK(boardScreen)
     ->Args({1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(boardReload)->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(boardReload)->DenseRange(0, 1)->Iterations(bench::iterations(3))->Unit(benchmark::kMillisecond);
 BENCHMARK(preview)->Apply(contentArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(editPanel)->Apply(contentArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(fullTaskView)->Apply(contentArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(newComment)->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(newComment)->DenseRange(0, 1)->Iterations(bench::iterations(3))->Unit(benchmark::kMillisecond);
 BENCHMARK(sidebar)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(sidebarSearch)->DenseRange(0, 1)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(sidebarSearch)->DenseRange(0, 1)->Iterations(bench::iterations(4))->Unit(benchmark::kMillisecond);
 BENCHMARK(notifications)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -10,6 +10,7 @@
 //   store with no screen, at 2,000 and 10,000 tasks.
 
 #include "AwaitTask.h"
+#include "BenchRun.h"
 #include "BenchService.h"
 #include "FakeService.h"
 #include "ForkedService.h"
@@ -39,7 +40,7 @@ namespace {
 
 const ScreenMakers theMakers = standInMakers();
 
-constexpr int idleSeconds = 60;
+const int idleSeconds = measuredOrSmoke(60, 2);
 
 // The service's address, the signed-in token and the boards by task count.
 struct ServiceAddress {
@@ -211,8 +212,12 @@ void unchangedPollWithoutScreen(benchmark::State& state)
 
 BENCHMARK(idleSmallBoard)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(idleBareWindow)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(unchangedPollWithScreen)->Arg(2000)->Arg(10000)->MinTime(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(unchangedPollWithoutScreen)->Arg(2000)->Arg(10000)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(unchangedPollWithScreen)->Arg(2000)->Arg(10000)->MinTime(minTime(2))->Unit(benchmark::kMillisecond);
+BENCHMARK(unchangedPollWithoutScreen)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->MinTime(minTime(2))
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

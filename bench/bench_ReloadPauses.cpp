@@ -8,6 +8,7 @@
 // the reloads and at its peak.
 
 #include "AwaitTask.h"
+#include "BenchRun.h"
 #include "FakeService.h"
 #include "ForkedService.h"
 #include "PauseWatch.h"
@@ -38,8 +39,8 @@ namespace {
 // The screens measured here open no panel or sheet.
 const ScreenMakers theMakers = standInMakers();
 
-constexpr int reloads = 10;
-constexpr int pauseBetweenReloadsMs = 2500;
+const int reloads = measuredOrSmoke(10, 2);
+const int pauseBetweenReloadsMs = measuredOrSmoke(2500, 500);
 constexpr int settleMs = 300;
 
 // Where the service with the large board runs (ForkedService).

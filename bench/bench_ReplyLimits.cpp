@@ -7,6 +7,7 @@
 // app's.
 
 #include "AwaitTask.h"
+#include "BenchRun.h"
 #include "ForkedService.h"
 #include "PauseWatch.h"
 #include "TestServer.h"
@@ -97,7 +98,7 @@ void anEndlessReply(benchmark::State& state)
             std::fprintf(stderr, "endless reply: %s\n", qPrintable(error.description()));
         }
         longest = watch.longestMs();
-        runFor(1000);
+        runFor(measuredOrSmoke(1000, 100));
         after = statusMB("VmRSS");
     }
     state.counters["longestPauseMs"] = longest;
@@ -113,7 +114,7 @@ void ticksAlone(benchmark::State& state)
     double longest = 0;
     for (auto _ : state) {
         PauseWatch watch;
-        runFor(2000);
+        runFor(measuredOrSmoke(2000, 200));
         longest = watch.longestMs();
     }
     state.counters["longestPauseMs"] = longest;
@@ -121,7 +122,7 @@ void ticksAlone(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(aHundredMegabyteReply)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(aHundredMegabyteReply)->Iterations(iterations(3))->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(anEndlessReply)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ticksAlone)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -5,6 +5,8 @@
 // (ZELVANE_STARTUP_PROBE), so the differences are what drawing text costs and
 // what the app does besides before its first window shows.
 
+#include "BenchRun.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -65,9 +67,11 @@ void bareWindowWithText(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(bareWidgetWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(bareWindowWithText)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(appFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+using zelvane::bench::minTime;
+
+BENCHMARK(bareWidgetWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(minTime(2));
+BENCHMARK(bareWindowWithText)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(minTime(2));
+BENCHMARK(appFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(minTime(2));
 
 int main(int argc, char** argv)
 {

@@ -10,6 +10,8 @@
 # -DZELVANE_BENCHMARKS=ON; its app_on_board, key_to_screen and
 # zelvane-testservice are built when missing. XVFB_DISPLAY picks the X
 # server's display number (default: a free one). BOARDS lists the task counts.
+# ROUNDS is how many times the keys are typed on each board (key_to_screen's
+# own count when unset); one round shows the measure still works.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build-bench}
@@ -50,7 +52,7 @@ for n in $BOARDS; do
         echo "the app did not open $name" >&2
         exit 1
     fi
-    "$BUILD"/bench/key_to_screen --window "$WINDOW" --label "$n tasks"
+    "$BUILD"/bench/key_to_screen --window "$WINDOW" --label "$n tasks" ${ROUNDS:+--rounds "$ROUNDS"}
     kill "$APP" 2>/dev/null || true
     wait "$APP" 2>/dev/null || true
     APP=
