@@ -1,7 +1,6 @@
 # Precompiled headers: the Qt, QCoro and standard headers nearly every file
 # of a library includes, parsed once per library instead of once per file.
-# Sources still include what they use (scripts/check-discarded-tasks.py
-# compiles them without these headers), so switching this off must build.
+# Sources still include what they use, so switching this off must build.
 option(ZELVANE_PCH "Build with precompiled headers" ON)
 
 set(ZELVANE_PCH_CORE

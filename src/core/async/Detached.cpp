@@ -34,7 +34,8 @@ QCoro::Task<void> run(QPointer<QObject> context, QCoro::Task<void> task, Detache
 void Detached::start(QPointer<QObject> context, QCoro::Task<void> task, DetachedErrorHandler onError,
                      const QLoggingCategory& category)
 {
-    run(std::move(context), std::move(task), std::move(onError), category);
+    // The one place that lets a task go: run() catches all it throws.
+    static_cast<void>(run(std::move(context), std::move(task), std::move(onError), category));
 }
 
 } // namespace zelvane
