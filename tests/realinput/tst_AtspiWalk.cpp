@@ -4,6 +4,7 @@
 // control's role, a picker reads its value, no description restates a name
 // and one object at most is focused.
 
+#include "FreeWaits.h"
 #include "QuietWaits.h"
 #include "RealInput.h"
 #include "TestMain.h"
@@ -94,7 +95,7 @@ QString open(WholeAppFixture& w, const QString& which)
 QWidget* showScreen(WholeAppFixture& w, const QString& screen)
 {
     const QString shown = open(w, screen);
-    if (!QTest::qWaitFor([&] { return w.find(shown) && w.find(shown)->isVisible(); }, 10000))
+    if (!waitFreely([&] { return w.find(shown) && w.find(shown)->isVisible(); }, 10000))
         return nullptr;
     sendMarker(*w.f.api);
     drainEvents();
@@ -140,7 +141,9 @@ public:
     // Moves the focus from `other` to `to` until the move is heard: from then
     // on the listener hears everything. Once true, every line before is in,
     // the last move's too: its lines come in order, and under load they can
-    // still be on their way when an earlier move's gain of `to` is heard.
+    // still be on their way when an earlier move's gain of `to` is heard. A
+    // list that takes the focus hands it on to its current item, which is
+    // heard last: the move is in once `to` is heard after `other`.
     bool hearsFocusOf(QWidget* other, QWidget* to)
     {
         if (!heard().join(u' ').contains(QLatin1String("listening")))
@@ -153,13 +156,26 @@ public:
         }
         QStringList gains = heard().filter(QStringLiteral("state-changed:focused"));
         gains.removeIf([](const QString& line) { return line.endsWith(QLatin1String(" -> 0")); });
-        return !gains.isEmpty() && gains.last().contains(name);
+        const QString otherName = QAccessible::queryAccessibleInterface(other)->text(QAccessible::Name);
+        qsizetype after = 0;
+        for (qsizetype i = 0; i < gains.size(); ++i)
+            if (gains[i].contains(otherName))
+                after = i + 1;
+        for (qsizetype i = after; i < gains.size(); ++i)
+            if (gains[i].contains(name))
+                return true;
+        return false;
     }
     QStringList stop()
     {
         if (m_process.state() != QProcess::NotRunning) {
+            // The listener may still be asking this process about an event:
+            // it is answered while it ends.
             m_process.terminate();
-            m_process.waitForFinished();
+            if (!waitFreely([this] { return m_process.state() == QProcess::NotRunning; }, 5000)) {
+                m_process.kill();
+                m_process.waitForFinished();
+            }
         }
         return heard();
     }
@@ -183,7 +199,7 @@ class TestAtspiWalk : public QObject {
                      {QStringLiteral(ZELVANE_SOURCE_DIR "/scripts/atspi-walk.py"),
                       QString::number(QCoreApplication::applicationPid())});
         // The walker asks this process over the bus: its event loop answers.
-        QTRY_VERIFY_WITH_TIMEOUT(walker.state() == QProcess::NotRunning, 90000);
+        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(walker.state() == QProcess::NotRunning, 90000);
         const QStringList lines =
             QString::fromUtf8(walker.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         for (const QString& line : lines) {
@@ -222,7 +238,7 @@ private slots:
         } else {
             w.showBoard();
             const QString shown = open(w, screen);
-            QTRY_VERIFY_WITH_TIMEOUT(w.find(shown) && w.find(shown)->isVisible(), 10000);
+            ZELVANE_TRY_VERIFY_WITH_TIMEOUT(w.find(shown) && w.find(shown)->isVisible(), 10000);
             sendMarker(*w.f.api); // the screen's replies are in
         }
         drainEvents();
@@ -254,18 +270,18 @@ private slots:
         auto* field = w.find<QLineEdit>(QStringLiteral("prNumberField"));
         QWidget* before = w.find(QStringLiteral("membersMenu"));
         QWidget* other = w.find(QStringLiteral("labelsMenu"));
-        QTRY_VERIFY(field && field->isVisible() && before && other);
+        ZELVANE_TRY_VERIFY(field && field->isVisible() && before && other);
         field->setText(text);
         drainEvents();
 
         Listener listener;
-        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(other, before), 20000);
+        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(other, before), 20000);
         const qsizetype start = listener.heard().size();
 
         field->setFocus(Qt::TabFocusReason);
         const QString name = QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name);
         QVERIFY(!name.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(
+        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(
             listener.heardFocus(name) > 0 &&
                 listener.heard().mid(start).filter(QLatin1String("text-")).filter(name).size() > 0,
             20000);
@@ -303,12 +319,12 @@ private slots:
         QVERIFY(!boxes.isEmpty() && title);
 
         Listener listener;
-        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(boxes.first(), title), 20000);
+        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(boxes.first(), title), 20000);
         for (QComboBox* box : boxes) {
             const qsizetype start = listener.heard().size();
             box->setFocus(Qt::TabFocusReason);
             QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
-            QTRY_VERIFY(box->view()->isVisible());
+            ZELVANE_TRY_VERIFY(box->view()->isVisible());
             // The last focus heard is the entry: Qt tells the entry first
             // and the list after it, and a reader speaks the last.
             const QString entry = QStringLiteral("list item '") + box->currentText() + u'\'';
@@ -317,13 +333,13 @@ private slots:
                     listener.heard().mid(start).filter(QLatin1String("state-changed:focused"));
                 return focus.isEmpty() ? QString() : focus.last();
             };
-            QTRY_VERIFY_WITH_TIMEOUT(!listener.heard()
-                                          .mid(start)
-                                          .filter(QLatin1String("state-changed:focused"))
-                                          .filter(QLatin1String(" list '"))
-                                          .isEmpty(),
-                                     10000);
-            QTRY_VERIFY2_WITH_TIMEOUT(
+            ZELVANE_TRY_VERIFY_WITH_TIMEOUT(!listener.heard()
+                                                 .mid(start)
+                                                 .filter(QLatin1String("state-changed:focused"))
+                                                 .filter(QLatin1String(" list '"))
+                                                 .isEmpty(),
+                                            10000);
+            ZELVANE_TRY_VERIFY2_WITH_TIMEOUT(
                 lastFocus().contains(entry),
                 qPrintable(box->accessibleName() + u'\n' + listener.heard().mid(start).join(u'\n')), 10000);
             box->hidePopup();
@@ -359,18 +375,18 @@ private slots:
         QVERIFY(!boxes.isEmpty() && other);
 
         Listener listener;
-        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(other, boxes.first()), 20000);
+        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(other, boxes.first()), 20000);
         for (QComboBox* box : boxes) {
             box->setCurrentIndex(0);
             box->setFocus(Qt::TabFocusReason);
-            QTRY_VERIFY(box->hasFocus());
+            ZELVANE_TRY_VERIFY(box->hasFocus());
             drainEvents();
             const qsizetype start = listener.heard().size();
             QVERIFY(realinput::key(QStringLiteral("Down")));
             QCOMPARE(box->currentIndex(), 1);
             QVERIFY(!box->view()->isVisible());
             const QString entry = QStringLiteral("list item '") + box->currentText() + u'\'';
-            QTRY_VERIFY2_WITH_TIMEOUT(
+            ZELVANE_TRY_VERIFY2_WITH_TIMEOUT(
                 !listener.heard()
                      .mid(start)
                      .filter(QLatin1String("state-changed:focused"))
@@ -420,7 +436,7 @@ private slots:
         const QString selectedMark = QStringLiteral(" desc='Selected'");
 
         Listener listener;
-        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(other, selected), 20000);
+        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(other, selected), 20000);
         const QStringList focus = listener.heard().filter(QLatin1String("state-changed:focused"));
         QVERIFY2(focus.last().contains(tabLine(selected) + selectedMark), qPrintable(focus.last()));
 
@@ -434,24 +450,25 @@ private slots:
         // known by what is heard of it.
         const QString nextLine = tabLine(next);
         if (!next->isChecked()) {
-            QTRY_VERIFY_WITH_TIMEOUT(!listener.heard()
-                                          .mid(start)
-                                          .filter(QLatin1String("state-changed:focused"))
-                                          .filter(nextLine)
-                                          .isEmpty(),
-                                     10000);
+            ZELVANE_TRY_VERIFY_WITH_TIMEOUT(!listener.heard()
+                                                 .mid(start)
+                                                 .filter(QLatin1String("state-changed:focused"))
+                                                 .filter(nextLine)
+                                                 .isEmpty(),
+                                            10000);
             QVERIFY(listener.heard().mid(start).filter(nextLine).filter(selectedMark).isEmpty());
             start = listener.heard().size();
             QVERIFY(realinput::key(QStringLiteral("Return")));
         }
         // Told as selected, and read so.
-        QTRY_VERIFY2_WITH_TIMEOUT(!listener.heard()
-                                          .mid(start)
-                                          .filter(QLatin1String("state-changed:selected"))
-                                          .filter(nextLine)
-                                          .isEmpty() &&
-                                      !listener.heard().mid(start).filter(nextLine + selectedMark).isEmpty(),
-                                  qPrintable(listener.heard().mid(start).join(u'\n')), 10000);
+        ZELVANE_TRY_VERIFY2_WITH_TIMEOUT(
+            !listener.heard()
+                    .mid(start)
+                    .filter(QLatin1String("state-changed:selected"))
+                    .filter(nextLine)
+                    .isEmpty() &&
+                !listener.heard().mid(start).filter(nextLine + selectedMark).isEmpty(),
+            qPrintable(listener.heard().mid(start).join(u'\n')), 10000);
     }
 
     // A menu the keys open on no entry (a merged card's: nothing moves it,
@@ -468,7 +485,7 @@ private slots:
             QStringLiteral("https://github.com/acme/app/pull/42");
         awaitTask(w.state().activeStore()->refresh());
         ColumnCardList* cards = nullptr;
-        QTRY_VERIFY([&] {
+        ZELVANE_TRY_VERIFY([&] {
             for (ColumnCardList* list :
                  w.window()->findChildren<ColumnCardList*>(QStringLiteral("columnCards")))
                 if (list->isVisible() && list->tasks().tasks.size() == 1)
@@ -479,7 +496,7 @@ private slots:
         drainEvents();
 
         Listener listener(true);
-        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(search, cards), 20000);
+        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(search, cards), 20000);
         const qsizetype start = listener.heard().size();
         QContextMenuEvent fromKeys(QContextMenuEvent::Keyboard, QPoint(0, 0),
                                    cards->mapToGlobal(QPoint(0, 0)));
@@ -495,12 +512,13 @@ private slots:
                        .filter(QRegularExpression(QStringLiteral("-> 1$")))
                        .size() > 0;
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(heardFocusOf(QStringLiteral("popup menu 'Shipped'")),
-                                  qPrintable(listener.heard().mid(start).join(u'\n').right(1500)), 20000);
+        ZELVANE_TRY_VERIFY2_WITH_TIMEOUT(heardFocusOf(QStringLiteral("popup menu 'Shipped'")),
+                                         qPrintable(listener.heard().mid(start).join(u'\n').right(1500)),
+                                         20000);
         QVERIFY(menu && !menu->activeAction());
         // The first arrow is heard on its entry, as in any menu.
         QTest::keyClick(menu, Qt::Key_Down);
-        QTRY_VERIFY_WITH_TIMEOUT(heardFocusOf(QStringLiteral("menu item 'Delete Task'")), 20000);
+        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(heardFocusOf(QStringLiteral("menu item 'Delete Task'")), 20000);
         if (menu)
             menu->close();
     }
@@ -535,20 +553,20 @@ private slots:
         drainEvents();
 
         Listener listener(true);
-        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(search, cards), 20000);
+        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(search, cards), 20000);
         const qsizetype start = listener.heard().size();
 
         QTest::keyClick(cards, Qt::Key_Return);
         FullTaskView* view = nullptr;
-        QTRY_VERIFY((view = w.window()->findChild<FullTaskView*>()) && view->isVisible());
+        ZELVANE_TRY_VERIFY((view = w.window()->findChild<FullTaskView*>()) && view->isVisible());
         // Every first load in and shown.
-        QTRY_VERIFY(!view->controller().workspace().commentsLoading() &&
-                    view->findChildren<QWidget*>(QStringLiteral("commentRow")).size() >= 2);
+        ZELVANE_TRY_VERIFY(!view->controller().workspace().commentsLoading() &&
+                           view->findChildren<QWidget*>(QStringLiteral("commentRow")).size() >= 2);
         sendMarker(*w.f.api);
         // A focus move heard after the view's events closes the count.
         QWidget* close = view->findChild<QWidget*>(QStringLiteral("closeButton"));
         QWidget* edit = view->findChild<QWidget*>(QStringLiteral("editButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(edit, close), 60000);
+        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(edit, close), 60000);
         const QStringList told = listener.stop().mid(start);
         // The focus moves (the probes' among them) are not the flood.
         qsizetype events = 0;

@@ -32,10 +32,10 @@ template <typename App, typename TestObject> int run(int argc, char** argv)
 
 #define ZELVANE_TEST_CONCAT_(a, b) a##b
 #define ZELVANE_TEST_CONCAT(a, b) ZELVANE_TEST_CONCAT_(a, b)
-#define ZELVANE_TEST_REGISTER(App, TestObject)                                                                 \
-    namespace {                                                                                                \
-    [[maybe_unused]] const bool ZELVANE_TEST_CONCAT(zelvaneSuite, __COUNTER__) =                               \
-        ::zelvane::testmain::add(__FILE__, &::zelvane::testmain::run<App, TestObject>);                        \
+#define ZELVANE_TEST_REGISTER(App, TestObject)                                                               \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool ZELVANE_TEST_CONCAT(zelvaneSuite, __COUNTER__) =                             \
+        ::zelvane::testmain::add(__FILE__, &::zelvane::testmain::run<App, TestObject>);                      \
     }
 
 // The suite of this file, in a QApplication where widgets are linked (a
@@ -51,8 +51,8 @@ template <typename App, typename TestObject> int run(int argc, char** argv)
 #define ZELVANE_GUILESS_TEST_MAIN(TestObject) ZELVANE_TEST_REGISTER(QCoreApplication, TestObject)
 // A program kept beside the suites (screenshots to look at): `function`, a
 // main of its own, run as `<program> <file's name>`.
-#define ZELVANE_PROGRAM_MAIN(function)                                                                         \
-    namespace {                                                                                                \
-    [[maybe_unused]] const bool ZELVANE_TEST_CONCAT(zelvaneSuite, __COUNTER__) =                               \
-        ::zelvane::testmain::add(__FILE__, &function);                                                         \
+#define ZELVANE_PROGRAM_MAIN(function)                                                                       \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool                                                                              \
+        ZELVANE_TEST_CONCAT(zelvaneSuite, __COUNTER__) = ::zelvane::testmain::add(__FILE__, &function);      \
     }
