@@ -14,6 +14,9 @@ using namespace zelvane;
 
 namespace tst_LayoutBuilder {
 
+// The builder's, not the board's column record.
+using layout::Column;
+
 namespace {
 
 // A window of five children laid out one way or the other; what a screen
