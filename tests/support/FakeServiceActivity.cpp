@@ -1,6 +1,7 @@
 // The activity feed: task moves by members and by the pull-request sync.
 
 #include "FakeService.h"
+#include "FakeServiceJson.h"
 
 #include <QRandomGenerator>
 
@@ -10,10 +11,7 @@ namespace zelvane {
 
 namespace {
 
-QJsonValue orNull(const std::optional<QString>& value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
+using FakeJson::orNull;
 
 QDateTime timeOf(const FakeActivityEvent& event)
 {

@@ -2,6 +2,7 @@
 
 #include "FakeService.h"
 #include "FakeServiceBody.h"
+#include "FakeServiceJson.h"
 
 #include <QUrl>
 
@@ -18,10 +19,7 @@ ScriptedReply htmlPage(const QString& title, const QString& bodyHtml, int status
     return ScriptedReply::text(page.toUtf8(), "text/html; charset=utf-8", status);
 }
 
-QJsonValue textOrNull(const QString& value)
-{
-    return value.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(value);
-}
+using FakeJson::nonEmptyOrNull;
 
 } // namespace
 
@@ -70,7 +68,7 @@ ScriptedReply FakeService::exchange(Call& call)
     return jsonReply(QJsonObject{
         {QStringLiteral("sessionToken"), issueSession(user->id)},
         {QStringLiteral("email"), user->email},
-        {QStringLiteral("name"), textOrNull(user->name)},
+        {QStringLiteral("name"), nonEmptyOrNull(user->name)},
     });
 }
 
@@ -81,7 +79,7 @@ ScriptedReply FakeService::session(Call& call)
         if (s.token == call.token)
             expires = s.expires;
     return jsonReply(QJsonObject{
-        {QStringLiteral("user"), QJsonObject{{QStringLiteral("name"), textOrNull(call.user->name)},
+        {QStringLiteral("user"), QJsonObject{{QStringLiteral("name"), nonEmptyOrNull(call.user->name)},
                                              {QStringLiteral("email"), call.user->email}}},
         {QStringLiteral("userId"), call.user->id},
         {QStringLiteral("expires"), expires},

@@ -1,4 +1,5 @@
 #include "FakeServiceState.h"
+#include "FakeServiceJson.h"
 
 #include <QJsonDocument>
 
@@ -8,20 +9,8 @@ namespace zelvane {
 
 namespace {
 
-QJsonValue orNull(const std::optional<QString>& value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
-QJsonValue orNull(const std::optional<double>& value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
-QJsonValue textOrNull(const QString& value)
-{
-    return value.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(value);
-}
+using FakeJson::orNull;
+using FakeJson::textOrNull;
 
 template <typename T> T* findById(QList<T>& list, const QString& id)
 {

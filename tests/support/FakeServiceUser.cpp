@@ -2,23 +2,21 @@
 
 #include "FakeService.h"
 #include "FakeServiceBody.h"
+#include "FakeServiceJson.h"
 
 namespace zelvane {
 
 namespace {
 
-QJsonValue textOrNull(const QString& value)
-{
-    return value.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(value);
-}
+using FakeJson::nonEmptyOrNull;
 
 QJsonObject profileJson(const FakeUser& u)
 {
     return {{QStringLiteral("id"), u.id},
             {QStringLiteral("email"), u.email},
-            {QStringLiteral("name"), textOrNull(u.name)},
+            {QStringLiteral("name"), nonEmptyOrNull(u.name)},
             {QStringLiteral("githubUsername"),
-             textOrNull(u.github.connected ? u.github.username : u.githubUsername)}};
+             nonEmptyOrNull(u.github.connected ? u.github.username : u.githubUsername)}};
 }
 
 } // namespace
@@ -54,9 +52,9 @@ ScriptedReply FakeService::providerStatus(Call& call)
     return jsonReply(QJsonObject{
         {QStringLiteral("connected"), account.connected},
         {QStringLiteral("username"),
-         account.connected ? textOrNull(account.username) : QJsonValue(QJsonValue::Null)},
+         account.connected ? nonEmptyOrNull(account.username) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("connectedAt"),
-         account.connected ? textOrNull(account.connectedAt) : QJsonValue(QJsonValue::Null)},
+         account.connected ? nonEmptyOrNull(account.connectedAt) : QJsonValue(QJsonValue::Null)},
     });
 }
 

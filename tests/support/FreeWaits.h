@@ -35,8 +35,8 @@ template <typename Done> bool waitFreely(Done done, int timeoutMs)
 } // namespace zelvane
 
 // QTRY_VERIFY and its kin, waiting freely.
-#define ZELVANE_TRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                         \
+#define ZELVANE_TRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                       \
     QVERIFY2(::zelvane::waitFreely([&] { return bool(expr); }, timeout), #expr)
 #define ZELVANE_TRY_VERIFY(expr) ZELVANE_TRY_VERIFY_WITH_TIMEOUT(expr, 5000)
-#define ZELVANE_TRY_VERIFY2_WITH_TIMEOUT(expr, message, timeout)                                               \
+#define ZELVANE_TRY_VERIFY2_WITH_TIMEOUT(expr, message, timeout)                                             \
     QVERIFY2(::zelvane::waitFreely([&] { return bool(expr); }, timeout), message)
