@@ -64,6 +64,24 @@ struct MediaStream::Shared {
     qint64 readChunk = 0; // where the reader is, for what to fetch and keep
     QElapsedTimer sinceRead;
     QMap<qint64, Chunk> chunks;
+
+    // Drops the complete chunks farthest from the reader until at most
+    // keptChunks are held; chunks still coming stay, and are looked at again
+    // when they complete (the reader may have read them and moved on by then).
+    void keepNearest()
+    {
+        while (!whole && chunks.size() > keptChunks) {
+            auto farthest = chunks.end();
+            for (auto it = chunks.begin(); it != chunks.end(); ++it) {
+                if (it->complete && (farthest == chunks.end() ||
+                                     qAbs(it.key() - readChunk) > qAbs(farthest.key() - readChunk)))
+                    farthest = it;
+            }
+            if (farthest == chunks.end())
+                return;
+            chunks.erase(farthest);
+        }
+    }
 };
 
 // Fetches chunks on the stream's own thread, through a network manager of
@@ -92,7 +110,14 @@ public:
                 if (ahead < 0 || ahead > streamReadAhead) {
                     it.value()->disconnect(this);
                     it.value()->deleteLater();
-                    m_shared->chunks.remove(it.key());
+                    // The reader may have read every byte of it and moved on
+                    // before the reply ended: those bytes are kept.
+                    const auto chunk = m_shared->chunks.find(it.key());
+                    if (chunk != m_shared->chunks.end() && s.size >= 0 &&
+                        chunk->bytes.size() == qMin(s.chunkBytes, s.size - it.key() * s.chunkBytes))
+                        chunk->complete = true;
+                    else
+                        m_shared->chunks.remove(it.key());
                     it = m_requests.erase(it);
                 } else {
                     ++it;
@@ -227,6 +252,7 @@ private:
                     Shared::Chunk& chunk = s.chunks[index];
                     chunk.complete = chunk.bytes.size() == qMin(s.chunkBytes, s.size - index * s.chunkBytes);
                     complete = chunk.complete;
+                    s.keepNearest();
                 }
             }
         }
@@ -384,16 +410,7 @@ qint64 MediaStream::readData(char* data, qint64 maxSize)
     if (s.size > 0 && !s.failed) {
         for (int ahead = 1; ahead <= streamReadAhead; ++ahead)
             want(s.readChunk + ahead);
-        // Keep the chunks nearest to the reader.
-        while (!s.whole && s.chunks.size() > keptChunks) {
-            const auto farthest =
-                std::max_element(s.chunks.keyBegin(), s.chunks.keyEnd(), [&s](qint64 a, qint64 b) {
-                    return qAbs(a - s.readChunk) < qAbs(b - s.readChunk);
-                });
-            if (!s.chunks.value(*farthest).complete)
-                break;
-            s.chunks.remove(*farthest);
-        }
+        s.keepNearest();
     }
     s.sinceRead.start();
     return done;
