@@ -4,7 +4,6 @@
 // control's role, a picker reads its value, no description restates a name
 // and one object at most is focused.
 
-#include "FreeWaits.h"
 #include "QuietWaits.h"
 #include "RealInput.h"
 #include "TestMain.h"
@@ -95,7 +94,7 @@ QString open(WholeAppFixture& w, const QString& which)
 QWidget* showScreen(WholeAppFixture& w, const QString& screen)
 {
     const QString shown = open(w, screen);
-    if (!waitFreely([&] { return w.find(shown) && w.find(shown)->isVisible(); }, 10000))
+    if (!waitFor([&] { return w.find(shown) && w.find(shown)->isVisible(); }, 10000))
         return nullptr;
     sendMarker(*w.f.api);
     drainEvents();
@@ -172,7 +171,7 @@ public:
             // The listener may still be asking this process about an event:
             // it is answered while it ends.
             m_process.terminate();
-            if (!waitFreely([this] { return m_process.state() == QProcess::NotRunning; }, 5000)) {
+            if (!waitFor([this] { return m_process.state() == QProcess::NotRunning; }, 5000)) {
                 m_process.kill();
                 m_process.waitForFinished();
             }
@@ -199,7 +198,7 @@ class TestAtspiWalk : public QObject {
                      {QStringLiteral(ZELVANE_SOURCE_DIR "/scripts/atspi-walk.py"),
                       QString::number(QCoreApplication::applicationPid())});
         // The walker asks this process over the bus: its event loop answers.
-        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(walker.state() == QProcess::NotRunning, 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(walker.state() == QProcess::NotRunning, 90000);
         const QStringList lines =
             QString::fromUtf8(walker.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         for (const QString& line : lines) {
@@ -238,7 +237,7 @@ private slots:
         } else {
             w.showBoard();
             const QString shown = open(w, screen);
-            ZELVANE_TRY_VERIFY_WITH_TIMEOUT(w.find(shown) && w.find(shown)->isVisible(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(w.find(shown) && w.find(shown)->isVisible(), 10000);
             sendMarker(*w.f.api); // the screen's replies are in
         }
         drainEvents();
@@ -270,18 +269,18 @@ private slots:
         auto* field = w.find<QLineEdit>(QStringLiteral("prNumberField"));
         QWidget* before = w.find(QStringLiteral("membersMenu"));
         QWidget* other = w.find(QStringLiteral("labelsMenu"));
-        ZELVANE_TRY_VERIFY(field && field->isVisible() && before && other);
+        QTRY_VERIFY(field && field->isVisible() && before && other);
         field->setText(text);
         drainEvents();
 
         Listener listener;
-        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(other, before), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(other, before), 20000);
         const qsizetype start = listener.heard().size();
 
         field->setFocus(Qt::TabFocusReason);
         const QString name = QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name);
         QVERIFY(!name.isEmpty());
-        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(
+        QTRY_VERIFY_WITH_TIMEOUT(
             listener.heardFocus(name) > 0 &&
                 listener.heard().mid(start).filter(QLatin1String("text-")).filter(name).size() > 0,
             20000);
@@ -319,12 +318,12 @@ private slots:
         QVERIFY(!boxes.isEmpty() && title);
 
         Listener listener;
-        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(boxes.first(), title), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(boxes.first(), title), 20000);
         for (QComboBox* box : boxes) {
             const qsizetype start = listener.heard().size();
             box->setFocus(Qt::TabFocusReason);
             QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
-            ZELVANE_TRY_VERIFY(box->view()->isVisible());
+            QTRY_VERIFY(box->view()->isVisible());
             // The last focus heard is the entry: Qt tells the entry first
             // and the list after it, and a reader speaks the last.
             const QString entry = QStringLiteral("list item '") + box->currentText() + u'\'';
@@ -333,13 +332,13 @@ private slots:
                     listener.heard().mid(start).filter(QLatin1String("state-changed:focused"));
                 return focus.isEmpty() ? QString() : focus.last();
             };
-            ZELVANE_TRY_VERIFY_WITH_TIMEOUT(!listener.heard()
-                                                 .mid(start)
-                                                 .filter(QLatin1String("state-changed:focused"))
-                                                 .filter(QLatin1String(" list '"))
-                                                 .isEmpty(),
-                                            10000);
-            ZELVANE_TRY_VERIFY2_WITH_TIMEOUT(
+            QTRY_VERIFY_WITH_TIMEOUT(!listener.heard()
+                                          .mid(start)
+                                          .filter(QLatin1String("state-changed:focused"))
+                                          .filter(QLatin1String(" list '"))
+                                          .isEmpty(),
+                                     10000);
+            QTRY_VERIFY2_WITH_TIMEOUT(
                 lastFocus().contains(entry),
                 qPrintable(box->accessibleName() + u'\n' + listener.heard().mid(start).join(u'\n')), 10000);
             box->hidePopup();
@@ -375,18 +374,18 @@ private slots:
         QVERIFY(!boxes.isEmpty() && other);
 
         Listener listener;
-        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(other, boxes.first()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(other, boxes.first()), 20000);
         for (QComboBox* box : boxes) {
             box->setCurrentIndex(0);
             box->setFocus(Qt::TabFocusReason);
-            ZELVANE_TRY_VERIFY(box->hasFocus());
+            QTRY_VERIFY(box->hasFocus());
             drainEvents();
             const qsizetype start = listener.heard().size();
             QVERIFY(realinput::key(QStringLiteral("Down")));
             QCOMPARE(box->currentIndex(), 1);
             QVERIFY(!box->view()->isVisible());
             const QString entry = QStringLiteral("list item '") + box->currentText() + u'\'';
-            ZELVANE_TRY_VERIFY2_WITH_TIMEOUT(
+            QTRY_VERIFY2_WITH_TIMEOUT(
                 !listener.heard()
                      .mid(start)
                      .filter(QLatin1String("state-changed:focused"))
@@ -436,7 +435,7 @@ private slots:
         const QString selectedMark = QStringLiteral(" desc='Selected'");
 
         Listener listener;
-        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(other, selected), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(other, selected), 20000);
         const QStringList focus = listener.heard().filter(QLatin1String("state-changed:focused"));
         QVERIFY2(focus.last().contains(tabLine(selected) + selectedMark), qPrintable(focus.last()));
 
@@ -450,25 +449,24 @@ private slots:
         // known by what is heard of it.
         const QString nextLine = tabLine(next);
         if (!next->isChecked()) {
-            ZELVANE_TRY_VERIFY_WITH_TIMEOUT(!listener.heard()
-                                                 .mid(start)
-                                                 .filter(QLatin1String("state-changed:focused"))
-                                                 .filter(nextLine)
-                                                 .isEmpty(),
-                                            10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!listener.heard()
+                                          .mid(start)
+                                          .filter(QLatin1String("state-changed:focused"))
+                                          .filter(nextLine)
+                                          .isEmpty(),
+                                     10000);
             QVERIFY(listener.heard().mid(start).filter(nextLine).filter(selectedMark).isEmpty());
             start = listener.heard().size();
             QVERIFY(realinput::key(QStringLiteral("Return")));
         }
         // Told as selected, and read so.
-        ZELVANE_TRY_VERIFY2_WITH_TIMEOUT(
-            !listener.heard()
-                    .mid(start)
-                    .filter(QLatin1String("state-changed:selected"))
-                    .filter(nextLine)
-                    .isEmpty() &&
-                !listener.heard().mid(start).filter(nextLine + selectedMark).isEmpty(),
-            qPrintable(listener.heard().mid(start).join(u'\n')), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!listener.heard()
+                                          .mid(start)
+                                          .filter(QLatin1String("state-changed:selected"))
+                                          .filter(nextLine)
+                                          .isEmpty() &&
+                                      !listener.heard().mid(start).filter(nextLine + selectedMark).isEmpty(),
+                                  qPrintable(listener.heard().mid(start).join(u'\n')), 10000);
     }
 
     // A menu the keys open on no entry (a merged card's: nothing moves it,
@@ -485,7 +483,7 @@ private slots:
             QStringLiteral("https://github.com/acme/app/pull/42");
         awaitTask(w.state().activeStore()->refresh());
         ColumnCardList* cards = nullptr;
-        ZELVANE_TRY_VERIFY([&] {
+        QTRY_VERIFY([&] {
             for (ColumnCardList* list :
                  w.window()->findChildren<ColumnCardList*>(QStringLiteral("columnCards")))
                 if (list->isVisible() && list->tasks().tasks.size() == 1)
@@ -496,7 +494,7 @@ private slots:
         drainEvents();
 
         Listener listener(true);
-        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(search, cards), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(search, cards), 20000);
         const qsizetype start = listener.heard().size();
         QContextMenuEvent fromKeys(QContextMenuEvent::Keyboard, QPoint(0, 0),
                                    cards->mapToGlobal(QPoint(0, 0)));
@@ -512,13 +510,12 @@ private slots:
                        .filter(QRegularExpression(QStringLiteral("-> 1$")))
                        .size() > 0;
         };
-        ZELVANE_TRY_VERIFY2_WITH_TIMEOUT(heardFocusOf(QStringLiteral("popup menu 'Shipped'")),
-                                         qPrintable(listener.heard().mid(start).join(u'\n').right(1500)),
-                                         20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(heardFocusOf(QStringLiteral("popup menu 'Shipped'")),
+                                  qPrintable(listener.heard().mid(start).join(u'\n').right(1500)), 20000);
         QVERIFY(menu && !menu->activeAction());
         // The first arrow is heard on its entry, as in any menu.
         QTest::keyClick(menu, Qt::Key_Down);
-        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(heardFocusOf(QStringLiteral("menu item 'Delete Task'")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(heardFocusOf(QStringLiteral("menu item 'Delete Task'")), 20000);
         if (menu)
             menu->close();
     }
@@ -553,20 +550,20 @@ private slots:
         drainEvents();
 
         Listener listener(true);
-        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(search, cards), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(search, cards), 20000);
         const qsizetype start = listener.heard().size();
 
         QTest::keyClick(cards, Qt::Key_Return);
         FullTaskView* view = nullptr;
-        ZELVANE_TRY_VERIFY((view = w.window()->findChild<FullTaskView*>()) && view->isVisible());
+        QTRY_VERIFY((view = w.window()->findChild<FullTaskView*>()) && view->isVisible());
         // Every first load in and shown.
-        ZELVANE_TRY_VERIFY(!view->controller().workspace().commentsLoading() &&
-                           view->findChildren<QWidget*>(QStringLiteral("commentRow")).size() >= 2);
+        QTRY_VERIFY(!view->controller().workspace().commentsLoading() &&
+                    view->findChildren<QWidget*>(QStringLiteral("commentRow")).size() >= 2);
         sendMarker(*w.f.api);
         // A focus move heard after the view's events closes the count.
         QWidget* close = view->findChild<QWidget*>(QStringLiteral("closeButton"));
         QWidget* edit = view->findChild<QWidget*>(QStringLiteral("editButton"));
-        ZELVANE_TRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(edit, close), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(listener.hearsFocusOf(edit, close), 60000);
         const QStringList told = listener.stop().mid(start);
         // The focus moves (the probes' among them) are not the flood.
         qsizetype events = 0;

@@ -73,7 +73,7 @@ bool dragWithPause(QPoint from, QPoint to, const std::function<void()>& whileOve
         QFile(release).open(QIODevice::WriteOnly);
     });
     poll.start();
-    if (!QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 15000)) {
+    if (!waitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 15000)) {
         QFile(release).open(QIODevice::WriteOnly);
         xdotool.waitForFinished();
     }

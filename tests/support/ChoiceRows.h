@@ -4,6 +4,7 @@
 // panel offers, read the way a test compares it, and a row clicked as the
 // user clicks it.
 
+#include "FreeWaits.h"
 #include "ui/kit/ChoiceList.h"
 #include "ui/task/FlexibleChipRow.h"
 
@@ -41,7 +42,7 @@ inline bool clickChoice(ChoiceList* list, const QString& id)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     list->doItemsLayout();
     list->scrollTo(index);
-    if (!QTest::qWaitFor([&] { return list->indexAt(list->visualRect(index).center()) == index; }))
+    if (!waitFor([&] { return list->indexAt(list->visualRect(index).center()) == index; }))
         return false;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
     return true;

@@ -5,6 +5,7 @@
 // the client waits for have come in.
 
 #include "EventQueue.h"
+#include "FreeWaits.h"
 #include "TestServer.h"
 
 #include <QDeadlineTimer>
@@ -41,7 +42,7 @@ public:
         const QDeadlineTimer deadline(timeoutMs);
         // Work a reply queued may send the next request.
         do {
-            if (!QTest::qWaitFor(quiet, int(deadline.remainingTime())) ||
+            if (!waitFor(quiet, int(deadline.remainingTime())) ||
                 !drainEventQueue(int(deadline.remainingTime())))
                 return false;
         } while (!quiet() && !deadline.hasExpired());

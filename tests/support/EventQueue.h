@@ -4,6 +4,7 @@
 // something did NOT happen in reply to what the test just did, the later
 // positive event is a marker posted behind it.
 
+#include "FreeWaits.h"
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
@@ -23,7 +24,7 @@ inline bool drainEventQueue(int timeoutMs = 5000)
     auto reached = std::make_shared<bool>(false);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
-    const bool drained = QTest::qWaitFor([&] { return *reached; }, timeoutMs);
+    const bool drained = waitFor([&] { return *reached; }, timeoutMs);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return drained;
 }

@@ -5,6 +5,7 @@
 // `to` and a release there. `whileOver` runs while the pointer rests over `to`
 // (a picture of the window, say). True when xdotool ran through.
 
+#include "FreeWaits.h"
 #include "XEventBarrier.h"
 
 #include <QPoint>
@@ -36,7 +37,7 @@ inline bool pointerDrag(const QPoint& from, const QPoint& to, const std::functio
         timer.start(1500);
     }
     // The drag's own loop runs inside this wait, from the first move on.
-    if (!QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000)) {
+    if (!waitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 10000)) {
         xdotool.kill();
         xdotool.waitForFinished();
         return false;

@@ -9,6 +9,7 @@
 // Each call runs xdotool while the event loop goes on, then waits until the
 // window has handled what arrived. True when xdotool ran through.
 
+#include "FreeWaits.h"
 #include "XEventBarrier.h"
 
 #include <QPoint>
@@ -25,7 +26,7 @@ inline bool xdotool(const QStringList& args)
 {
     QProcess process;
     process.start(QStringLiteral("xdotool"), args);
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 15000)) {
+    if (!waitFor([&] { return process.state() == QProcess::NotRunning; }, 15000)) {
         process.kill();
         process.waitForFinished();
         return false;

@@ -4,7 +4,10 @@
 // compile, generate and link): each suite registers here under the name of
 // its file, and the program runs the suite its first argument names, as if
 // that suite were the program (ctest passes the name; `<program> tst_X fn`
-// runs one test function, as a program of its own would).
+// runs one test function, as a program of its own would). Every suite waits
+// with FreeWaits.h's waits.
+
+#include "FreeWaits.h"
 
 #include <QTest>
 

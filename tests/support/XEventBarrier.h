@@ -11,6 +11,7 @@
 // earlier one has gone through Qt's event handling; Qt's window-system queue
 // is then flushed, and the widgets have had their press, release or key.
 
+#include "FreeWaits.h"
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -67,7 +68,7 @@ inline bool waitForXEvents(int timeoutMs = 5000)
     filter.awaitedWidth = quint16(10 + round);
     filter.seen = false;
     marker->setGeometry(0, 0, filter.awaitedWidth, 1);
-    if (!QTest::qWaitFor([] { return filter.seen; }, timeoutMs))
+    if (!waitFor([] { return filter.seen; }, timeoutMs))
         return false;
     // Qt hands X input on to the widgets through its window-system queue.
     QGuiApplication::sync();

@@ -143,7 +143,7 @@ class TestWaylandSmoke : public QObject {
         if (!menu)
             return nullptr;
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        return QTest::qWaitFor([&] { return shownMenu(name) != nullptr; }) ? menu : nullptr;
+        return waitFor([&] { return shownMenu(name) != nullptr; }) ? menu : nullptr;
     }
     static QAction* item(QMenu* menu, const QString& text)
     {
@@ -221,7 +221,7 @@ private slots:
         env.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("smoke-test-token"));
         second.setProcessEnvironment(env);
         second.start(QStringLiteral(ZELVANE_PROGRAM), {back.toString(QUrl::FullyEncoded)});
-        QVERIFY2(QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000),
+        QVERIFY2(waitFor([&] { return second.state() == QProcess::NotRunning; }, 20000),
                  "the second launch did not end");
         QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0,
                  second.readAllStandardError().constData());
@@ -366,8 +366,7 @@ private slots:
         QRect menuAt;
         QTimer::singleShot(0, this, [&] {
             QMenu* menu = nullptr;
-            if (!QTest::qWaitFor(
-                    [&] { return (menu = shownMenu(QStringLiteral("accountMenu"))) != nullptr; }))
+            if (!waitFor([&] { return (menu = shownMenu(QStringLiteral("accountMenu"))) != nullptr; }))
                 return;
             seen = QTest::qWaitForWindowExposed(menu);
             menuAt = menu->geometry();

@@ -105,12 +105,12 @@ class TestBoardStoreConsistency : public QObject {
         // one still running after the wait has the move refused, which is
         // fine too.
         if (kind < 45)
-            (void)QTest::qWaitFor([&] { return store.pendingWrites() == 0; }, 150);
+            (void)waitFor([&] { return store.pendingWrites() == 0; }, 150);
         const QList<Column> columns = store.columns();
         const QList<Task> tasks = store.tasks();
         // Nothing to work on before the first load: the poll loop brings it.
         if (columns.isEmpty()) {
-            (void)QTest::qWaitFor([&] { return !store.columns().isEmpty(); });
+            (void)waitFor([&] { return !store.columns().isEmpty(); });
             return;
         }
         const Column column = pick(columns);
@@ -237,7 +237,7 @@ private slots:
             // Some of the operations under way end before the next begins:
             // none, all, or any number between.
             const int until = finished + int(rng.bounded(launched - finished + 1));
-            QVERIFY(QTest::qWaitFor([&] { return finished >= until; }));
+            QVERIFY(waitFor([&] { return finished >= until; }));
         }
         QTRY_COMPARE_WITH_TIMEOUT(finished, launched, 20000);
 

@@ -135,7 +135,7 @@ std::optional<QImage> load(MediaLoader& loader, const QUrl& url, const QUrl& ori
     std::optional<QImage> result;
     loader.loadPicture(url, origin, context ? context : &own,
                        [&](const MediaPicture& picture) { result = picture.decode(); });
-    if (!QTest::qWaitFor([&] { return result.has_value(); }, 5000))
+    if (!waitFor([&] { return result.has_value(); }, 5000))
         return std::nullopt;
     return result;
 }

@@ -77,7 +77,7 @@ class TestMediaStream : public QObject {
         QSignalSpy ready(&stream, &MediaStream::ready);
         QSignalSpy failed(&stream, &MediaStream::failed);
         stream.start();
-        if (!QTest::qWaitFor([&] { return !ready.isEmpty() || !failed.isEmpty(); }, 5000))
+        if (!waitFor([&] { return !ready.isEmpty() || !failed.isEmpty(); }, 5000))
             return false;
         return !ready.isEmpty() && stream.isOpen();
     }

@@ -31,7 +31,7 @@ class TestSingleInstance : public QObject {
         if (!probe.waitForStarted(5000))
             return -1;
         // Our event loop must run meanwhile: the running instance lives here.
-        if (!QTest::qWaitFor([&] { return probe.state() == QProcess::NotRunning; }, 10'000))
+        if (!waitFor([&] { return probe.state() == QProcess::NotRunning; }, 10'000))
             return -1;
         return probe.exitCode();
     }

@@ -19,7 +19,7 @@ namespace {
 // Waits until `shown` holds; a picture taken without it still helps.
 template <typename F> void shownWithin(F shown, const char* what)
 {
-    if (!QTest::qWaitFor(shown, 5000))
+    if (!waitFor(shown, 5000))
         qWarning("%s did not show", what);
 }
 

@@ -48,7 +48,7 @@ class TestCardKeyboard : public QObject {
         ColumnCardList* todo =
             openWith({QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")});
         todo->setFocus(Qt::TabFocusReason);
-        return QTest::qWaitFor([todo] { return todo->hasFocus(); }) ? todo : nullptr;
+        return waitFor([todo] { return todo->hasFocus(); }) ? todo : nullptr;
     }
 
 private slots:

@@ -63,7 +63,7 @@ struct Panel {
     // Scrolls `picture` into view and waits until it is drawn in `color`.
     bool showsAfterScrolling(MarkdownViewImage* picture, QColor color)
     {
-        return QTest::qWaitFor(
+        return waitFor(
             [&] {
                 area.ensureWidgetVisible(picture, 0, 0);
                 return picture->phase() == MarkdownViewImage::Phase::loaded && shows(picture, color);

@@ -4,6 +4,7 @@
 // them, and the menu buttons on them: shared by the tables that open every
 // menu of every screen.
 
+#include "FreeWaits.h"
 #include "WholeAppFixture.h"
 #include "core/session/BoardCommand.h"
 #include "core/session/Navigator.h"
@@ -43,7 +44,7 @@ inline QWidget* openScreen(WholeAppFixture& w, const QString& screen)
         auto* list = w.window()->findChild<OrganizedBoardList*>();
         if (!list || !list->arrangement().createFolder(QStringLiteral("Soon")))
             return nullptr;
-        const bool made = QTest::qWaitFor([&w] { return w.find(QStringLiteral("optionsButton")); });
+        const bool made = waitFor([&w] { return w.find(QStringLiteral("optionsButton")); });
         drainEvents(); // the rows of the build before go
         return made ? w.window() : nullptr;
     }
@@ -62,7 +63,7 @@ inline QWidget* openScreen(WholeAppFixture& w, const QString& screen)
         nav.setBoardPane(*BoardPane::fromRawValue(screen));
         shown = QStringLiteral("settingsPanel");
     }
-    if (!QTest::qWaitFor([&w, &shown] { return w.find(shown) && w.find(shown)->isVisible(); }, 10000))
+    if (!waitFor([&w, &shown] { return w.find(shown) && w.find(shown)->isVisible(); }, 10000))
         return nullptr;
     sendMarker(*w.f.api); // the screen's replies are in
     drainEvents();

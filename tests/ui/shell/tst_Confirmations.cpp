@@ -39,7 +39,7 @@ struct Asked {
 QWidget* waitShown(const QWidget* in, const QString& name)
 {
     QWidget* shown = nullptr;
-    if (!QTest::qWaitFor([&] { return (shown = HeldApp::shownIn(in, name)) != nullptr; }, 5000))
+    if (!waitFor([&] { return (shown = HeldApp::shownIn(in, name)) != nullptr; }, 5000))
         return nullptr;
     return shown;
 }

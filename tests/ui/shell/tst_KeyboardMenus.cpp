@@ -81,7 +81,7 @@ bool opensMenu(QWidget* opener, const QKeyCombination& keys)
     if (!QTest::qWaitForWindowActive(opener->window()))
         return false;
     opener->setFocus(Qt::TabFocusReason);
-    if (!QTest::qWaitFor([opener] { return opener->hasFocus(); }))
+    if (!waitFor([opener] { return opener->hasFocus(); }))
         return false;
     bool opened = false;
     QTimer look;
@@ -94,7 +94,7 @@ bool opensMenu(QWidget* opener, const QKeyCombination& keys)
     });
     look.start();
     QTest::keyClick(opener, keys.key(), keys.keyboardModifiers());
-    const bool inTime = QTest::qWaitFor([&opened] { return opened; }, 2000);
+    const bool inTime = waitFor([&opened] { return opened; }, 2000);
     look.stop();
     drainEvents();
     return inTime && opened;

@@ -5,6 +5,7 @@
 // the same client.
 
 #include "BoardFixture.h"
+#include "FreeWaits.h"
 #include "core/session/AppState.h"
 #include "core/session/TokenStore.h"
 
@@ -81,7 +82,7 @@ struct TaskPanelFixture : BoardFixture {
     // Waits for `condition`, letting replies arrive.
     template <typename F> static bool waitFor(F condition, int ms = 3000)
     {
-        return QTest::qWaitFor(condition, ms);
+        return ::zelvane::waitFor(condition, ms);
     }
 };
 

@@ -87,7 +87,7 @@ class TestFullTaskViewBoardSwitch : public QObject {
         QTest::keyClick(cards, Qt::Key_Down);
         QTest::keyClick(cards, Qt::Key_Return);
         QWidget* view = nullptr;
-        if (!QTest::qWaitFor([&] {
+        if (!waitFor([&] {
                 return w.state().navigator().fullTask() && (view = w.find(QStringLiteral("fullTaskView"))) &&
                        view->isVisible() && shown<QCheckBox>(view, QStringLiteral("checklistDone"));
             }))
@@ -100,8 +100,8 @@ class TestFullTaskViewBoardSwitch : public QObject {
     static bool switchByLink(WholeAppFixture& w, const QString& id)
     {
         w.app->openURL(QUrl(QStringLiteral("zelvane://board/") + id));
-        const bool switched = QTest::qWaitFor(
-            [&] { return w.state().activeStore() && w.state().activeStore()->boardId() == id; });
+        const bool switched =
+            waitFor([&] { return w.state().activeStore() && w.state().activeStore()->boardId() == id; });
         drainEvents();
         return switched;
     }
