@@ -64,6 +64,13 @@ void throwIfCutOrUnreached(const QNetworkReply& reply, ReplyReader::Cut cut, int
         throw APIError::server(
             status, Tr::tr("The server returned an unexpected response (%1): %2.").arg(status).arg(words));
     }
+    if (cut == ReplyReader::Cut::unreadable) {
+        const QString words = Tr::tr("the compressed reply could not be unpacked");
+        if (status >= 200 && status <= 299)
+            throw APIError::decoding(words);
+        throw APIError::server(
+            status, Tr::tr("The server returned an unexpected response (%1): %2.").arg(status).arg(words));
+    }
     const QNetworkReply::NetworkError error = reply.error();
     if (cut == ReplyReader::Cut::deadline || error == QNetworkReply::OperationCanceledError)
         throw APIError::timedOut();
@@ -212,6 +219,7 @@ APIClient::Built APIClient::buildRequest(const QString& path, const QByteArray& 
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(m_requestTimeoutMs);
+    request.setMaximumRedirectsAllowed(maxRedirects);
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("User-Agent", "Zelvane-macOS/1.0");
     if (m_sessionToken) {

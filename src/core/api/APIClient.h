@@ -124,6 +124,9 @@ public:
     static constexpr qsizetype maxReplyBytes = 128 * 1024 * 1024;
     // The limit (maxReplyBytes unless set; tests lower it).
     void setMaxReplyBytes(qsizetype bytes);
+    // Redirects a read follows within the service, at most (a write follows
+    // none): a chain longer than any real one is the service gone wrong.
+    static constexpr int maxRedirects = 5;
     // Replies at least this large are decoded off the GUI thread.
     static constexpr qsizetype offThreadDecodeBytes = 64 * 1024;
 

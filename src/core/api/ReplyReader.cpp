@@ -35,6 +35,16 @@ ReplyReader::ReplyReader(QNetworkReply* reply, int deadlineMs, qsizetype maxByte
     m_waitForJoiner.setSingleShot(true);
     m_waitForJoiner.setInterval(2);
     connect(&m_waitForJoiner, &QTimer::timeout, this, &ReplyReader::readAvailable);
+    // Looked at once the error's own turn is over: an error status ends its
+    // reply within that turn, a body Qt gave up unpacking does not.
+    connect(
+        reply, &QNetworkReply::errorOccurred, this,
+        [this] {
+            if (m_cut == Cut::none && !m_reply->isFinished() &&
+                m_reply->error() == QNetworkReply::UnknownContentError)
+                cutOff(Cut::unreadable);
+        },
+        Qt::QueuedConnection);
     connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyReader::takeHeaders);
     connect(reply, &QIODevice::readyRead, this, &ReplyReader::readAvailable);
 }

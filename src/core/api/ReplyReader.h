@@ -22,12 +22,18 @@ class BodyJoiner;
 // is larger than the limit is refused before its body, one that grows past
 // it as soon as it does, and what it had sent is let go.
 //
+// A body Qt refuses to unpack (broken, or out of all proportion to its
+// size) is cut at once too: Qt reports it but leaves the reply open until
+// the idle time-out, half a minute with the connection still reading.
+//
 // The deadline counts from the moment the request's body has gone out: a
 // reply that sends a byte now and then never trips the idle time-out, and a
 // large upload on a slow line may take longer than the deadline to send.
 class ReplyReader final : public QObject {
 public:
-    enum class Cut { none, deadline, tooLarge };
+    // unreadable: the body failed part way (Qt would not unpack it) while
+    // the reply went on.
+    enum class Cut { none, deadline, tooLarge, unreadable };
 
     // Becomes a child of the reply and reads from it until it finishes.
     // Bodies of at least `joinOffThreadBytes` are joined on a worker.

@@ -131,6 +131,11 @@ void MediaRequest::send(int addressIndex)
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // Bodies come as they are, never unpacked on the way: a compressed body
+    // can unpack to any size before a byte of it is counted, and Qt, when
+    // it gives up on one, leaves the reply open until the time-out. Pictures
+    // and video gain nothing from it.
+    request.setRawHeader("Accept-Encoding", "identity");
     for (const auto& [name, value] : std::as_const(m_headers))
         request.setRawHeader(name, value);
     m_redirect.clear();

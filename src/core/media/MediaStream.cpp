@@ -146,9 +146,9 @@ private:
         const qint64 first = index * chunkBytes;
         const QByteArray range =
             "bytes=" + QByteArray::number(first) + '-' + QByteArray::number(first + chunkBytes - 1);
-        // Identity: a compressed reply's ranges would not be the file's.
-        auto* request = new MediaRequest(network(), m_url, m_origin,
-                                         {{"Range", range}, {"Accept-Encoding", "identity"}}, this);
+        // (MediaRequest asks for the body as it is: a compressed reply's
+        // ranges would not be the file's.)
+        auto* request = new MediaRequest(network(), m_url, m_origin, {{"Range", range}}, this);
         m_requests.insert(index, request);
         connect(request, &MediaRequest::responded, this,
                 [this, request, index] { responded(request, index); });

@@ -5,6 +5,7 @@
 
 #include "AwaitTask.h"
 #include "FakeService.h"
+#include "GzipBomb.h"
 #include "TestMain.h"
 #include "TestServer.h"
 #include "core/api/APIClient.h"
@@ -63,6 +64,31 @@ QByteArray gzipOfZeros(qsizetype size)
         if (last)
             break;
     }
+    deflateEnd(&stream);
+    return out;
+}
+
+// A gzip body of `size` bytes of little variety: it unpacks to a few times
+// its size, well within what Qt unpacks without complaint.
+QByteArray gzipOfFewLetters(qsizetype size)
+{
+    QByteArray plain(size, Qt::Uninitialized);
+    quint32 seed = 1;
+    for (char& c : plain) {
+        seed = seed * 1664525u + 1013904223u;
+        c = char('a' + (seed >> 28));
+    }
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        qFatal("deflateInit2 failed");
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(size))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(plain.data());
+    stream.avail_in = uInt(size);
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
+        qFatal("deflate failed");
+    out.truncate(out.size() - stream.avail_out);
     deflateEnd(&stream);
     return out;
 }
@@ -312,6 +338,72 @@ private slots:
         const QString redirected = QLatin1String(redirectedPrefix);
         QCOMPARE(server.requestsTo(redirected + QStringLiteral("/api/auth/session")).size(), 1);
         QVERIFY(server.requestsTo(redirected + QStringLiteral("/api/brevant/tasks/comments")).isEmpty());
+    }
+
+    // A compressed body that unpacks without end (10 MB to 10 GB) is refused
+    // at once with words that say so, not after the idle time-out; one that
+    // Qt unpacks is held to the limit as it unpacks.
+    void aCompressedBombIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<qsizetype>("limit");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Qt gives up")
+            << APIClient::maxReplyBytes
+            << QStringLiteral("Unexpected response: the compressed reply could not be unpacked");
+        QTest::newRow("past the limit")
+            << qsizetype(1024 * 1024)
+            << QStringLiteral("Unexpected response: the reply is larger than 1 MB, so it was not read");
+    }
+    void aCompressedBombIsRefusedAtOnce()
+    {
+        QFETCH(qsizetype, limit);
+        QFETCH(QString, expected);
+        client->setMaxReplyBytes(limit);
+        ScriptedReply bomb = ScriptedReply::json(limit == APIClient::maxReplyBytes
+                                                     ? endlessGzipOfZeros(10LL * 1024 * 1024 * 1024)
+                                                     : gzipOfFewLetters(16 * 1024 * 1024));
+        bomb.headers.append(std::pair<QByteArray, QByteArray>("Content-Encoding", "gzip"));
+        server.route("GET", QStringLiteral("/api/bomb"), bomb);
+
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(errorOf(client->get<Thing>(QStringLiteral("/api/bomb"))).description(), expected);
+        QVERIFY2(clock.elapsed() < 10'000, qPrintable(QString::number(clock.elapsed())));
+        // The client goes on.
+        QCOMPARE(awaitTask(client->fetchSession()).user->email,
+                 std::optional<QString>(QStringLiteral("ada@example.org")));
+    }
+
+    // A chain of redirects within the service is followed for five hops and
+    // no further, whatever it is that Qt would allow.
+    void aRedirectChainEndsAfterFiveHops_data()
+    {
+        QTest::addColumn<int>("hops");
+        QTest::newRow("five") << 5;
+        QTest::newRow("six") << 6;
+        QTest::newRow("thirty") << 30;
+    }
+    void aRedirectChainEndsAfterFiveHops()
+    {
+        QFETCH(int, hops);
+        for (int hop = 0; hop < hops; ++hop) {
+            ScriptedReply next = ScriptedReply::empty(307);
+            next.headers.append(
+                std::pair<QByteArray, QByteArray>("Location", "/api/hop/" + QByteArray::number(hop + 1)));
+            server.route("GET", QStringLiteral("/api/hop/%1").arg(hop), next);
+        }
+        server.route("GET", QStringLiteral("/api/hop/%1").arg(hops), ScriptedReply::json(R"({"id":"end"})"));
+
+        if (hops <= APIClient::maxRedirects) {
+            QCOMPARE(awaitTask(client->get<Thing>(QStringLiteral("/api/hop/0"))).id, QStringLiteral("end"));
+        } else {
+            QCOMPARE(errorOf(client->get<Thing>(QStringLiteral("/api/hop/0"))).description(),
+                     QStringLiteral("The service redirected the request too many times (307)."));
+        }
+        // (Qt may ask a hop twice over a connection the server closed.)
+        const int reached = std::min(hops, APIClient::maxRedirects);
+        QVERIFY(!server.requestsTo(QStringLiteral("/api/hop/%1").arg(reached)).isEmpty());
+        QVERIFY(server.requestsTo(QStringLiteral("/api/hop/%1").arg(reached + 1)).isEmpty());
     }
 
     // What the service answered, in words that say so: a redirect the client

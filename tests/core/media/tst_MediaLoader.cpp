@@ -1,4 +1,5 @@
 #include "ClientNetwork.h"
+#include "GzipBomb.h"
 #include "MediaTestNetwork.h"
 #include "TestMain.h"
 #include "TestServer.h"
@@ -436,6 +437,10 @@ private slots:
             << "/u/a.png" << ScriptedReply::text(png({400, 300}).left(200), "image/png", 200);
         QTest::newRow("too many pixels")
             << "/u/a.png" << ScriptedReply::text(lyingPng(10000, 10000), "image/png", 200);
+        ScriptedReply bomb =
+            ScriptedReply::text(endlessGzipOfZeros(10LL * 1024 * 1024 * 1024), "image/png", 200);
+        bomb.headers.append(std::pair<QByteArray, QByteArray>("Content-Encoding", "gzip"));
+        QTest::newRow("compressed without end") << "/u/a.png" << bomb;
         QTest::newRow("too many bytes")
             << "/u/a.png"
             << ScriptedReply::text(QByteArray(MediaLoader::maxImageBytes + 1, 'x'), "image/png", 200);
