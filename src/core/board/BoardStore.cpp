@@ -312,10 +312,14 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests,
 
     if (initial)
         setLoading(true);
-    if (m_pendingWrites != 0) {
+    // A write's own reload follows it, so a reload in its midst is only a
+    // wasted request, unless the write is stuck: then a teammate's changes
+    // would wait for the client's whole deadline.
+    if (m_pendingWrites != 0 && !writesStuck()) {
         endLoading();
         co_return;
     }
+    const bool besideWrites = m_pendingWrites != 0;
     m_reloads.restart();
     ++m_reloadCount;
     const Requests::Ticket reload = m_reloads.ticket();
@@ -362,11 +366,14 @@ QCoro::Task<void> BoardStore::refreshIn(bool initial, bool syncPullRequests,
         endLoading();
         co_return;
     }
-    if (!current() || !reload.current() || !writes.current() || m_pendingWrites != 0) {
+    // A write that began or ended meanwhile has its own reload coming.
+    if (!current() || !reload.current() || !writes.current() || (m_pendingWrites != 0 && !besideWrites)) {
         endLoading();
         co_return;
     }
 
+    if (m_pendingWrites != 0)
+        layMovesOver(*board);
     const bool changed = applyBoard(std::move(*board));
 
     // The member list fails silently on screen: the members keep their last
@@ -414,6 +421,20 @@ bool BoardStore::applyBoard(BootstrapResponse&& board)
     return changedColumns || changedTasks || changedLabels;
 }
 
+bool BoardStore::writesStuck() const
+{
+    return m_pendingWrites != 0 && m_newestWrite.isValid() &&
+           m_newestWrite.elapsed() >= m_intervals.stuckWrite.count();
+}
+
+void BoardStore::layMovesOver(BootstrapResponse& board) const
+{
+    for (const std::shared_ptr<const BoardPlaces>& move : m_movesUnderWay) {
+        move->layOver(board.tasks);
+        move->layOver(board.columns);
+    }
+}
+
 // --- Write wrapper.
 
 bool BoardStore::outcomeUnknown(const std::exception_ptr& failure)
@@ -435,6 +456,7 @@ QCoro::Task<void> BoardStore::performWrite(Operation operation, bool reloadWhenU
     // A reload begun before or during the write may hold the board as it
     // was before it: neither may apply, whatever the write's outcome.
     startWriteEra();
+    m_newestWrite.start();
     setPendingWrites(m_pendingWrites + 1);
     std::exception_ptr failure;
     try {

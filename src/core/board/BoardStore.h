@@ -4,6 +4,7 @@
 #include "core/api/SessionClient.h"
 #include "core/async/Requests.h"
 #include "core/board/BoardDrag.h"
+#include "core/board/BoardPlaces.h"
 #include "core/board/BoardStoreRef.h"
 #include "core/board/PendingUpload.h"
 #include "core/logging/FailureStreak.h"
@@ -16,6 +17,7 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -68,6 +70,10 @@ public:
     struct Intervals {
         std::chrono::milliseconds poll{20'000};
         std::chrono::milliseconds autoSync{120'000};
+        // A write pending this long is stuck (its reply trickles, or never
+        // comes until the client's deadline): reloads no longer wait for it,
+        // and a teammate's changes show beside it.
+        std::chrono::milliseconds stuckWrite{5'000};
     };
 
     // The fields of a new task. Empty optional fields are left out of the
@@ -132,8 +138,10 @@ public:
     bool isPollRunning() const { return m_pollRunning; }
 
     // Reloads the board's content. Never fails: a failure ends in error() or
-    // is dropped. Skipped while a write is pending; dropped when a newer
-    // reload or a write began while it waited.
+    // is dropped. Skipped while a write is pending, unless the writes have
+    // been pending so long they are stuck: then it goes on beside them, and
+    // the moves among them stay shown where the user put them. Dropped when
+    // a newer reload or a write began or ended while it waited.
     QCoro::Task<void> refresh(bool initial = false, bool syncPullRequests = false);
 
     // One column's tasks in display order: by ascending order (none counts as
@@ -254,11 +262,17 @@ private:
     static bool outcomeUnknown(const std::exception_ptr& failure);
     QCoro::Task<void> writeJSON(QString path, QByteArray method, QJsonObject body);
     QCoro::Task<void> writeDelete(QString path, APIClient::Query query);
-    // Sends a move the store already shows. When it fails, `restore` puts
-    // the old order back, the board reloads and the error line begins with
-    // `failedShown`; once the board has closed the failure is only logged.
-    QCoro::Task<void> sendMove(Operation send, std::function<void()> restore, QString failedClosed,
+    // Sends a move the store already shows at `shown`. When it fails, the
+    // places `before` are put back, the board reloads and the error line
+    // begins with `failedShown`; once the board has closed the failure is
+    // only logged.
+    QCoro::Task<void> sendMove(Operation send, BoardPlaces shown, BoardPlaces before, QString failedClosed,
                                QString failedShown);
+    // Whether the pending writes have been pending so long that reloads go
+    // on beside them.
+    bool writesStuck() const;
+    // The moves still on their way, laid over a board load.
+    void layMovesOver(BootstrapResponse& board) const;
 
     // Each says whether it changed anything.
     bool setColumns(QList<Column> columns);
@@ -287,6 +301,10 @@ private:
     std::optional<QString> m_error;
     std::optional<QDateTime> m_lastSyncedAt;
     int m_pendingWrites = 0;
+    // Since the newest write began.
+    QElapsedTimer m_newestWrite;
+    // Where the moves still on their way put their tasks and columns.
+    QList<std::shared_ptr<const BoardPlaces>> m_movesUnderWay;
     std::optional<BoardDragPayload> m_activeDrag;
     QSet<QUuid> m_completingDrops;
 

@@ -127,15 +127,10 @@ QCoro::Task<void> BoardStore::moveTask(Task task, QString columnId, std::optiona
     if (changed.isEmpty())
         co_return;
 
+    BoardPlaces shown = BoardPlaces::ofTasks(changed);
+    BoardPlaces placesBefore = shown.takenFrom(m_tasks);
     QList<Task> local = m_tasks;
-    for (const Task& update : changed) {
-        for (Task& existing : local) {
-            if (existing.id == update.id) {
-                existing = update;
-                break;
-            }
-        }
-    }
+    shown.layOver(local);
     setTasks(std::move(local));
 
     const SessionClient api = m_api;
@@ -152,10 +147,9 @@ QCoro::Task<void> BoardStore::moveTask(Task task, QString columnId, std::optiona
     };
     // (Arguments built apart: GCC 12 destroys temporaries of a co_await
     // expression twice.)
-    std::function<void()> restore = [this, snapshot] { setTasks(snapshot); };
     const QString failedClosed = QStringLiteral("Task move failed after the board closed:");
     const QString failedShown = Tr::tr("Task reorder failed: ");
-    co_await sendMove(std::move(send), std::move(restore), failedClosed, failedShown);
+    co_await sendMove(std::move(send), std::move(shown), std::move(placesBefore), failedClosed, failedShown);
 }
 
 QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
@@ -191,19 +185,36 @@ QCoro::Task<void> BoardStore::reorderColumn(QString id, QString to, bool after)
             co_await api.sendJSON(BoardPaths::columns, "PUT", body);
         }
     };
-    std::function<void()> restore = [this, snapshot] { setColumns(snapshot); };
+    BoardPlaces shown = BoardPlaces::ofColumns(reordered);
+    BoardPlaces before = BoardPlaces::ofColumns(snapshot);
     const QString failedClosed = QStringLiteral("Column reorder failed after the board closed:");
     const QString failedShown = Tr::tr("Column reorder failed: ");
-    co_await sendMove(std::move(send), std::move(restore), failedClosed, failedShown);
+    co_await sendMove(std::move(send), std::move(shown), std::move(before), failedClosed, failedShown);
 }
 
-QCoro::Task<void> BoardStore::sendMove(Operation send, std::function<void()> restore, QString failedClosed,
-                                       QString failedShown)
+QCoro::Task<void> BoardStore::sendMove(Operation send, BoardPlaces shown, BoardPlaces before,
+                                       QString failedClosed, QString failedShown)
 {
     const Requests::Ticket life = m_requests.ticket();
+    // Shown over the reloads that go on beside the move until it has ended,
+    // one way or the other.
+    const auto underWay = std::make_shared<const BoardPlaces>(std::move(shown));
+    m_movesUnderWay.append(underWay);
+    Operation sending = [this, life, underWay, send = std::move(send)]() -> QCoro::Task<void> {
+        std::exception_ptr failure;
+        try {
+            co_await send();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (life.current())
+            m_movesUnderWay.removeOne(underWay);
+        if (failure)
+            std::rethrow_exception(failure);
+    };
     std::optional<APIError> failure;
     try {
-        co_await performWrite(std::move(send), false);
+        co_await performWrite(std::move(sending), false);
     } catch (const APIError& error) {
         failure = error;
     }
@@ -218,7 +229,13 @@ QCoro::Task<void> BoardStore::sendMove(Operation send, std::function<void()> res
     // quitting) may show its error line to nobody: the log keeps it too.
     if (!m_pollRunning)
         qCInfo(lcBoard).noquote() << failedClosed << Log::describe(*failure);
-    restore();
+    // Only the move is undone: what teammates changed meanwhile stays.
+    QList<Task> tasks = m_tasks;
+    before.layOver(tasks);
+    setTasks(std::move(tasks));
+    QList<Column> columns = m_columns;
+    before.layOver(columns);
+    setColumns(std::move(columns));
     co_await refresh();
     if (live(life, this))
         setError(failedShown + Log::describe(*failure));

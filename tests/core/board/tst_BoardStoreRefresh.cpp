@@ -235,6 +235,74 @@ private slots:
         QCOMPARE(f->store->tasks().first().title, QStringLiteral("Renamed"));
     }
 
+    // A write whose reply never comes (it trickles until the client's
+    // deadline) does not hold the board: once it has been pending a while,
+    // the loop's reloads go on beside it and show what teammates changed,
+    // while the moved card stays where the user put it until the move ends.
+    // Refused, only the move is undone: a teammate's change stays even when
+    // the reload after the refusal fails.
+    void reloadsGoOnBesideAStuckMove_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the move lands") << false;
+        QTest::newRow("the move is refused") << true;
+    }
+    void reloadsGoOnBesideAStuckMove()
+    {
+        QFETCH(bool, refused);
+        const QString todo = f->fake.addColumn(f->boardId, QStringLiteral("To Do"));
+        const QString done = f->fake.addColumn(f->boardId, QStringLiteral("Done"));
+        const QString a = f->fake.addTask(f->boardId, todo, QStringLiteral("A"));
+        const QString b = f->fake.addTask(f->boardId, todo, QStringLiteral("B"));
+        f->store->setIntervals({.poll = 20ms, .autoSync = 10s, .stuckWrite = 300ms});
+        f->load();
+        // The service takes the move only when the gate opens.
+        const auto gate = std::make_shared<ReplyGate>();
+        f->server.route("PATCH", QStringLiteral("/api/brevant/tasks"), [&](const RecordedRequest&) {
+            ScriptedReply reply =
+                refused ? FakeService::errorReply(500, QStringLiteral("Refused")) : ScriptedReply::json("{}");
+            reply.gate = gate;
+            return reply;
+        });
+        const auto shown = [this](const QString& id) {
+            for (const Task& task : f->store->tasks())
+                if (task.id == id)
+                    return std::make_pair(task.title, task.columnId.value_or(QString()));
+            return std::make_pair(QString(), QString());
+        };
+
+        QElapsedTimer clock;
+        clock.start();
+        auto move = f->store->moveTask(f->store->tasks(todo).first(), done, std::nullopt);
+        QVERIFY(f->server.waitForRequests(1));
+        f->fake.state.task(a)->title = QStringLiteral("A, renamed by a teammate");
+        f->fake.state.task(b)->title = QStringLiteral("B, renamed by a teammate");
+        f->store->start();
+        QTRY_COMPARE(shown(b).first, QStringLiteral("B, renamed by a teammate"));
+        QVERIFY2(clock.elapsed() >= 300, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(f->store->pendingWrites(), 1);
+        QCOMPARE(shown(a), std::make_pair(QStringLiteral("A, renamed by a teammate"), done));
+        QCOMPARE(f->fake.state.task(a)->columnId, std::optional<QString>(todo));
+        // Each reload beside it shows the move again.
+        const qint64 generation = f->store->generation();
+        QTRY_VERIFY(f->store->generation() > generation + 1);
+        QCOMPARE(shown(a).second, done);
+
+        f->store->stop();
+        if (refused)
+            f->server.route("GET", f->bootstrapPath(), FakeService::errorReply(503, QStringLiteral("Down")));
+        else
+            f->fake.state.task(a)->columnId = done;
+        gate->open();
+        awaitTask(std::move(move));
+        QCOMPARE(f->store->pendingWrites(), 0);
+        QCOMPARE(shown(a), std::make_pair(QStringLiteral("A, renamed by a teammate"), refused ? todo : done));
+        QCOMPARE(shown(b), std::make_pair(QStringLiteral("B, renamed by a teammate"), todo));
+        QCOMPARE(f->store->error(),
+                 refused ? std::optional<QString>(QStringLiteral("Task reorder failed: Refused"))
+                         : std::nullopt);
+    }
+
     // A reload that was waiting when writes began applies nothing, even when
     // the writes' own reloads were skipped or never came: a move whose reload
     // was skipped for a refused update keeps the card where the service has
