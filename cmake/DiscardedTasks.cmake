@@ -18,10 +18,12 @@ if(ZELVANE_CHECK_DISCARDED_TASKS)
         message(FATAL_ERROR "No qcoro/qcorotask.h below QCoro's include folders (${qcoro_dirs})")
     endif()
     # The copy keeps the layout, so that the headers' own includes of each
-    # other find the copy too.
+    # other find the copy too. A configure run leaves the copy's files as
+    # they were when nothing changed (file(COPY) keeps the times, the marked
+    # header is replaced only when it differs): a new time on them would
+    # compile the whole program again after every cmake run.
     set(ZELVANE_NODISCARD_QCORO "${CMAKE_BINARY_DIR}/nodiscard-qcoro")
-    file(REMOVE_RECURSE "${ZELVANE_NODISCARD_QCORO}")
-    file(COPY "${qcoro_root}/" DESTINATION "${ZELVANE_NODISCARD_QCORO}")
+    file(COPY "${qcoro_root}/" DESTINATION "${ZELVANE_NODISCARD_QCORO}" PATTERN "qcorotask.h" EXCLUDE)
     file(READ "${qcoro_root}/qcoro/qcorotask.h" task_header)
     string(REGEX MATCHALL "\nclass Task {" definitions "${task_header}")
     list(LENGTH definitions count)
@@ -29,7 +31,9 @@ if(ZELVANE_CHECK_DISCARDED_TASKS)
         message(FATAL_ERROR "QCoro::Task's definition is not where it was in ${qcoro_root}/qcoro/qcorotask.h")
     endif()
     string(REPLACE "\nclass Task {" "\nclass [[nodiscard]] Task {" task_header "${task_header}")
-    file(WRITE "${ZELVANE_NODISCARD_QCORO}/qcoro/qcorotask.h" "${task_header}")
+    file(WRITE "${CMAKE_BINARY_DIR}/nodiscard-qcorotask.h" "${task_header}")
+    file(COPY_FILE "${CMAKE_BINARY_DIR}/nodiscard-qcorotask.h" "${ZELVANE_NODISCARD_QCORO}/qcoro/qcorotask.h"
+         ONLY_IF_DIFFERENT)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${qcoro_root}/qcoro/qcorotask.h")
 endif()
 
