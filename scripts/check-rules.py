@@ -11,11 +11,15 @@ is one. The rules, all on src/ui unless said otherwise:
   - an await outside `settle` (Requests), but in a static member coroutine
     (work that must finish after its screen closed) and in the writes named
     in UNSETTLED_WRITES;
-  - QString::trimmed() on a field's text (core/text says what is blank);
-  - hasFocus() inside a paintEvent (FocusRing says when a ring shows);
-  - a QMessageBox outside ui/kit (the kit's questions and alerts);
-  - a text made with a frozen theme colour, Text(..., Theme::x(palette)):
-    it keeps the colour of the palette it was made in;
+  - QString::trimmed() (or simplified() then trimmed or tested) on a
+    field's text, or on a local copy of it (core/text says what is blank);
+  - hasFocus() inside a paintEvent, or in a function of the same file that
+    a paintEvent calls (FocusRing says when a ring shows);
+  - a QMessageBox outside ui/kit, or a QDialog made or a QInputDialog used
+    there (the kit's questions, alerts and sheets);
+  - a frozen theme colour: a text made with Text(..., Theme::x(palette)), or
+    a colour read from the theme into a variable that a lambda uses later:
+    either keeps the colour of the palette it was read in;
   - a literal date pattern (LocaleDates writes dates as the locale does).
 """
 
@@ -147,6 +151,10 @@ def check(src, only=()):
         if not relative.startswith("ui/kit/"):
             for m in re.finditer(r"\bQMessageBox\b", code):
                 report(m.start(), "a QMessageBox outside ui/kit: ask and alert through the kit")
+            for m in re.finditer(
+                r"\bQInputDialog\b|\bnew\s+QDialog\b|\bQDialog\s+\w+\s*[;({]|\bpublic\s+QDialog\b", code
+            ):
+                report(m.start(), "a dialog outside ui/kit: ask through the kit's sheets")
         if not relative.startswith("ui/"):
             continue
 
@@ -167,13 +175,37 @@ def check(src, only=()):
         # A field's text: what a field holds (text(), toPlainText(),
         # currentText()), or a screen's copy of it (a member, or one of the
         # edit panel's m_fields).
-        for m in re.finditer(r"(?:\b(?:text|toPlainText|currentText)\(\)|\bm_fields\.\w+|\bm_\w+)\s*\.\s*trimmed\(\)", code):
+        field_text = r"(?:\b(?:text|toPlainText|currentText)\(\)|\bm_fields\.\w+|\bm_\w+)"
+        # simplified() alone makes a one-line name; to ask whether it is blank
+        # it is trimmed or tested too.
+        trim = r"\s*\.\s*(?:trimmed\(\)|simplified\(\)\s*\.\s*(?:trimmed|isEmpty)\(\))"
+        for m in re.finditer(field_text + trim, code):
             report(m.start(), "QString::trimmed() on a field's text: trim with core/text")
-
+        # A local copy of a field's text, trimmed further down its function.
         for start, end, name in spans:
-            if name.endswith("::paintEvent"):
-                for m in re.finditer(r"\bhasFocus\s*\(", code[start:end]):
-                    report(start + m.start(), "hasFocus() in a paintEvent: ask FocusRing whether a ring shows")
+            body = code[start:end]
+            for copy in re.finditer(r"\b(\w+)\s*(?:=|\{)\s*[^;{}=]*?" + field_text + r"\s*[;}]", body):
+                for m in re.finditer(r"\b" + copy.group(1) + trim, body[copy.end() :]):
+                    report(start + copy.end() + m.start(), "QString::trimmed() on a field's text: trim with core/text")
+
+
+        # The functions a paintEvent reaches within this file, whatever their
+        # depth: a ring drawn by a helper is still drawn while painting.
+        by_name = {}
+        for start, end, name in spans:
+            by_name.setdefault(name.split("::")[-1], []).append((start, end))
+        painting = [(start, end) for start, end, name in spans if name.endswith("::paintEvent")]
+        reached = set(painting)
+        while painting:
+            start, end = painting.pop()
+            for call in re.finditer(r"\b(\w+)\s*\(", code[start:end]):
+                for span in by_name.get(call.group(1), []):
+                    if span not in reached:
+                        reached.add(span)
+                        painting.append(span)
+        for start, end in sorted(reached):
+            for m in re.finditer(r"\bhasFocus\s*\(", code[start:end]):
+                report(start + m.start(), "hasFocus() in a paintEvent: ask FocusRing whether a ring shows")
         for m in re.finditer(r"\bvoid\s+paintEvent\s*\([^)]*\)[^;{]*\{", code):
             body_end = matching(code, m.end() - 1)
             for f in re.finditer(r"\bhasFocus\s*\(", code[m.end() : body_end]):
@@ -183,6 +215,17 @@ def check(src, only=()):
             arguments = code[m.end() - 1 : matching(code, m.end() - 1)]
             if re.search(r"\bTheme::\w+\s*\(", arguments):
                 report(m.start(), "a frozen theme colour: give Text the role (&Theme::x), read as it paints")
+        # A colour read from the theme and kept by a lambda for later: the
+        # lambda runs after the palette may have changed.
+        for start, end, name in spans:
+            body = code[start:end]
+            for colour in re.finditer(r"\b(\w+)\s*(?:=|\{|\()\s*Theme::\w+\s*\(", body):
+                after = body[colour.end() :]
+                for lam in re.finditer(r"\[([^\[\]]*)\]\s*(?:\([^()]*\)\s*)?(?:mutable\s*)?\{", after):
+                    inside = after[lam.end() - 1 : matching(after, lam.end() - 1)]
+                    if re.search(r"\b" + colour.group(1) + r"\b", lam.group(1) + inside):
+                        report(start + colour.end() + lam.start(),
+                               "a frozen theme colour: a lambda keeps a colour read before, read it as it paints")
 
         for m in re.finditer(r'"(?:[^"\\\n]|\\.)*"', literals):
             if re.search(r"yyyy|\byy\b|MMM|\b[Hh]{1,2}:mm\b|\bdd[./-]MM\b|\bMM[./-]dd\b", m.group(0)):
