@@ -7,6 +7,7 @@
 
 #include "core/board/BoardStoreReplies.h"
 #include "core/board/TaskAttachmentUploadError.h"
+#include "core/files/UploadEndpoints.h"
 #include "core/model/TaskAttachment.h"
 
 #include <QJsonArray>
@@ -92,14 +93,12 @@ QCoro::Task<QString> BoardStore::createTask(NewTask task)
     Operation create = [api, body, files, &createdId]() -> QCoro::Task<void> {
         const CreatedTaskId created = co_await api.sendJSON<CreatedTaskId>(BoardPaths::tasks, "POST", body);
         createdId = created.id;
-        const QString path = BoardPaths::tasks + QLatin1Char('/') + APIClient::segment(createdId) +
-                             QStringLiteral("/attachments");
+        const UploadEndpoints endpoints(api);
         int uploaded = 0;
         for (const PendingUpload& file : files) {
             std::optional<APIError> failure;
             try {
-                co_await api.upload<AttachmentResponse>(path, QStringLiteral("file"), file.name,
-                                                        file.mimeType, file.data);
+                co_await endpoints.addAttachment(createdId, file);
             } catch (const APIError& error) {
                 failure = error;
             }

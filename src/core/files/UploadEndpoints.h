@@ -13,7 +13,9 @@ namespace zelvane {
 // The service's file endpoints, paths and fields in one place: a file put
 // into markdown text, and the attachments of a task. A small value holding
 // the client as the session it was made in sees it; the calls it starts do
-// not need it to outlive them. Every call throws APIError.
+// not need it to outlive them. Every call throws APIError. The hosts the
+// replies name are where the service keeps files: pictures from them load by
+// themselves (PictureHosts).
 class UploadEndpoints {
 public:
     explicit UploadEndpoints(SessionClient api) : m_api(api) {}

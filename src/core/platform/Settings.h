@@ -27,6 +27,13 @@ inline const QString notificationScopeKey = QStringLiteral("notificationScope");
 // The main window's size, position and maximised state per screen set-up:
 // this + a name of the set-up (WindowPlacement).
 inline const QString windowGeometryKeyPrefix = QStringLiteral("zelvane.windowGeometry.");
+// Which hosts pictures of other people's texts load from by themselves, per
+// service: each a map from the service's base address to its value
+// (PictureHosts). The hosts the user chose, the hosts upload replies named
+// (lists of host names), and whether every site may load (a Boolean).
+inline const QString trustedPictureHostsKey = QStringLiteral("zelvane.trustedPictureHosts");
+inline const QString uploadPictureHostsKey = QStringLiteral("zelvane.uploadPictureHosts");
+inline const QString picturesFromEverySiteKey = QStringLiteral("zelvane.picturesFromEverySite");
 
 // Keeps every user-scope settings file of this process under `folder`
 // (tests). Call before the first QSettings is made.

@@ -37,6 +37,12 @@ inline constexpr int passkeySymbol = 16;
 inline constexpr int passkeyNameWidth = 320;
 inline constexpr int passkeyPinWidth = 200;
 
+// The security page's pictures: its heading, the lines under it, and the
+// gap between two trusted sites.
+inline constexpr int pictureHeadingSize = 15;
+inline constexpr int pictureSpacing = 8;
+inline constexpr int pictureRowSpacing = 4;
+
 // A git provider's card: its mark and title over the box, and in the box
 // the connected state (who, the repositories) or the way to connect.
 inline constexpr int providerLabelSpacing = 6;

@@ -6,6 +6,7 @@
 #include "ui/account/AccountStyle.h"
 #include "ui/account/LegalPage.h"
 #include "ui/account/PasskeysSection.h"
+#include "ui/account/PictureHostsSection.h"
 #include "ui/account/ProfileSheet.h"
 #include "ui/account/SettingsSidebarRow.h"
 #include "ui/kit/AccessibleRole.h"
@@ -56,7 +57,7 @@ const QList<SettingsPanel::Group>& SettingsPanel::groups()
         {Tr::tr("Account"),
          {{BoardPane::profile, Tr::tr("name email user")},
           {BoardPane::gitConnect, Tr::tr("github gitlab repositories connect disconnect")},
-          {BoardPane::security, Tr::tr("passkey password sign out login")}}},
+          {BoardPane::security, Tr::tr("passkey password sign out login pictures images sites")}}},
         {Tr::tr("About"),
          {{BoardPane::legal, Tr::tr("terms conditions privacy policy licence eula support contact")}}},
         {Tr::tr("This Board"),
@@ -422,8 +423,11 @@ QWidget* SettingsPanel::securityPage()
         SignOutGuard::signOut(this, m_app, [this] { closePanel(); });
     });
     layout->addWidget(signOut, 0, Qt::AlignLeft);
+    layout->addWidget(new Divider(Qt::Horizontal, page));
+    layout->addWidget(new PictureHostsSection(m_app.api().baseURL(), page));
     layout->addStretch(1);
-    return page;
+    // It scrolls: the trusted sites can make it taller than the panel.
+    return scrolling(page, this);
 }
 
 } // namespace zelvane

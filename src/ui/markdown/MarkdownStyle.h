@@ -33,6 +33,10 @@ inline constexpr int detailsSpacing = 4;
 // while one loads.
 inline constexpr int imageFailureSpacing = 6;
 inline constexpr int imageProgressWidth = 120;
+// A picture held back until the user asks for it: the padding of its
+// placeholder, and the gap between its lines and between its buttons.
+inline constexpr int picturePlaceholderPadding = 10;
+inline constexpr int picturePlaceholderSpacing = 8;
 // A table: the padding over and under each cell's text (the header's a
 // pixel more under it), and the gap after each column.
 inline constexpr int tableCellPaddingY = 3;

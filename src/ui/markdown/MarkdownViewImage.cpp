@@ -2,12 +2,14 @@
 
 #include "core/api/APIClient.h"
 #include "core/media/MediaLoader.h"
+#include "core/media/PictureHosts.h"
 #include "core/platform/Tr.h"
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Symbol.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownStyle.h"
+#include "ui/markdown/PicturePlaceholder.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -31,6 +33,53 @@ MarkdownViewImage::MarkdownViewImage(const QUrl& url, const QString& alt, QWidge
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
     m_progress->setMaximumWidth(MarkdownStyle::imageProgressWidth);
+    if (!PictureHosts::shared().loadsByItself(m_url, m_serviceOrigin))
+        askFirst();
+}
+
+void MarkdownViewImage::askFirst()
+{
+    m_phase = Phase::held;
+    m_progress->hide();
+    const QString host = PictureHosts::hostOf(m_url);
+    auto* ask = new PicturePlaceholder(host, m_alt, this);
+    m_ask = ask;
+    connect(ask, &PicturePlaceholder::loadOnce, this, &MarkdownViewImage::release);
+    connect(ask, &PicturePlaceholder::alwaysLoad, this,
+            [this, host] { PictureHosts::shared().trust(m_serviceOrigin, host); });
+    followTrust();
+    placeChildren();
+}
+
+void MarkdownViewImage::followTrust()
+{
+    connect(&PictureHosts::shared(), &PictureHosts::changed, this, [this] {
+        if (m_phase == Phase::held && PictureHosts::shared().loadsByItself(m_url, m_serviceOrigin))
+            release();
+    });
+}
+
+void MarkdownViewImage::release()
+{
+    if (m_phase != Phase::held)
+        return;
+    disconnect(&PictureHosts::shared(), nullptr, this, nullptr);
+    // Hidden first, so the keyboard moves on to the next control rather
+    // than getting lost with the button that had it.
+    m_ask->hide();
+    m_ask->deleteLater();
+    m_ask = nullptr;
+    m_phase = Phase::loading;
+    m_progress->show();
+    placeChildren();
+    updateGeometry();
+    update();
+    emit phaseChanged();
+}
+
+QWidget* MarkdownViewImage::panel() const
+{
+    return m_failure ? m_failure : m_ask;
 }
 
 MarkdownViewImage::~MarkdownViewImage()
@@ -172,9 +221,9 @@ QSize MarkdownViewImage::decodeSize() const
 
 int MarkdownViewImage::heightForWidth(int width) const
 {
-    if (m_failure) {
-        const int height = m_failure->heightForWidth(width);
-        return height > 0 ? height : m_failure->sizeHint().height();
+    if (QWidget* shown = panel()) {
+        const int height = shown->heightForWidth(width);
+        return height > 0 ? height : shown->sizeHint().height();
     }
     if (!m_natural.isEmpty())
         return imageSize(width).height();
@@ -196,14 +245,14 @@ void MarkdownViewImage::placeChildren()
         const int w = qMin(width(), m_progress->maximumWidth());
         m_progress->setGeometry(0, (height() - hint.height()) / 2, w, hint.height());
     }
-    if (m_failure)
-        m_failure->setGeometry(rect());
+    if (QWidget* shown = panel())
+        shown->setGeometry(rect());
 }
 
 QSize MarkdownViewImage::sizeHint() const
 {
-    if (m_failure)
-        return m_failure->sizeHint();
+    if (QWidget* shown = panel())
+        return shown->sizeHint();
     if (!m_natural.isEmpty()) {
         const QSizeF natural(m_natural);
         return natural
@@ -217,7 +266,7 @@ QSize MarkdownViewImage::sizeHint() const
 void MarkdownViewImage::paintEvent(QPaintEvent*)
 {
     PictureBudget::shared().seen(this);
-    if (m_phase == Phase::failed)
+    if (m_phase == Phase::failed || m_phase == Phase::held)
         return;
     if (m_natural.isEmpty()) {
         // First drawn: now it is worth loading.

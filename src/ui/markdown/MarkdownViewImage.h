@@ -12,6 +12,11 @@
 // picture budget, which may take the picture back while it is out of view;
 // it is decoded again (its bytes fetched again if they went too) when it is
 // next drawn.
+//
+// A picture whose host is not trusted to load by itself (PictureHosts) is
+// not fetched at all: a placeholder names the host and offers to load it
+// once, or always from that host. Once its host comes to be trusted (here,
+// in Settings, or by an upload), it loads as any other.
 
 #include "core/media/MediaPicture.h"
 #include "core/media/PictureBudget.h"
@@ -28,7 +33,7 @@ namespace zelvane {
 class MarkdownViewImage : public QWidget, private PictureBudget::Holder {
     Q_OBJECT
 public:
-    enum class Phase { loading, loaded, failed };
+    enum class Phase { held, loading, loaded, failed };
     static constexpr int maxHeight = 420;
 
     // `serviceOrigin`: the service's base address, whose own media may be on
@@ -56,6 +61,13 @@ private:
     bool pictureInView() const override;
     void dropPicture(Drop drop) override;
 
+    void followTrust();
+    void askFirst();
+    // Leaves the placeholder for loading, on the user's word or by trust.
+    void release();
+    // The child that stands in the picture's place: the failure or the
+    // placeholder, else none.
+    QWidget* panel() const;
     void fetch();
     void received(const MediaPicture& picture);
     void decode(QSize size);
@@ -83,6 +95,7 @@ private:
     bool m_decoding = false;
     QProgressBar* m_progress = nullptr;
     QWidget* m_failure = nullptr;
+    QWidget* m_ask = nullptr;
 };
 
 } // namespace zelvane

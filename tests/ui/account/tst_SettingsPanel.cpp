@@ -2,13 +2,17 @@
 #include "AnnouncementLog.h"
 #include "DiscardQuestion.h"
 #include "TestMain.h"
+#include "core/media/PictureHosts.h"
+#include "core/platform/Settings.h"
 #include "ui/account/SettingsPanel.h"
 #include "ui/account/SettingsSidebarRow.h"
 #include "ui/kit/UnavailableContentView.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QSettings>
 
 using namespace zelvane;
 
@@ -70,6 +74,8 @@ private slots:
                               << QStringList{QStringLiteral("About")};
         QTest::newRow("title") << QStringLiteral("board") << QStringList{QStringLiteral("boardSettings")}
                                << QStringList{QStringLiteral("This Board")};
+        QTest::newRow("pictures") << QStringLiteral("pictures") << QStringList{QStringLiteral("security")}
+                                  << QStringList{QStringLiteral("Account")};
         QTest::newRow("one blank") << " " << all << groups;
         QTest::newRow("nothing") << "zzz" << QStringList{} << QStringList{};
     }
@@ -244,6 +250,64 @@ private slots:
         QCOMPARE(f.settingsPane(), std::nullopt);
         QCOMPARE(f.shownPanel(), ContentView::Panel::none);
         QCOMPARE(f.host->count(), 0);
+    }
+
+    // The security page lists the sites the user trusts with pictures, each
+    // removable by keyboard, and the switch for every site; both are kept
+    // for the service in use and follow choices made on a picture.
+    void pictureSites()
+    {
+        AccountFixture f;
+        f.showSignedIn();
+        const QUrl service = f.api->baseURL();
+        PictureHosts& hosts = PictureHosts::shared();
+        QSettings().remove(Settings::trustedPictureHostsKey);
+        QSettings().remove(Settings::picturesFromEverySiteKey);
+        hosts.trust(service, QStringLiteral("pics.example"));
+        hosts.trust(service, QStringLiteral("art.example"));
+        hosts.trust(QUrl(QStringLiteral("https://other.example")), QStringLiteral("elsewhere.example"));
+        f.state->navigator().setBoardPane(BoardPane::security);
+        QWidget* section = f.find(QStringLiteral("pictureHostsSection"));
+        QVERIFY(section && section->isVisible());
+        const auto shownHosts = [section] {
+            QStringList out;
+            for (auto* label : section->findChildren<QLabel*>(QStringLiteral("pictureHost")))
+                if (label->isVisible())
+                    out << label->text();
+            return out;
+        };
+        const auto removeButtons = [section] {
+            QList<QAbstractButton*> out;
+            for (auto* button : section->findChildren<QAbstractButton*>(QStringLiteral("removePictureHost")))
+                if (button->isVisible())
+                    out << button;
+            return out;
+        };
+        QCOMPARE(shownHosts(), (QStringList{QStringLiteral("art.example"), QStringLiteral("pics.example")}));
+        QCOMPARE(QAccessible::queryAccessibleInterface(removeButtons().first())->text(QAccessible::Name),
+                 QStringLiteral("Remove art.example"));
+        auto* everySite = f.find<QAbstractButton>(QStringLiteral("picturesFromEverySite"));
+        QCOMPARE(everySite->text(), QStringLiteral("Load pictures from every site"));
+        QVERIFY(!everySite->isChecked());
+
+        removeButtons().first()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_COMPARE(shownHosts(), QStringList{QStringLiteral("pics.example")});
+        QCOMPARE(hosts.trustedHosts(service), QStringList{QStringLiteral("pics.example")});
+        // The keyboard stays in the list, on the row that took its place.
+        QCOMPARE(QApplication::focusWidget(), removeButtons().first());
+
+        everySite->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(everySite, Qt::Key_Space);
+        QVERIFY(hosts.loadsEverySite(service));
+        QVERIFY(!hosts.loadsEverySite(QUrl(QStringLiteral("https://other.example"))));
+
+        // "Always Load from" on a picture meanwhile: the list shows it.
+        hosts.trust(service, QStringLiteral("new.example"));
+        QTRY_COMPARE(shownHosts(),
+                     (QStringList{QStringLiteral("new.example"), QStringLiteral("pics.example")}));
+        hosts.setLoadsEverySite(service, false);
+        QVERIFY(!everySite->isChecked());
     }
 
     void signOutClosesFirst()
