@@ -62,10 +62,7 @@ class TestRealOverlayKeys : public QObject {
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server: ctest runs this under Xvfb");
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            QFAIL("xdotool is missing (scripts/deps.sh installs it)");
+        ZELVANE_REQUIRE_REAL_INPUT();
         useTemporarySettings();
     }
 

@@ -27,11 +27,9 @@ class TestRealZoomKeys : public QObject {
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server: ctest runs this under Xvfb");
-        for (const QString& tool : {QStringLiteral("xdotool"), QStringLiteral("setxkbmap")})
-            if (QStandardPaths::findExecutable(tool).isEmpty())
-                QFAIL(qPrintable(tool + QStringLiteral(" is missing (scripts/deps.sh installs it)")));
+        ZELVANE_REQUIRE_REAL_INPUT();
+        if (QStandardPaths::findExecutable(QStringLiteral("setxkbmap")).isEmpty())
+            QFAIL("setxkbmap is missing (scripts/deps.sh installs it)");
         useTemporarySettings();
     }
     void cleanup() { useLayout(QStringLiteral("us")); }

@@ -12,12 +12,24 @@
 #include "FreeWaits.h"
 #include "XEventBarrier.h"
 
+#include <QGuiApplication>
 #include <QPoint>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+
+// The start of every suite that drives real input: skipped off X (ctest runs
+// them under Xvfb), failed where xdotool is missing.
+#define ZELVANE_REQUIRE_REAL_INPUT()                                                                         \
+    do {                                                                                                     \
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))                                         \
+            QSKIP("needs an X server: ctest runs this under Xvfb");                                          \
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())                             \
+            QFAIL("xdotool is missing (scripts/deps.sh installs it)");                                       \
+    } while (false)
 
 namespace zelvane::realinput {
 

@@ -5,6 +5,7 @@
 
 #include "BoardScreenFixture.h"
 #include "PointerDrag.h"
+#include "RealInput.h"
 #include "TestMain.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/ColumnCardList.h"
@@ -57,13 +58,7 @@ class TestBoardPointerDrags : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server: ctest runs this under Xvfb");
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            QFAIL("xdotool is missing (scripts/deps.sh installs it)");
-    }
+    void initTestCase() { ZELVANE_REQUIRE_REAL_INPUT(); }
 
     void dragsLandWhereShown()
     {

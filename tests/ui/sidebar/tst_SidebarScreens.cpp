@@ -9,6 +9,7 @@
 #include "PictureProgram.h"
 #include "PointerDrag.h"
 #include "QuietWaits.h"
+#include "RealInput.h"
 #include "Screenshots.h"
 #include "SidebarSections.h"
 #include "StandInMakers.h"
@@ -144,10 +145,7 @@ private slots:
 
     void pointerDrags()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs an X server: tst_SidebarPointerDrags runs this under Xvfb");
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            QFAIL("xdotool is missing (scripts/deps.sh installs it)");
+        ZELVANE_REQUIRE_REAL_INPUT();
         const QString out = pictureFolder();
         QSettings().clear(); // start from no arrangement
         QDir().mkpath(out);
