@@ -7,6 +7,7 @@
 #include "core/board/SyncSubtitle.h"
 #include "core/board/TaskPreviewWidthStore.h"
 #include "core/platform/Settings.h"
+#include "core/platform/SystemWake.h"
 #include "core/session/AppState.h"
 #include "ui/board/BoardColumnsView.h"
 #include "ui/board/BoardControlBar.h"
@@ -126,6 +127,12 @@ void BoardView::followSession()
     connect(&m_nav, &Navigator::editTaskChanged, this, outsideEnabled);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && m_shown)
+            refreshAfterReturn();
+    });
+    // Back from sleep (or the network back) with the window in front: no
+    // activation comes, and the board would wait for its next poll.
+    connect(&SystemWake::shared(), &SystemWake::woke, this, [this] {
+        if (m_shown)
             refreshAfterReturn();
     });
 }

@@ -42,7 +42,7 @@ class GridBoardView;
 // registers it as the app's active store and starts it when shown, stops it
 // when hidden. It performs the menus' board commands, opens a task a link
 // asked for once it is loaded, and reloads when the app comes back to the
-// front.
+// front or the computer wakes.
 //
 // Other parts plug into it: the side panel (showSidePanel/closeSidePanel)
 // and the toolbar (the notification bell, through ScreenMakers).

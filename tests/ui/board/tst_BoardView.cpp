@@ -5,6 +5,7 @@
 #include "DarkPalette.h"
 #include "PaintCount.h"
 #include "PictureProgram.h"
+#include "PrivateBus.h"
 #include "QuietWaits.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -22,6 +23,8 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -64,7 +67,52 @@ class TestBoardView : public QObject {
         }
     };
 
+    // The system bus of this run: the screens follow logind's sleep and wake
+    // on it, and stand-ins announce them.
+    std::unique_ptr<PrivateBus> systemBus;
+
+    // `sleeping` announced on the system bus by `name` (logind's own, or
+    // whoever else), as logind announces it.
+    void announceSleep(const QString& name, bool sleeping)
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(systemBus->address, name);
+        QVERIFY(bus.isConnected());
+        QVERIFY(bus.registerService(name));
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                                         QStringLiteral("org.freedesktop.login1.Manager"),
+                                                         QStringLiteral("PrepareForSleep"));
+        signal << sleeping;
+        QVERIFY(bus.send(signal));
+    }
+
 private slots:
+    void initTestCase()
+    {
+        systemBus = std::make_unique<PrivateBus>();
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", systemBus->address.toUtf8());
+    }
+
+    // Back from sleep, the board, the board list and both providers' state
+    // are read again at once, without waiting for the next poll; going to
+    // sleep reads nothing, and only logind is heard.
+    void wakingRefreshesTheBoard()
+    {
+        BoardScreenFixture f;
+        BoardView* view = f.open();
+        QTRY_VERIFY(view->store().lastSyncedAt().has_value());
+        f.app.server.clearRequests();
+        const QString bootstrap =
+            QStringLiteral("/api/brevant/boards/") + f.boardId + QStringLiteral("/bootstrap");
+        const QString gitlab = QStringLiteral("/api/user/gitlab/status");
+
+        announceSleep(QStringLiteral("org.freedesktop.login1"), true);
+        announceSleep(QStringLiteral("org.example.impostor"), false);
+        announceSleep(QStringLiteral("org.freedesktop.login1"), false);
+        QTRY_COMPARE(f.app.server.requestsTo(gitlab).size(), 1);
+        QCOMPARE(f.app.server.requestsTo(bootstrap).size(), 1);
+        QCOMPARE(f.app.server.requestsTo(QStringLiteral("/api/brevant/boards")).size(), 1);
+    }
+
     // Shown: the store is the app's active store, it loads and polls; the
     // columns come in the store's order. Hidden: the poll stops.
     void ownsTheStore()
