@@ -16,7 +16,10 @@
 //   character typed at the start of each (the panel already shown);
 // - the full task view: title and description, no comments;
 // - the discussion: the full task view of an ordinary task with one
-//   comment of the same text.
+//   comment of the same text;
+// - the named board: the board screen of a board whose every name (the
+//   board's, its column's, label's, member's, commenter's, attachment's and
+//   request's) is the title's text, opened and painted.
 // The service answers on the same thread, so the stretches include its
 // share of each reply (small beside the screens').
 //
@@ -29,6 +32,7 @@
 #include "core/board/BoardStore.h"
 #include "core/model/Task.h"
 #include "core/workspace/FullTaskController.h"
+#include "ui/board/BoardView.h"
 #include "ui/kit/OverlayHost.h"
 #include "ui/screens/ScreenMakers.h"
 #include "ui/task/TaskDetailView.h"
@@ -89,6 +93,7 @@ struct Board : bench::BenchService {
     QString boardId;
     QString taskIds[shapeCount];
     QString discussionIds[shapeCount];
+    QString namedBoardIds[shapeCount];
     std::unique_ptr<BoardStore> store;
 
     Board()
@@ -117,6 +122,8 @@ struct Board : bench::BenchService {
             comment.content = description(Shape(shape));
             fake.addComment(comment);
         }
+        for (int shape = ordinary; shape < shapeCount; ++shape)
+            namedBoardIds[shape] = fake.seedHostileNames(user.userId, title(Shape(shape)));
         signIn();
         store = std::make_unique<BoardStore>(boardId, *api);
         awaitTask(store->refresh());
@@ -217,6 +224,15 @@ void fullView(benchmark::State& state, const QString& taskId)
         });
 }
 
+void namedBoard(benchmark::State& state)
+{
+    Board& b = board();
+    const zelvane::Board named = b.boardWithId(b.namedBoardIds[state.range(0)]);
+    screen(
+        state, 1300, [&] { return new BoardView(*b.app, theMakers, named); },
+        [](QWidget& view) { return static_cast<BoardView&>(view).store().lastSyncedAt().has_value(); });
+}
+
 void fullTaskView(benchmark::State& state)
 {
     fullView(state, board().taskIds[state.range(0)]);
@@ -235,6 +251,7 @@ BENCHMARK(editPanel)->DenseRange(0, shapeCount - 1)->Iterations(1)->Unit(benchma
 BENCHMARK(editPanelTyping)->DenseRange(0, shapeCount - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(fullTaskView)->DenseRange(0, shapeCount - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(discussion)->DenseRange(0, shapeCount - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(namedBoard)->DenseRange(0, shapeCount - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -10,7 +10,8 @@ zelvane_add_benchmark(bench_markdown_view SOURCES ${CMAKE_CURRENT_LIST_DIR}/benc
 zelvane_add_benchmark(bench_markdown_inline SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_markdown_inline.cpp
     LIBS PkgConfig::MD4C)
 # The screens that show a title and a description, on 1 MB of each (words,
-# one word) beside an ordinary task: the longest GUI-thread stretch of each.
+# one word) beside an ordinary task, and a board whose every name is such a
+# text: the longest GUI-thread stretch of each.
 if(NOT TARGET zelvane_testsupport)
     add_subdirectory(${PROJECT_SOURCE_DIR}/tests/support ${CMAKE_BINARY_DIR}/bench/testsupport)
 endif()

@@ -130,6 +130,13 @@ public:
     // A task whose request address is a megabyte long, and one whose title
     // begins with 10,000 right-to-left overrides.
     void seedHostileTexts(const QString& boardId, const QString& columnId, const QString& authorId);
+    // Every name a teammate gives, in `text`: a new board (returned) of the
+    // owner's with a column, a label, a member who comments, an attachment,
+    // a task whose title and request address are the text, and an open
+    // pull request of its repository of that title; the board's activity
+    // names them too. `address` is the request address (the text by
+    // default). FakeServiceHostileCounts.cpp
+    QString seedHostileNames(const QString& ownerUserId, const QString& text, const QString& address = {});
     // Content by count, as the hostile board holds it and its benchmarks
     // measure it beside ordinary counts (FakeServiceHostileBoard.cpp):
     // columns added until the board has `columns`, each new one with one

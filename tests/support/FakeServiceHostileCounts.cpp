@@ -2,9 +2,11 @@
 // by the hundred thousand, all on one task; members by the ten thousand,
 // each an assignee and a reviewer of one task), and texts the size bound
 // does not cover (a pull-request address of a megabyte, a title behind ten
-// thousand direction overrides, a board whose name runs right to left).
+// thousand direction overrides, a board whose name runs right to left), and
+// every name a teammate gives in each hostile shape, a board of each.
 
 #include "FakeService.h"
+#include "HostileTexts.h"
 
 namespace zelvane {
 
@@ -78,6 +80,53 @@ void FakeService::seedHostileTexts(const QString& boardId, const QString& column
     addTask(override);
 }
 
+QString FakeService::seedHostileNames(const QString& ownerUserId, const QString& text, const QString& address)
+{
+    FakeBoard board;
+    board.name = text;
+    board.ownerUserId = ownerUserId;
+    board.githubRepo = QStringLiteral("acme/widgets");
+    const QString boardId = addBoard(board);
+    const QString column = addColumn(boardId, text);
+    const QString label = addLabel(boardId, text, palette[0]);
+    const QString teammate = addUser(text, QStringLiteral("teammate%1@example.org").arg(state.users.size()));
+    addMember(boardId, teammate);
+    FakeTask task;
+    task.boardId = boardId;
+    task.columnId = column;
+    task.title = text;
+    task.description = text;
+    task.labels = {label};
+    task.assignees = {teammate};
+    task.reviewers = {teammate};
+    task.prUrl = address.isEmpty() ? text : address;
+    task.createdBy = teammate;
+    FakeAttachment file;
+    file.originalFilename = text;
+    file.mimeType = QStringLiteral("application/pdf");
+    file.data = QByteArrayLiteral("%PDF-1.4\n%%EOF\n");
+    file.fileSize = file.data.size();
+    task.attachments.append(file);
+    const QString taskId = addTask(task);
+    FakeComment comment;
+    comment.taskId = taskId;
+    comment.author = text;
+    comment.content = text;
+    addComment(comment);
+    state.board(boardId)->pullRequests.append(
+        {42, text, QStringLiteral("https://github.com/acme/widgets/pull/42"), false});
+    FakeActivityEvent event;
+    event.boardId = boardId;
+    event.taskId = taskId;
+    event.taskTitle = text;
+    event.actorUserId = teammate;
+    event.fromColumn = text;
+    event.toColumn = text;
+    event.createdAt = now();
+    addActivity(event);
+    return boardId;
+}
+
 void FakeService::seedHostileCounts(const QString& boardId, const QString& columnId,
                                     const QString& ownerUserId)
 {
@@ -91,6 +140,9 @@ void FakeService::seedHostileCounts(const QString& boardId, const QString& colum
     reversed.ownerUserId = ownerUserId;
     const QString reversedId = addBoard(reversed);
     addTask(reversedId, addColumn(reversedId, QStringLiteral("Inbox")), QStringLiteral("Export me"));
+    // A board of each name a teammate can give, in each hostile shape.
+    for (const hostile::Shape& shape : hostile::shapes())
+        seedHostileNames(ownerUserId, shape.text);
 }
 
 } // namespace zelvane

@@ -2,6 +2,7 @@
 
 #include "core/model/ModelHash.h"
 #include "core/platform/Tr.h"
+#include "core/text/ShownText.h"
 
 #include <QTextBoundaryFinder>
 
@@ -41,7 +42,8 @@ size_t qHash(const PullOption::User& user, size_t seed)
 
 QString PullOption::menuTitle() const
 {
-    QString out = QLatin1Char('#') + QString::number(number) + QLatin1Char(' ') + shortened(title, 80);
+    QString out = QLatin1Char('#') + QString::number(number) + QLatin1Char(' ') +
+                  ShownText::label(shortened(title, 80));
     if (draft == true)
         out += Tr::tr(" \u00B7 Draft");
     return out;

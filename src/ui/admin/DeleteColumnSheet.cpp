@@ -1,5 +1,7 @@
 #include "ui/admin/DeleteColumnSheet.h"
 
+#include "core/text/ShownText.h"
+
 #include "core/admin/ColumnRules.h"
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
@@ -92,7 +94,7 @@ void DeleteColumnSheet::updateState()
         m_picker->clear();
         m_picker->addItem(Tr::tr("Choose a column"), QString());
         for (const Column& target : targets)
-            m_picker->addItem(target.name, target.id);
+            m_picker->addItem(ShownText::entry(target.name), target.id);
         m_picker->setCurrentIndex(std::max(0, m_picker->findData(m_target)));
     }
 

@@ -5,6 +5,7 @@
 #include "core/logging/Log.h"
 #include "core/platform/Tr.h"
 #include "core/text/BidiControls.h"
+#include "core/text/ShownText.h"
 #include "ui/board/BoardStyle.h"
 #include "ui/board/TaskCardPainter.h"
 #include "ui/kit/ListAnnouncement.h"
@@ -181,7 +182,11 @@ QString proposedFileName(const QString& boardName, BoardExportFormat format)
 {
     // A name that runs right to left from some point on would show the
     // extension the user reads in the dialog other than the one written.
-    const QString visible = withoutBidiControls(boardName);
+    // A name of any length gives a name a file system takes: at most
+    // `longestFileName` characters, each at most four bytes, of the 255
+    // bytes most allow.
+    constexpr qsizetype longestFileName = 60;
+    const QString visible = withoutBidiControls(ShownText::cut(boardName, longestFileName));
     QString name;
     name.reserve(visible.size());
     for (const QChar c : visible)

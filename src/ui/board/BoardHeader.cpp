@@ -27,7 +27,7 @@ BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* bell, Q
     m_title = Text(QString(), [](const QPalette& p) { return p.color(QPalette::WindowText); })
                   .font(Theme::display(18))
                   .heading()
-                  .make(this);
+                  .elided(this);
     m_title->setObjectName(QStringLiteral("boardTitle"));
     m_subtitle = Text(QString(), &Theme::muted).style(Theme::TextStyle::caption).make(this);
     m_subtitle->setObjectName(QStringLiteral("boardSubtitle"));
@@ -86,7 +86,7 @@ BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* bell, Q
 
 void BoardHeader::setState(const QString& title, const QString& subtitle, bool saving, bool canShare)
 {
-    m_title->setText(title);
+    m_title->setFullText(title);
     m_subtitle->setText(subtitle);
     m_saving->setVisible(saving);
     m_share->setVisible(canShare);
@@ -167,8 +167,11 @@ void BoardHeader::fit()
 {
     const auto* row = static_cast<QHBoxLayout*>(layout());
     const QMargins margins = row->contentsMargins();
-    int base = margins.left() + margins.right() + row->spacing() +
-               qMax(m_title->sizeHint().width(), m_subtitle->sizeHint().width());
+    // A name as long as a teammate likes gives way down to a few
+    // characters, and asks no more room of the buttons than a long name.
+    const int title = qMin(m_title->sizeHint().width(), BoardStyle::headerTitleWidth);
+    int base =
+        margins.left() + margins.right() + row->spacing() + qMax(title, m_subtitle->sizeHint().width());
     int shown = 0;
     for (int i = 0; i < m_toolbar->count(); ++i) {
         QWidget* item = m_toolbar->itemAt(i)->widget();

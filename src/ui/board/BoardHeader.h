@@ -12,6 +12,7 @@ class QLabel;
 namespace zelvane {
 
 class AppState;
+class ElidedLabel;
 class Button;
 class Spinner;
 class TextField;
@@ -65,7 +66,7 @@ private:
     // What each button would measure with or without its title, by title
     // (empty: symbol only), as last measured at this font and style.
     QHash<std::pair<const Button*, QString>, int> m_buttonWidths;
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QLabel* m_subtitle;
     QBoxLayout* m_toolbar;
     Spinner* m_saving;

@@ -34,6 +34,9 @@ inline constexpr int headerLeading = 18;
 inline constexpr QMargins headerInset{headerLeading, 10, 14, 0};
 inline constexpr int headerSpacing = 8;
 inline constexpr int headerToolSpacing = 6;
+// The most of the header's width a long board name asks before the tools
+// give up their titles.
+inline constexpr int headerTitleWidth = 480;
 inline constexpr int searchWidth = 200;
 inline constexpr int searchMinimumWidth = 110;
 

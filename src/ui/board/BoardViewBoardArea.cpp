@@ -2,6 +2,7 @@
 // (as the board's view mode says), the zoom, and column widths while they
 // are being resized and saved.
 
+#include "core/text/ShownText.h"
 #include "ui/board/BoardView.h"
 #include "ui/kit/Text.h"
 
@@ -147,7 +148,7 @@ void BoardView::buildSidePanel()
 void BoardView::updateBoardArea()
 {
     const Board board = liveBoard();
-    m_loadingLabel->setText(Tr::tr("Loading %1…").arg(board.name));
+    m_loadingLabel->setText(Tr::tr("Loading %1…").arg(ShownText::label(board.name)));
     QWidget* wanted = nullptr;
     if (m_store->isLoading() && m_store->columns().isEmpty()) {
         wanted = m_loading;

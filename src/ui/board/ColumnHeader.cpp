@@ -1,5 +1,7 @@
 #include "ui/board/ColumnHeader.h"
 
+#include "core/text/ShownText.h"
+
 #include "core/model/ColumnType.h"
 #include "core/platform/Tr.h"
 #include "ui/kit/Icons.h"
@@ -75,13 +77,16 @@ QMenu* ColumnHeader::optionsMenu() const
 void ColumnHeader::setColumn(const Column& column)
 {
     m_column = column;
+    // Names are the service's text: shown as typed, "&" included, cut to
+    // what a header shows and without direction controls.
+    m_name = ShownText::line(column.name);
+    const QString name = ShownText::isolated(m_name);
     m_add->setVisible(!column.isManaged());
-    // Names are the service's text: shown as typed, "&" included.
-    m_add->setToolTip(plainToolTip(Tr::tr("New task in %1").arg(column.name)));
-    m_add->setAccessibleName(Tr::tr("New task in %1").arg(column.name));
+    m_add->setToolTip(plainToolTip(Tr::tr("New task in %1").arg(name)));
+    m_add->setAccessibleName(Tr::tr("New task in %1").arg(name));
     // Every column has one: the name says which column's options it opens.
-    m_options->setAccessibleName(Tr::tr("Column options, %1").arg(column.name));
-    setAccessibleName(column.name);
+    m_options->setAccessibleName(Tr::tr("Column options, %1").arg(name));
+    setAccessibleName(name);
     placeButtons();
     update();
 }
@@ -187,8 +192,9 @@ void ColumnHeader::paintEvent(QPaintEvent*)
     const QFont name = Theme::heading(15 * m_zoom);
     painter.setFont(name);
     painter.setPen(Theme::ink(pal));
-    painter.drawText(g.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetricsF(name).elidedText(m_column.name, Qt::ElideRight, g.name.width()));
+    painter.drawText(
+        g.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        ShownText::isolated(QFontMetricsF(name).elidedText(m_name, Qt::ElideRight, g.name.width())));
     QColor capsule = Theme::ink(pal);
     capsule.setAlphaF(0.1);
     painter.setPen(Qt::NoPen);
@@ -234,7 +240,7 @@ bool ColumnHeader::event(QEvent* event)
         else if (const auto entry = badge(); entry && g.badge.contains(help->pos()))
             tip = entry->first + QStringLiteral(": ") + entry->second;
         else if (g.name.contains(help->pos()))
-            tip = m_column.name;
+            tip = m_name;
         if (tip.isEmpty())
             QToolTip::hideText();
         else

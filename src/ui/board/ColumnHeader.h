@@ -53,6 +53,8 @@ private:
     std::optional<std::pair<QString, QString>> badge() const;
 
     Column m_column;
+    // The column's name as the header shows it.
+    QString m_name;
     qsizetype m_count = 0;
     qreal m_zoom = 1.0;
     QToolButton* m_add;

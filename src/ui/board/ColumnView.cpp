@@ -1,5 +1,7 @@
 #include "ui/board/ColumnView.h"
 
+#include "core/text/ShownText.h"
+
 #include "core/board/BoardDrag.h"
 #include "core/board/BoardPanController.h"
 #include "core/board/BoardStore.h"
@@ -35,7 +37,7 @@ ColumnView::ColumnView(BoardStore& store, const Column& column, BoardPanControll
     // Heard as a group named by its column, showing only while it is in
     // the board's view.
     setAccessibleRole(this, QAccessible::Grouping);
-    setAccessibleName(column.name);
+    setAccessibleName(ShownText::label(column.name));
     setAcceptDrops(true);
     setAttribute(Qt::WA_Hover);
     m_header = new ColumnHeader(this);
@@ -100,7 +102,7 @@ void ColumnView::setColumn(const Column& column)
     if (column == m_column)
         return;
     m_column = column;
-    setAccessibleName(column.name);
+    setAccessibleName(ShownText::label(column.name));
     m_header->setColumn(column);
     m_list->setAccessibleName(PaintedCardList::listName(m_column.name, m_tasks.tasks.size()));
     update();
@@ -220,11 +222,11 @@ void ColumnView::showCardMenu(const Task& task, const QPoint& globalPos)
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // Heard as the keyboard enters it: the card it acts on.
-    menu->setAccessibleName(task.title);
+    menu->setAccessibleName(ShownText::label(task.title));
     for (const Column& target : m_store->columns()) {
         if (target.id == m_column.id)
             continue;
-        QAction* move = menu->addAction(Tr::tr("Move to %1").arg(controlText(target.name)));
+        QAction* move = menu->addAction(Tr::tr("Move to %1").arg(controlText(ShownText::entry(target.name))));
         move->setEnabled(m_store->pendingWrites() == 0 && !m_store->moveRestriction(task, target));
         const QString targetId = target.id;
         // A move never fails: its outcome shows in the board and its error.

@@ -1,5 +1,7 @@
 #include "ui/board/GridBoardView.h"
 
+#include "core/text/ShownText.h"
+
 #include "core/board/BoardStore.h"
 #include "core/board/CardListLayouter.h"
 #include "core/board/ColumnTasks.h"
@@ -383,9 +385,9 @@ void GridBoardView::rebuildPicker()
     m_picker->clear();
     m_picker->addItem(Tr::tr("All Columns"), QString());
     for (const Column& column : m_store->columns()) {
-        m_picker->addItem(column.name, column.id);
+        m_picker->addItem(ShownText::entry(column.name), column.id);
         if (column.id == m_columnId)
-            m_columnName = column.name;
+            m_columnName = ShownText::entry(column.name);
     }
     int index = m_columnId.isEmpty() ? 0 : m_picker->findData(m_columnId);
     if (index < 0) {

@@ -1,5 +1,7 @@
 #include "ui/board/PaintedCardList.h"
 
+#include "core/text/ShownText.h"
+
 #include "core/platform/Tr.h"
 #include "ui/board/TaskCardPainter.h"
 #include "ui/kit/PlainToolTip.h"
@@ -88,7 +90,7 @@ int PaintedCardList::cardIndex(const QString& taskId) const
 QString PaintedCardList::listName(const QString& title, qsizetype count)
 {
     const QString cards = count == 1 ? Tr::tr("1 task") : Tr::tr("%1 tasks").arg(count);
-    return title.isEmpty() ? cards : title + QStringLiteral(", ") + cards;
+    return title.isEmpty() ? cards : ShownText::label(title) + QStringLiteral(", ") + cards;
 }
 
 QString PaintedCardList::cardDescription(int index)

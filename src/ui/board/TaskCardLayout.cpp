@@ -1,6 +1,7 @@
 #include "ui/board/TaskCardLayout.h"
 
 #include "core/markdown/MarkdownPlainText.h"
+#include "core/text/ShownText.h"
 #include "ui/board/TaskCardPainter.h"
 
 #include <QFontMetricsF>
@@ -343,8 +344,9 @@ void layOutFooter(TaskCardLayout& out, const Task& task, const QString* dateText
         author = task.createdBy->name ? *task.createdBy->name : task.createdBy->email.value_or(QString());
     if (task.createdBy && (task.createdBy->name || task.createdBy->email)) {
         const qreal available = qMax<qreal>(0, inner - dateWidth - (dateWidth > 0 ? 8 * z : 0));
-        out.author = Text{smallMetrics.elidedText(author, Qt::ElideRight, available),
-                          QRectF(left, top, available, smallMetrics.height())};
+        out.author = Text{
+            ShownText::isolated(smallMetrics.elidedText(ShownText::line(author), Qt::ElideRight, available)),
+            QRectF(left, top, available, smallMetrics.height())};
     }
 }
 

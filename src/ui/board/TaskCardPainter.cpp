@@ -4,6 +4,7 @@
 #include "core/platform/LocaleDates.h"
 #include "core/platform/Tr.h"
 #include "core/task/ReviewerRules.h"
+#include "core/text/ShownText.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/RoundedFrame.h"
 #include "ui/kit/Theme.h"
@@ -20,7 +21,7 @@ namespace {
 // An empty name stays empty: the capsule keeps its padding.
 QString labelChipName(const TaskLabel& label)
 {
-    return label.name.value_or(Tr::tr("Label"));
+    return ShownText::label(label.name.value_or(Tr::tr("Label")));
 }
 
 QFont labelChipFont(qreal zoom)
@@ -265,7 +266,7 @@ QString toolTip(const TaskCardLayout& layout, const Task& task, TaskCardPart par
     case TaskCardPart::lock:
         return Tr::tr("This task is locked");
     case TaskCardPart::pullRequest:
-        return task.prUrl.value_or(QString());
+        return ShownText::address(task.prUrl.value_or(QString()));
     case TaskCardPart::reviewers: {
         const qsizetype n = task.reviewerIds().size();
         return Tr::tr("%1 code reviewer").arg(n) + (n == 1 ? QString() : QStringLiteral("s"));

@@ -3,6 +3,8 @@
 #include "ui/kit/KitStyle.h"
 #include "ui/kit/Theme.h"
 
+#include "core/text/ShownText.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -13,7 +15,9 @@ Chip::Chip(const QString& text, const QColor& color, QWidget* parent) : QLabel(p
     setTextFormat(Qt::PlainText);
     QFont f = Theme::font(Theme::TextStyle::caption, QFont::DemiBold);
     setFont(f);
-    setText(text);
+    // A name of any length or shape: what a chip can show, its direction
+    // kept inside it.
+    setText(ShownText::label(text));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -1,6 +1,6 @@
 #include "ui/kit/ChoiceList.h"
 
-#include "core/markdown/MarkdownLongText.h"
+#include "core/text/ShownText.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/KitStyle.h"
 #include "ui/kit/LongText.h"
@@ -161,14 +161,13 @@ public:
             x += KitStyle::choiceDotSide + KitStyle::choiceDotSpacing;
         }
         // A name of any length: only what a line can show is laid out.
-        const QString text =
-            MarkdownLongText::shortened(index.data(Qt::DisplayRole).toString(), LongText::longestLabelText);
+        const QString text = index.data(Qt::DisplayRole).toString();
         const QRect textRect(x, row.top(), row.right() - x - (menuLook ? KitStyle::choiceMenuInset : 0),
                              row.height());
         p->setFont(option.font);
         p->setPen(enabled ? Theme::ink(pal) : Theme::muted(pal));
         p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                    option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
+                    LongText::elidedLine(text, option.fontMetrics, textRect.width()));
         if (current && m_list->showsFocusRing()) {
             p->setPen(QPen(Theme::accent(pal), 2));
             p->setBrush(Qt::NoBrush);
@@ -307,7 +306,7 @@ QSize ChoiceList::sizeHint() const
     const qsizetype count = choices.size();
     for (qsizetype i = 0; i < count;
          i = i + 1 == choiceRowsMeasured ? qMax(i + 1, count - choiceRowsMeasured) : i + 1) {
-        widest = qMax(widest, metrics.horizontalAdvance(MarkdownLongText::shortened(choices.at(i).text, 60)));
+        widest = qMax(widest, metrics.horizontalAdvance(ShownText::line(choices.at(i).text, 60)));
         dots = dots || choices.at(i).dotted;
     }
     const int lead = (m_mark == Mark::none ? 0 : KitStyle::choiceMarkSide + KitStyle::choiceMarkSpacing) +

@@ -1,5 +1,6 @@
 #include "ui/kit/ElidedLabel.h"
 
+#include "core/text/ShownText.h"
 #include "ui/kit/PlainToolTip.h"
 
 #include <QEvent>
@@ -18,12 +19,15 @@ ElidedLabel::ElidedLabel(const QString& text, Role role, const QFont& font, QWid
 
 void ElidedLabel::setFullText(const QString& text)
 {
+    // A name of any length or shape: what can be shown on one line, its
+    // direction kept inside it.
+    QString shown = ShownText::line(text);
     // A name set again would reach a screen reader as a change.
-    if (text == m_fullText && !text.isEmpty())
+    if (shown == m_fullText && !shown.isEmpty())
         return;
-    m_fullText = text;
-    setAccessibleName(text);
-    setToolTip(plainToolTip(text));
+    m_fullText = std::move(shown);
+    setAccessibleName(ShownText::isolated(m_fullText));
+    setToolTip(plainToolTip(m_fullText));
     updateGeometry();
     elide();
 }
@@ -64,7 +68,9 @@ void ElidedLabel::changeEvent(QEvent* event)
 void ElidedLabel::elide()
 {
     const int room = contentsRect().width();
-    const QString shown = QFontMetrics(font()).elidedText(m_fullText, Qt::ElideRight, qMax(0, room));
+    // Cut before it is isolated, so the isolate is never cut open.
+    const QString shown =
+        ShownText::isolated(QFontMetrics(font()).elidedText(m_fullText, Qt::ElideRight, qMax(0, room)));
     if (shown != QLabel::text())
         setText(shown);
 }

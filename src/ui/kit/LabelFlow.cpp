@@ -1,7 +1,7 @@
 #include "ui/kit/LabelFlow.h"
 
-#include "core/markdown/MarkdownLongText.h"
 #include "core/platform/Tr.h"
+#include "core/text/ShownText.h"
 #include "ui/kit/KitStyle.h"
 #include "ui/kit/LongText.h"
 #include "ui/kit/Theme.h"
@@ -22,7 +22,7 @@ QFont flowFont()
 QString flowName(const TaskLabel& label)
 {
     // Only what a capsule can show of a name of any length.
-    return MarkdownLongText::shortened(label.name.value_or(Tr::tr("Label")), LongText::longestLabelText);
+    return ShownText::label(label.name.value_or(Tr::tr("Label")));
 }
 
 QString flowMore(qsizetype count)

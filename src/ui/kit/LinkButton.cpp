@@ -1,5 +1,6 @@
 #include "ui/kit/LinkButton.h"
 
+#include "core/text/ShownText.h"
 #include "ui/kit/Theme.h"
 
 #include <QAccessibleWidget>
@@ -78,9 +79,12 @@ LinkButton::LinkButton(const QString& text, Look look, QWidget* parent)
 
 void LinkButton::setText(const QString& text)
 {
-    m_text = text;
-    QAbstractButton::setText(QString(text).replace(QLatin1Char('&'), QLatin1String("&&")));
-    setAccessibleName(text);
+    // A link can be named by data (an attachment's file name): it is as wide
+    // as its text, so it shows the length of a menu entry, on one line, its
+    // direction kept inside it.
+    m_text = ShownText::entry(text);
+    QAbstractButton::setText(QString(m_text).replace(QLatin1Char('&'), QLatin1String("&&")));
+    setAccessibleName(m_text);
     updateGeometry();
     update();
 }

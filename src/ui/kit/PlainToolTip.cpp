@@ -1,6 +1,6 @@
 #include "ui/kit/PlainToolTip.h"
 
-#include "core/markdown/MarkdownLongText.h"
+#include "core/text/ShownText.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -63,8 +63,9 @@ QString plainToolTip(const QString& text)
         return QString();
     describeToolTipsAsText();
     // A teammate's text of any length (an address of a megabyte): a tooltip
-    // shows a few lines of it, and only those are laid out.
-    return Qt::convertFromPlainText(MarkdownLongText::shortened(text, longestToolTip), Qt::WhiteSpaceNormal);
+    // shows a few lines of it, and only those are laid out; its direction
+    // stays inside it.
+    return Qt::convertFromPlainText(ShownText::prose(text, longestToolTip), Qt::WhiteSpaceNormal);
 }
 
 } // namespace zelvane

@@ -95,8 +95,8 @@ void NotificationRow::paint(QPainter& p, const QPointF& topLeft, const Paint& ho
     if (m_showsBoard) {
         p.setFont(S::boardFont());
         p.setPen(Theme::muted(pal));
-        const QString name = QFontMetrics(S::boardFont())
-                                 .elidedText(m_event.boardName->toUpper(), Qt::ElideRight, int(textWidth));
+        const QString name =
+            LongText::elidedLine(m_event.boardName->toUpper(), QFontMetrics(S::boardFont()), int(textWidth));
         p.drawText(QRectF(x, m_boardTop, textWidth, lineHeight(S::boardFont())),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
     }
@@ -118,7 +118,7 @@ void NotificationRow::paint(QPainter& p, const QPointF& topLeft, const Paint& ho
         p.setPen(color);
         p.drawText(QRectF(textX, m_detailTop, textWidth - (textX - x), h),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   QFontMetrics(font).elidedText(*detail, Qt::ElideRight, int(textWidth - (textX - x))));
+                   LongText::elidedLine(*detail, QFontMetrics(font), int(textWidth - (textX - x))));
     }
 
     const QFont timeFont = S::timeFont();

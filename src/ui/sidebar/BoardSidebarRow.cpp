@@ -1,8 +1,10 @@
 #include "ui/sidebar/BoardSidebarRow.h"
 
 #include "core/platform/Tr.h"
+#include "core/text/ShownText.h"
 #include "ui/kit/FocusReturn.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LongText.h"
 #include "ui/kit/Theme.h"
 #include "ui/sidebar/SidebarIconButton.h"
 #include "ui/sidebar/SidebarMetrics.h"
@@ -87,7 +89,7 @@ BoardSidebarRow::BoardSidebarRow(const Board& board, bool canShare, QWidget* par
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::ClickFocus);
-    setAccessibleName(board.name);
+    setAccessibleName(ShownText::label(board.name));
     // The board list builds its rows again as it reloads: a panel opened
     // from this row gives the keyboard back to the board's new row.
     setFocusKey(this, QStringLiteral("boardRow:") + board.id);
@@ -100,7 +102,7 @@ BoardSidebarRow::BoardSidebarRow(const Board& board, bool canShare, QWidget* par
             QSize(SidebarMetrics::rowShareSymbol - 4, SidebarMetrics::rowShareSymbol - 4));
         m_shareButton->setToolTip(Tr::tr("Share board"));
         // Every row has one: the name says which board it shares.
-        m_shareButton->setAccessibleName(Tr::tr("Share board, ") + board.name);
+        m_shareButton->setAccessibleName(Tr::tr("Share board, ") + ShownText::label(board.name));
         m_shareButton->setCursor(Qt::PointingHandCursor);
         // Hidden unless the row is selected or under the pointer, so Tab
         // reaches it right after the selected row.
@@ -228,13 +230,13 @@ void BoardSidebarRow::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.setPen(Theme::ink(pal));
     painter.drawText(QRect(x, y, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     nameMetrics.elidedText(m_board.name, Qt::ElideRight, textWidth));
+                     LongText::elidedLine(m_board.name, nameMetrics, textWidth));
     if (hasRepository()) {
         y += nameMetrics.height() + SidebarMetrics::rowLineSpacing;
         painter.setFont(repoFont);
         painter.setPen(Theme::muted(pal));
         painter.drawText(QRect(x, y, textWidth, repoMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         repoMetrics.elidedText(*m_board.githubRepo, Qt::ElideRight, textWidth));
+                         LongText::elidedLine(*m_board.githubRepo, repoMetrics, textWidth));
     }
 
     if (m_focusRing.shows(this))

@@ -1,8 +1,10 @@
 #include "ui/sidebar/SidebarSectionHeader.h"
 
 #include "core/platform/Tr.h"
+#include "core/text/ShownText.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Icons.h"
+#include "ui/kit/LongText.h"
 #include "ui/kit/MenuCurrentItem.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
@@ -32,7 +34,7 @@ SidebarFolderToggle::SidebarFolderToggle(const SidebarFolder& folder, QWidget* p
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(folder.name);
+    setAccessibleName(ShownText::label(folder.name));
     setAccessibleDescription(m_collapsed ? Tr::tr("Collapsed") : Tr::tr("Expanded"));
 }
 
@@ -64,7 +66,7 @@ void SidebarFolderToggle::paintEvent(QPaintEvent*)
                          width() - SidebarMetrics::folderChevron - SidebarMetrics::folderChevronSpacing,
                          height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(m_name, Qt::ElideRight, textRect.width()));
+                     LongText::elidedLine(m_name, painter.fontMetrics(), textRect.width()));
     if (m_focusRing.shows(this))
         Theme::paintFocusRing(painter, QRectF(rect()), 5, palette());
 }

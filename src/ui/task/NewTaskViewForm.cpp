@@ -1,5 +1,7 @@
 #include "ui/task/NewTaskView.h"
 
+#include "core/text/ShownText.h"
+
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
 #include "core/platform/Tr.h"
@@ -257,7 +259,7 @@ void NewTaskView::rebuildColumns()
     m_column->clear();
     for (const Column& column : m_store->columns()) {
         if (!column.isManaged())
-            m_column->addItem(column.name, column.id);
+            m_column->addItem(ShownText::entry(column.name), column.id);
     }
     m_column->setCurrentIndex(m_column->findData(m_columnId));
     refresh();

@@ -7,6 +7,7 @@
 #include "core/model/TaskAttachment.h"
 #include "core/platform/Browser.h"
 #include "core/platform/Tr.h"
+#include "core/text/ShownText.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/FileImportDialog.h"
@@ -138,8 +139,9 @@ QWidget* TaskAttachmentsView::makeRow(const TaskAttachment& attachment)
         trash->setAutoRaise(true);
         trash->setIcon(Icons::icon(QStringLiteral("trash")));
         trash->setIconSize(QSize(TaskStyle::rowSymbol, TaskStyle::rowSymbol));
-        trash->setAccessibleName(Tr::tr("Remove ") + attachment.originalFilename);
-        trash->setToolTip(plainToolTip(Tr::tr("Remove ") + attachment.originalFilename));
+        const QString name = ShownText::label(attachment.originalFilename);
+        trash->setAccessibleName(Tr::tr("Remove ") + name);
+        trash->setToolTip(plainToolTip(Tr::tr("Remove ") + name));
         connect(trash, &QToolButton::clicked, this, [this, attachment] { remove(attachment); });
     }
     layout::Row{layout::noMargins, clip, name, layout::Stretch{}, size, trash}.attachTo(row);

@@ -1,6 +1,6 @@
 #include "ui/task/TaskChip.h"
 
-#include "core/markdown/MarkdownLongText.h"
+#include "core/text/ShownText.h"
 #include "ui/kit/LongText.h"
 #include "ui/kit/Theme.h"
 #include "ui/task/TaskStyle.h"
@@ -15,7 +15,7 @@ namespace {
 // Only what a chip can show is laid out, whatever the name's length.
 QString chipText(const QString& text)
 {
-    return MarkdownLongText::shortened(text, LongText::longestLabelText);
+    return ShownText::label(text);
 }
 
 } // namespace

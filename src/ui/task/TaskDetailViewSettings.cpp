@@ -2,6 +2,8 @@
 // labels, each bound to the panel's fields.
 #include "ui/task/TaskDetailView.h"
 
+#include "core/text/ShownText.h"
+
 #include "core/board/BoardStore.h"
 #include "core/platform/Tr.h"
 #include "core/task/TaskDates.h"
@@ -210,7 +212,7 @@ void TaskDetailView::rebuildColumns()
 {
     m_column->clear();
     for (const Column& column : columnChoices())
-        m_column->addItem(column.name, column.id);
+        m_column->addItem(ShownText::entry(column.name), column.id);
     // A value outside the list stays as it is; the picker then shows none.
     m_column->setCurrentIndex(m_column->findData(m_fields.columnId));
 }

@@ -9,6 +9,7 @@
 #include "core/task/ReviewerRules.h"
 #include "core/task/ReviewerSaveQueue.h"
 #include "core/task/TaskText.h"
+#include "core/text/ShownText.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Chip.h"
@@ -372,7 +373,7 @@ QWidget* TaskPreviewView::buildPullRequest(QWidget* body, bool linked)
     auto* linkedText = Text(Tr::tr("Pull request linked"), &Theme::ink).font(medium).make(github);
     // An address of any length: what two lines can show of it, and no
     // more, is laid out.
-    auto* shown = Text(LongText::forWrappingLabel(*m_task.prUrl, 400), &Theme::muted)
+    auto* shown = Text(LongText::forWrappingName(ShownText::address(*m_task.prUrl, 400)), &Theme::muted)
                       .style(Theme::TextStyle::caption)
                       .wrap()
                       .make(github);
@@ -410,7 +411,11 @@ QWidget* TaskPreviewView::buildActivity(QWidget* body)
         auto* row = new QWidget(activity);
         row->setObjectName(QStringLiteral("activity:") + caption);
         auto* captionText = Text(caption, &Theme::muted).style(Theme::TextStyle::callout).wrap().make(row);
-        auto* shown = Text(value, &Theme::ink).style(Theme::TextStyle::callout).wrap().make(row);
+        // A teammate's name of any length: what a few lines show of it.
+        auto* shown = Text(LongText::forWrappingName(value), &Theme::ink)
+                          .style(Theme::TextStyle::callout)
+                          .wrap()
+                          .make(row);
         shown->setObjectName(QStringLiteral("activityValue"));
         shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         layout::Row{layout::Margins{TaskStyle::activityRowInset}, captionText, layout::Stretch{}, shown}

@@ -2,6 +2,7 @@
 
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/LayoutBuilder.h"
+#include "ui/kit/LongText.h"
 #include "ui/kit/Text.h"
 #include "ui/kit/Theme.h"
 #include "ui/workspace/WorkspaceStyle.h"
@@ -11,8 +12,11 @@
 namespace zelvane {
 
 DetailField::DetailField(const QString& title, const QString& value, QWidget* parent)
-    : QWidget(parent), m_title(title),
-      m_value(Text(value, &Theme::ink).style(Theme::TextStyle::callout).wrap().selectable().make())
+    : QWidget(parent), m_title(title), m_value(Text(LongText::forWrappingName(value), &Theme::ink)
+                                                   .style(Theme::TextStyle::callout)
+                                                   .wrap()
+                                                   .selectable()
+                                                   .make())
 {
     layout::Column{
         layout::noMargins,
@@ -31,10 +35,13 @@ void DetailField::setValue(const QString& value)
 {
     // A screen reader is told of a changed name: only a changed value
     // changes it.
-    if (value == m_value->text())
+    // A value of any length or shape (a column's name): what a few lines
+    // can show.
+    const QString shown = LongText::forWrappingName(value);
+    if (shown == m_value->text())
         return;
-    m_value->setText(value);
-    readAsLabelAndValue(this, m_title, value);
+    m_value->setText(shown);
+    readAsLabelAndValue(this, m_title, shown);
 }
 
 } // namespace zelvane

@@ -1,6 +1,7 @@
 #include "ui/workspace/FullTaskWidgets.h"
 
 #include "core/platform/Tr.h"
+#include "core/text/ShownText.h"
 #include "ui/kit/ElidedLabel.h"
 
 #include "core/api/FlexibleDate.h"
@@ -136,7 +137,7 @@ void setLabelText(QLabel* label, const QString& text)
     if (auto* elided = qobject_cast<ElidedLabel*>(label))
         elided->setFullText(text);
     else
-        label->setText(text);
+        label->setText(ShownText::prose(text));
 }
 
 QString capitalizedWords(const QString& word)

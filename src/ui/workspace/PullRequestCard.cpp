@@ -6,6 +6,7 @@
 #include "ui/kit/Button.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/LayoutBuilder.h"
+#include "ui/kit/LongText.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Spinner.h"
 #include "ui/kit/Symbol.h"
@@ -294,7 +295,7 @@ void PullRequestCard::refreshLoaded(const PullRequestDetails& pr)
     refreshBranches(pr);
     const bool authored = pr.author && pr.author->login;
     if (authored)
-        m_author->setText(Tr::tr("Opened by ") + *pr.author->login);
+        m_author->setText(Tr::tr("Opened by ") + LongText::forWrappingName(*pr.author->login));
     m_author->setVisible(authored);
 
     const QString body = pr.body.value_or(QString());

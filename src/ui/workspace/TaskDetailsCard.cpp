@@ -1,4 +1,5 @@
 #include "ui/workspace/TaskDetailsCard.h"
+#include "core/text/ShownText.h"
 #include "ui/kit/ErrorLine.h"
 #include "ui/kit/Text.h"
 
@@ -135,14 +136,14 @@ void TaskDetailsCard::refresh()
     QStringList labelNames;
     for (const TaskLabel& label : task.labelObjects.value_or(QList<TaskLabel>()))
         if (label.name)
-            labelNames << *label.name;
+            labelNames << ShownText::label(*label.name);
     QString labels = LongText::forWrappingLabel(joinedUpTo(labelNames, longestNameList));
     if (labels.isEmpty())
         labels = Tr::tr("No labels");
 
     QStringList people;
     for (const BoardMember& m : controller().assignees())
-        people << m.name.value_or(m.email.value_or(Tr::tr("Member")));
+        people << ShownText::label(m.name.value_or(m.email.value_or(Tr::tr("Member"))));
     const qsizetype ids = task.assignees.value_or(QStringList()).size();
     const QString assignees = !people.isEmpty()
                                   ? LongText::forWrappingLabel(joinedUpTo(people, longestNameList))

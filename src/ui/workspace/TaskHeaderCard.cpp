@@ -1,6 +1,7 @@
 #include "ui/workspace/TaskHeaderCard.h"
 
 #include "core/platform/Tr.h"
+#include "core/text/ShownText.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/ElidedLabel.h"
 #include "ui/kit/LayoutBuilder.h"
@@ -119,7 +120,7 @@ void TaskHeaderCard::refresh()
 
     const std::optional<QString> creator = creatorName(task.createdBy);
     if (creator)
-        setSymbolText(m_creator, Tr::tr("Created by ") + *creator);
+        setSymbolText(m_creator, Tr::tr("Created by ") + ShownText::label(*creator));
     m_creator->setVisible(creator.has_value());
     const std::optional<QString> date = formattedDate(task.createdAt);
     if (date)

@@ -247,8 +247,9 @@ void TaskSummarySidebar::makeProgress()
 void TaskSummarySidebar::refresh()
 {
     const Task task = m_controller.liveTask();
-    m_boardName->setText(m_controller.boardName().isEmpty() ? Tr::tr("Brevant board")
-                                                            : m_controller.boardName());
+    m_boardName->setText(m_controller.boardName().isEmpty()
+                             ? Tr::tr("Brevant board")
+                             : LongText::forWrappingName(m_controller.boardName()));
     m_status->setValue(task.status ? QString(*task.status).replace(QLatin1Char('_'), QLatin1Char(' '))
                                    : QStringLiteral("pending"));
     m_column->setValue(m_controller.columnName());
@@ -287,7 +288,7 @@ void TaskSummarySidebar::refreshPeople()
     QStringList names;
     for (qsizetype i = 0; i < qMin<qsizetype>(assignees.size(), longestPeopleList); ++i) {
         const BoardMember& m = assignees.at(i);
-        names << LongText::forWrappingLabel(m.name.value_or(m.email.value_or(Tr::tr("Member"))));
+        names << LongText::forWrappingName(m.name.value_or(m.email.value_or(Tr::tr("Member"))));
     }
     setLines(m_assignees, names);
     m_noAssignees->setVisible(assignees.isEmpty());
@@ -297,7 +298,7 @@ void TaskSummarySidebar::refreshPeople()
 
     QStringList top;
     for (const FullTaskController::Contributor& person : m_controller.topContributors())
-        top << person.name;
+        top << LongText::forWrappingName(person.name);
     setLines(m_contributors, top);
     m_noContributors->setVisible(top.isEmpty());
 }
