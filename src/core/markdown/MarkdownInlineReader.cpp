@@ -5,14 +5,34 @@
 
 namespace zelvane {
 
-bool MarkdownInlineReader::isPunctuation(QChar c)
+bool MarkdownInlineReader::isPunctuation(char32_t c)
 {
-    return c.isPunct() || c.isSymbol();
+    return QChar::isPunct(c) || QChar::isSymbol(c);
 }
 
-bool MarkdownInlineReader::isBlank(QChar c)
+bool MarkdownInlineReader::isBlank(char32_t c)
 {
-    return c.isSpace();
+    return QChar::isSpace(c);
+}
+
+char32_t MarkdownInlineReader::codePointBefore(qsizetype at) const
+{
+    if (at <= 0)
+        return U' ';
+    const QChar last = m_text.at(at - 1);
+    if (last.isLowSurrogate() && at >= 2 && m_text.at(at - 2).isHighSurrogate())
+        return QChar::surrogateToUcs4(m_text.at(at - 2), last);
+    return last.unicode();
+}
+
+char32_t MarkdownInlineReader::codePointAt(qsizetype at) const
+{
+    if (at >= m_text.size())
+        return U' ';
+    const QChar first = m_text.at(at);
+    if (first.isHighSurrogate() && at + 1 < m_text.size() && m_text.at(at + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(first, m_text.at(at + 1));
+    return first.unicode();
 }
 
 namespace {
@@ -169,8 +189,8 @@ qsizetype MarkdownInlineReader::readDelimiterRun(qsizetype start)
     while (end < size && m_text.at(end) == c)
         ++end;
     const int count = int(end - start);
-    const QChar before = start > 0 ? m_text.at(start - 1) : QLatin1Char(' ');
-    const QChar after = end < size ? m_text.at(end) : QLatin1Char(' ');
+    const char32_t before = codePointBefore(start);
+    const char32_t after = codePointAt(end);
     const bool leftFlanking =
         !isBlank(after) && (!isPunctuation(after) || isBlank(before) || isPunctuation(before));
     const bool rightFlanking =

@@ -88,8 +88,17 @@ private:
         bool image = false;
     };
 
-    static bool isPunctuation(QChar c);
-    static bool isBlank(QChar c);
+    // Unicode punctuation and symbols, and white space, by code point:
+    // flanking is decided on characters, so an emoji or a symbol beyond the
+    // Basic Multilingual Plane counts as the punctuation it is.
+    static bool isPunctuation(char32_t c);
+    static bool isPunctuation(QChar c) { return isPunctuation(char32_t(c.unicode())); }
+    static bool isBlank(char32_t c);
+    static bool isBlank(QChar c) { return isBlank(char32_t(c.unicode())); }
+    // The code point that ends just before `at`, and the one that starts at
+    // `at`; a space beyond either end of the text.
+    char32_t codePointBefore(qsizetype at) const;
+    char32_t codePointAt(qsizetype at) const;
 
     // Reading the text.
     int append(const Item& item);

@@ -190,11 +190,13 @@ QList<MarkdownBlock> MarkdownParser::blocks(Lines& lines, int nesting)
         }
         const char16_t first = line.front().unicode();
 
-        // Fenced code: closed only by the same kind of fence, or by the end.
+        // Fenced code: closed only by a fence of the same kind at least as
+        // long as the opening one, or by the end. (A longer fence is how an
+        // example that itself holds a fence is written.)
         if ((first == u'`' || first == u'~') &&
             (startsWithCharacters(line, u"```") || startsWithCharacters(line, u"~~~"))) {
             flush();
-            const QStringView fence = line.first(3);
+            const QStringView fence = line.first(fenceLength(line));
             ParserLineList code;
             while (!lines.empty()) {
                 const QStringView next = takeFirst(lines);

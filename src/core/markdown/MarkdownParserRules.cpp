@@ -127,6 +127,16 @@ bool startsWithCharacters(QStringView text, QStringView prefix)
     return text.startsWith(prefix) && atCharacterBoundary(text, prefix.size());
 }
 
+qsizetype fenceLength(QStringView line)
+{
+    qsizetype length = 3;
+    while (length < line.size() && line[length] == line[0])
+        ++length;
+    while (length > 3 && !atCharacterBoundary(line, length))
+        --length;
+    return length;
+}
+
 bool startsWithCharactersIgnoringCase(QStringView text, QStringView lowerPrefix)
 {
     // No character outside ASCII lower-cases to an ASCII letter but the

@@ -63,6 +63,11 @@ QStringView trimmed(QStringView line);
 // after "```" makes the third backtick another character).
 bool startsWithCharacters(QStringView text, QStringView prefix);
 
+// The length of the run of fence characters (its first character repeated)
+// that opens `line`, which starts with three of them, cut back to where a
+// character ends: "````js" gives 4.
+qsizetype fenceLength(QStringView line);
+
 // The same for an ASCII prefix given in lower case, with the text lower-cased.
 bool startsWithCharactersIgnoringCase(QStringView text, QStringView lowerPrefix);
 

@@ -94,6 +94,16 @@ private slots:
                                               << "snake_case_name";
         QTest::newRow("intraword star") << "a*b*c"
                                         << "a<i>b</i>c";
+        // Flanking reads characters: an emoji or a symbol beyond the Basic
+        // Multilingual Plane is punctuation, as "€" is.
+        QTest::newRow("symbol inside before a letter") << "*\u20ac*a"
+                                                       << "*\u20ac*a";
+        QTest::newRow("emoji inside before a letter") << "*\U0001F600*a"
+                                                      << "*\U0001F600*a";
+        QTest::newRow("emoji emphasised between blanks") << "a *\U0001F600* b"
+                                                         << "a <i>\U0001F600</i> b";
+        QTest::newRow("letter beyond the plane is a letter") << "*\U0001D400*a"
+                                                             << "<i>\U0001D400</i>a";
         QTest::newRow("unmatched") << "**a *b"
                                    << "**a *b";
         QTest::newRow("spaced star") << "a * b * c"

@@ -158,6 +158,13 @@ private slots:
             << Blocks{para(QStringLiteral("text")), Block::code(QStringLiteral("a\n\n# b"))};
         QTest::newRow("backticks inside tildes")
             << QStringLiteral("~~~\n```\n~~~") << Blocks{Block::code(QStringLiteral("```"))};
+        QTest::newRow("longer fence holds a shorter one")
+            << QStringLiteral("````md\n```js\nlet a = 1\n```\n````\nafter")
+            << Blocks{Block::code(QStringLiteral("```js\nlet a = 1\n```")), para(QStringLiteral("after"))};
+        QTest::newRow("closing fence may be longer")
+            << QStringLiteral("```\na\n`````") << Blocks{Block::code(QStringLiteral("a"))};
+        QTest::newRow("tilde fences by length too")
+            << QStringLiteral("~~~~\n~~~\n~~~~~") << Blocks{Block::code(QStringLiteral("~~~"))};
         QTest::newRow("empty code") << QStringLiteral("```\n```") << Blocks{Block::code(QStringLiteral(""))};
 
         // Details sections.
