@@ -36,6 +36,26 @@ void addQuoteLadder(FakeService& service, const QString& boardId, const QString&
     service.addComment(comment);
 }
 
+// A task whose links are not what they say: a host in Cyrillic letters that
+// pass for "apple.com" (as its request address too), a mail link that asks
+// for a file, and a fenced example that itself holds a fence.
+void addDisguisedLinks(FakeService& service, const QString& boardId, const QString& columnId,
+                       const QString& ownerUserId)
+{
+    const QString lookAlike = QStringLiteral("https://\u0430\u0440\u0440\u04cf\u0435.com/login");
+    FakeTask task;
+    task.boardId = boardId;
+    task.columnId = columnId;
+    task.title = QStringLiteral("Links that are not what they say");
+    task.description =
+        QStringLiteral("Please [sign in to apple.com](%1) and [mail the report](mailto:it@example.org?"
+                       "subject=Report&attach=/etc/passwd).\n\n````md\n```js\nlet a = 1\n```\n````")
+            .arg(lookAlike);
+    task.prUrl = lookAlike;
+    task.createdBy = ownerUserId;
+    service.addTask(task);
+}
+
 // What teammates can write by count: a board of 500 columns, a task with a
 // checklist of 10,000 items, one with 10,000 comments, one with 1,000
 // attachments, 2,000 boards in the user's list and 5,000 events in the
@@ -239,6 +259,7 @@ QString FakeService::seedHostileBoard(const QString& ownerUserId, const QString&
                                 svg.arg(QStringLiteral("file://") + localPicturePath).toUtf8());
     task(QStringLiteral("SVGs that point elsewhere"),
          QStringLiteral("A local path:\n\n![local](%1)\n\nA file address:\n\n![file](%2)").arg(local, file));
+    addDisguisedLinks(*this, boardId, column, ownerUserId);
     seedHostileCounts(boardId, column, ownerUserId);
     addHostileCounts(*this, boardId, column, ownerUserId);
     return boardId;

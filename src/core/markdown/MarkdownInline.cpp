@@ -2,6 +2,7 @@
 
 #include "core/markdown/MarkdownInlineHtmlWriter.h"
 #include "core/markdown/MarkdownInlineReader.h"
+#include "core/text/LinkAddress.h"
 
 #include <QRegularExpression>
 
@@ -31,18 +32,11 @@ qint64 MarkdownInline::readingSteps(const QString& text)
 std::optional<QUrl> MarkdownInline::linkTarget(const QString& destination, const MediaResolver& resolve)
 {
     const QUrl url(destination);
-    if (isOpenable(url))
-        return url;
+    if (auto target = LinkAddress::webOrMail(url))
+        return target;
     if (url.scheme().isEmpty() && resolve)
         return resolve(destination);
     return std::nullopt;
-}
-
-bool MarkdownInline::isOpenable(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-                             scheme == QLatin1String("mailto"));
 }
 
 bool MarkdownInline::isVideo(const QString& text)

@@ -41,13 +41,11 @@ public:
     static qint64 readingSteps(const QString& text);
     static constexpr int maxStepsPerCharacter = 64;
 
-    // Where a link may point: http, https and mailto addresses (any case) as
-    // they are, addresses without a scheme as `resolve` gives them, nothing
-    // for everything else.
+    // Where a link may point: http and https addresses with a host and
+    // mailto addresses (any case), as `LinkAddress::webOrMail` keeps them;
+    // addresses without a scheme as `resolve` gives them; nothing for
+    // everything else.
     static std::optional<QUrl> linkTarget(const QString& destination, const MediaResolver& resolve);
-
-    // Whether a link address may be opened in the browser once shown.
-    static bool isOpenable(const QUrl& url);
 
     // True when the text ends in a video extension (mp4, mov, webm, any
     // case), optionally followed by a query.

@@ -1,7 +1,5 @@
 #include "core/task/TaskText.h"
 
-#include <QUrl>
-
 namespace zelvane {
 
 std::optional<QString> TaskText::nilIfEmpty(const QString& text)
@@ -43,15 +41,6 @@ QString TaskText::memberStoredName(const BoardMember& member, const QString& fal
     if (member.email)
         return *member.email;
     return fallback;
-}
-
-bool TaskText::isOpenableAddress(const QString& address)
-{
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
 } // namespace zelvane

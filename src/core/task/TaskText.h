@@ -27,9 +27,6 @@ QString memberName(const BoardMember& member, const QString& fallback = Tr::tr("
 // else the e-mail, else `fallback`.
 QString memberStoredName(const BoardMember& member, const QString& fallback = Tr::tr("Member"));
 
-// Whether a linked request address is one the program opens: http or https.
-bool isOpenableAddress(const QString& address);
-
 } // namespace TaskText
 
 } // namespace zelvane

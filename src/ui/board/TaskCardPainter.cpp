@@ -5,6 +5,7 @@
 #include "core/platform/Tr.h"
 #include "core/task/ReviewerRules.h"
 #include "core/text/ShownText.h"
+#include "core/text/LinkAddress.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/RoundedFrame.h"
 #include "ui/kit/Theme.h"
@@ -266,7 +267,7 @@ QString toolTip(const TaskCardLayout& layout, const Task& task, TaskCardPart par
     case TaskCardPart::lock:
         return Tr::tr("This task is locked");
     case TaskCardPart::pullRequest:
-        return ShownText::address(task.prUrl.value_or(QString()));
+        return ShownText::address(LinkAddress::shownText(task.prUrl.value_or(QString())));
     case TaskCardPart::reviewers: {
         const qsizetype n = task.reviewerIds().size();
         return Tr::tr("%1 code reviewer").arg(n) + (n == 1 ? QString() : QStringLiteral("s"));

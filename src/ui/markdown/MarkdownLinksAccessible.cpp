@@ -1,5 +1,6 @@
 #include "ui/markdown/MarkdownLinksAccessible.h"
 
+#include "core/text/LinkAddress.h"
 #include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/PaintedItemAccessible.h"
 #include "ui/kit/PaintedListAccessible.h"
@@ -29,7 +30,7 @@ public:
         case QAccessible::Name:
             return m_text->linkText(m_index);
         case QAccessible::Description:
-            return m_text->linkAddress(m_index);
+            return LinkAddress::shown(QUrl(m_text->linkAddress(m_index)));
         default:
             return {};
         }

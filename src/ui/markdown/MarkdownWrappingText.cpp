@@ -1,8 +1,8 @@
 #include "ui/markdown/MarkdownWrappingText.h"
 
-#include "core/markdown/MarkdownInline.h"
 #include "core/markdown/MarkdownLongText.h"
 #include "core/platform/Browser.h"
+#include "core/text/LinkAddress.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
 #include "ui/kit/Theme.h"
@@ -131,11 +131,11 @@ MarkdownWrappingText::MarkdownWrappingText(const QString& html, QWidget* parent,
     document()->setDocumentMargin(0);
     // Typed links are vetted again when clicked.
     connect(this, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
-        if (MarkdownInline::isOpenable(url))
-            Browser::open(url);
+        if (const auto target = LinkAddress::webOrMail(url))
+            Browser::open(*target);
     });
     connect(this, qOverload<const QUrl&>(&QTextBrowser::highlighted), this, [this](const QUrl& url) {
-        setToolTip(url.isEmpty() ? QString() : plainToolTip(url.toDisplayString()));
+        setToolTip(url.isEmpty() ? QString() : plainToolTip(LinkAddress::shown(url)));
         if (!url.isEmpty())
             QToolTip::showText(QCursor::pos(), toolTip(), this);
     });

@@ -5,6 +5,7 @@
 #include "core/logging/Log.h"
 #include "core/platform/Tr.h"
 #include "core/pullrequests/PullRequestService.h"
+#include "core/text/LinkAddress.h"
 #include "core/text/TrimBlanks.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
@@ -207,7 +208,7 @@ void LinkPullRequestSheet::rebuildList()
             subtitle += Tr::tr(" \u00B7 already linked");
         item->setData(PullOptionRowDelegate::SubtitleRole, subtitle);
         item->setData(PullOptionRowDelegate::UrlRole, option.url);
-        item->setToolTip(plainToolTip(option.url));
+        item->setToolTip(plainToolTip(LinkAddress::shownText(option.url)));
         if (option.isUsed == true)
             item->setFlags(Qt::NoItemFlags);
         m_list->addItem(item);

@@ -4,7 +4,6 @@
 #include "core/platform/Browser.h"
 #include "core/platform/Tr.h"
 #include "core/pullrequests/OpenPullRequestState.h"
-#include "core/pullrequests/ProviderLink.h"
 #include "core/session/AppState.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
@@ -23,6 +22,7 @@
 #include "ui/markdown/MarkdownEditor.h"
 #include "ui/pullrequests/PullRequestStyle.h"
 
+#include "core/text/LinkAddress.h"
 #include "core/text/TrimBlanks.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -361,7 +361,7 @@ QWidget* OpenPullRequestPage::buildSuccessCard(QWidget* parent)
         .attachTo(m_success);
     connect(m_open, &QAbstractButton::clicked, this, [this] {
         if (m_state->created())
-            if (const std::optional<QUrl> url = ProviderLink::webAddress(m_state->created()->url))
+            if (const std::optional<QUrl> url = LinkAddress::web(m_state->created()->url))
                 Browser::open(*url);
     });
     connect(m_another, &QAbstractButton::clicked, m_state, &OpenPullRequestState::createAnother);
@@ -420,7 +420,7 @@ void OpenPullRequestPage::sync()
                                       s.linkFailed().value_or(QString()));
         m_retry->setEnabled(!s.working());
         m_open->setText(Tr::tr("Open ") + noun);
-        m_open->setVisible(bool(ProviderLink::webAddress(pull.url)));
+        m_open->setVisible(bool(LinkAddress::web(pull.url)));
         return;
     }
 

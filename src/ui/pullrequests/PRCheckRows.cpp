@@ -2,6 +2,7 @@
 
 #include "core/platform/Browser.h"
 #include "core/platform/Tr.h"
+#include "core/text/LinkAddress.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Icons.h"
 #include "ui/kit/PlainToolTip.h"
@@ -290,7 +291,7 @@ bool PRCheckRows::event(QEvent* event)
             tip = plainToolTip(m_rows[index].state);
             area = icon;
         } else if (m_rows[index].link && button.contains(help->pos())) {
-            tip = plainToolTip(m_rows[index].link->toString());
+            tip = plainToolTip(LinkAddress::shown(*m_rows[index].link));
             area = button;
         }
     }
@@ -360,7 +361,7 @@ void PRCheckRows::activate(int index)
     m_active = index;
     if (index >= 0) {
         const Row& row = m_rows[index];
-        m_button->setToolTip(plainToolTip(row.link->toString()));
+        m_button->setToolTip(plainToolTip(LinkAddress::shown(*row.link)));
         m_button->setAccessibleDescription(row.name);
     }
     placeButton();

@@ -2,7 +2,7 @@
 #include "ui/kit/Text.h"
 
 #include "core/platform/Tr.h"
-#include "core/pullrequests/ProviderLink.h"
+#include "core/text/LinkAddress.h"
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/ThemedLabel.h"
@@ -38,11 +38,10 @@ PRChecksView::PRChecksView(PRChecks ci, QWidget* parent) : QWidget(parent), m_ci
     for (const PRCheckRun& run : runs)
         rows.append({run.name.value_or(Tr::tr("Check")),
                      run.conclusion.value_or(run.status.value_or(QStringLiteral("pending"))),
-                     ProviderLink::webAddress(run.html_url)});
+                     LinkAddress::web(run.html_url)});
     for (const PRStatusItem& status : statuses)
         rows.append({status.context.value_or(Tr::tr("Status")),
-                     status.state.value_or(QStringLiteral("pending")),
-                     ProviderLink::webAddress(status.target_url)});
+                     status.state.value_or(QStringLiteral("pending")), LinkAddress::web(status.target_url)});
     layout::Column{
         layout::noMargins,
         layout::Spacing{PullRequestStyle::checksSpacing},

@@ -10,6 +10,7 @@
 #include "core/task/ReviewerSaveQueue.h"
 #include "core/task/TaskText.h"
 #include "core/text/ShownText.h"
+#include "core/text/LinkAddress.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/Chip.h"
@@ -373,7 +374,11 @@ QWidget* TaskPreviewView::buildPullRequest(QWidget* body, bool linked)
     auto* linkedText = Text(Tr::tr("Pull request linked"), &Theme::ink).font(medium).make(github);
     // An address of any length: what two lines can show of it, and no
     // more, is laid out.
-    auto* shown = Text(LongText::forWrappingName(ShownText::address(*m_task.prUrl, 400)), &Theme::muted)
+    // A web address reads as it will open (a look-alike host in its ASCII
+    // form); a teammate's file: or app link stays text and opens nothing.
+    const std::optional<QUrl> web = LinkAddress::web(m_task.prUrl);
+    const QString addressText = LinkAddress::shownText(*m_task.prUrl);
+    auto* shown = Text(LongText::forWrappingName(ShownText::address(addressText, 400)), &Theme::muted)
                       .style(Theme::TextStyle::caption)
                       .wrap()
                       .make(github);
@@ -381,14 +386,13 @@ QWidget* TaskPreviewView::buildPullRequest(QWidget* body, bool linked)
     // Two lines from its start; a longer address goes on below, unseen.
     shown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     shown->setMaximumHeight(2 * shown->fontMetrics().lineSpacing());
-    shown->setToolTip(plainToolTip(*m_task.prUrl));
-    // Only web addresses open: a teammate's file: or app link stays text.
+    shown->setToolTip(plainToolTip(addressText));
     Button* open = nullptr;
-    if (TaskText::isOpenableAddress(*m_task.prUrl)) {
+    if (web) {
         open = new Button(Tr::tr("Open"), github);
         open->setObjectName(QStringLiteral("openPullRequest"));
         open->setControlSize(ControlSize::small);
-        connect(open, &QAbstractButton::clicked, this, [address] { Browser::open(address); });
+        connect(open, &QAbstractButton::clicked, this, [address = *web] { Browser::open(address); });
     }
     github->body()->addLayout(layout::Row{
         layout::Spacing{TaskStyle::pullRequestSpacing},

@@ -1,6 +1,7 @@
 #include "ui/workspace/ChangedFilesCard.h"
 
 #include "core/platform/Tr.h"
+#include "core/text/LinkAddress.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/ElidedLabel.h"
@@ -50,7 +51,7 @@ public:
             const std::optional<PullRequestDetails>& now = m_controller.workspace().pr();
             for (const PRFile& shown : now && now->files ? *now->files : QList<PRFile>())
                 if (shown.filename == m_filename)
-                    if (const std::optional<QUrl> url = openableURL(shown.blob_url))
+                    if (const std::optional<QUrl> url = LinkAddress::web(shown.blob_url))
                         FullTaskWidgets::open(*url);
         });
         layout::Row{layout::Margins{WorkspaceStyle::changedFilePadding},
@@ -88,7 +89,7 @@ public:
         const QString viewName = Tr::tr("View ") + name;
         if (m_view->accessibleName() != viewName)
             m_view->setAccessibleName(viewName);
-        m_view->setVisible(openableURL(file.blob_url).has_value());
+        m_view->setVisible(LinkAddress::web(file.blob_url).has_value());
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "core/api/FlexibleDate.h"
 #include "core/platform/Browser.h"
 #include "core/platform/LocaleDates.h"
+#include "core/text/LinkAddress.h"
 #include "ui/kit/AccessibleRole.h"
 #include "ui/kit/LayoutBuilder.h"
 #include "ui/kit/PixelSnap.h"
@@ -279,22 +280,10 @@ QString initials(const QString& name)
     return name.left(end).toUpper();
 }
 
-std::optional<QUrl> openableURL(const std::optional<QString>& text)
-{
-    if (!text)
-        return std::nullopt;
-    const QUrl url(*text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-        url.host().isEmpty())
-        return std::nullopt;
-    return url;
-}
-
 void open(const QUrl& url)
 {
-    if (openableURL(url.toString(QUrl::FullyEncoded)))
-        Browser::open(url);
+    if (const std::optional<QUrl> address = LinkAddress::web(url))
+        Browser::open(*address);
 }
 
 void clear(QLayout* layout)

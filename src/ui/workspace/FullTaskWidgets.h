@@ -98,8 +98,8 @@ std::optional<QString> formattedDate(const std::optional<QString>& timestamp);
 std::optional<QString> formattedDateTime(const std::optional<QString>& timestamp);
 // The first two characters of a name, upper-cased, whole characters only.
 QString initials(const QString& name);
-// An address that may be opened: absolute http or https with a host.
-std::optional<QUrl> openableURL(const std::optional<QString>& text);
+// Opens a web address (absolute http or https with a host) in the browser;
+// anything else opens nothing.
 void open(const QUrl& url);
 
 // Deletes everything a layout holds.

@@ -2,6 +2,7 @@
 
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
+#include "core/text/LinkAddress.h"
 #include "core/workspace/FullTaskController.h"
 #include "ui/kit/Button.h"
 #include "ui/kit/ElidedLabel.h"
@@ -41,7 +42,7 @@ QString count(const std::optional<qint64>& value)
 std::optional<QUrl> requestPage(const FullTaskController& controller)
 {
     const std::optional<PullRequestDetails>& pr = controller.workspace().pr();
-    return openableURL(pr && pr->html_url ? pr->html_url : controller.liveTask().prUrl);
+    return LinkAddress::web(pr && pr->html_url ? pr->html_url : controller.liveTask().prUrl);
 }
 
 } // namespace
@@ -180,7 +181,7 @@ QWidget* PullRequestCard::makeFailure()
     m_openInBrowser = new Button(Tr::tr("Open in Browser"));
     m_openInBrowser->setObjectName(QStringLiteral("openRequestInBrowser"));
     connect(m_openInBrowser, &Button::clicked, this, [this] {
-        if (const std::optional<QUrl> url = openableURL(controller().liveTask().prUrl))
+        if (const std::optional<QUrl> url = LinkAddress::web(controller().liveTask().prUrl))
             FullTaskWidgets::open(*url);
     });
     auto* block = new QWidget;
@@ -204,7 +205,7 @@ void PullRequestCard::refreshFailure()
 {
     m_reason->setText(controller().workspace().prError().value_or(
         Tr::tr("The PR may be private or the URL may be invalid.")));
-    m_openInBrowser->setVisible(openableURL(controller().liveTask().prUrl).has_value());
+    m_openInBrowser->setVisible(LinkAddress::web(controller().liveTask().prUrl).has_value());
 }
 
 QWidget* PullRequestCard::makeLoaded()

@@ -1,6 +1,5 @@
 #include "TestMain.h"
 #include "core/pullrequests/BoardRepo.h"
-#include "core/pullrequests/ProviderLink.h"
 
 #include <QTest>
 
@@ -105,27 +104,6 @@ private slots:
         QFETCH(QVariant, number);
         const auto got = BoardRepo::requestNumber(text);
         QCOMPARE(got ? QVariant(*got) : QVariant(), number);
-    }
-
-    void webAddresses_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("opens");
-        QTest::newRow("https") << "https://ci.example.com/run/1?x=1#l" << true;
-        QTest::newRow("http upper-case scheme") << "HTTP://ci.example.com/" << true;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("relative") << "/run/1" << false;
-        QTest::newRow("no host") << "https:///run" << false;
-        QTest::newRow("file") << "file:///etc/passwd" << false;
-        QTest::newRow("javascript") << "javascript:alert(1)" << false;
-        QTest::newRow("custom scheme") << "zelvane://join?token=x" << false;
-        QTest::newRow("space inside") << "https://ci.example.com/a b" << false;
-    }
-    void webAddresses()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, opens);
-        QCOMPARE(bool(ProviderLink::webAddress(text)), opens);
     }
 };
 

@@ -151,11 +151,6 @@ void TestTaskRules::texts()
         TaskText::memberName(member(QStringLiteral("m"), QStringLiteral("  "), QStringLiteral("a@x.org"))),
         QStringLiteral("a@x.org"));
     QCOMPARE(TaskText::memberName(member(QStringLiteral("m"), std::nullopt)), QStringLiteral("Member"));
-    QVERIFY(TaskText::isOpenableAddress(QStringLiteral("https://github.com/o/r/pull/1")));
-    QVERIFY(TaskText::isOpenableAddress(QStringLiteral(" HTTP://gitlab.example/g/p/-/merge_requests/2 ")));
-    QVERIFY(!TaskText::isOpenableAddress(QStringLiteral("file:///etc/passwd")));
-    QVERIFY(!TaskText::isOpenableAddress(QStringLiteral("zelvane://join?token=x")));
-    QVERIFY(!TaskText::isOpenableAddress(QStringLiteral("   ")));
 }
 
 // Chosen ids the board lost leave their sets; only those a list named
