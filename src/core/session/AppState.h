@@ -206,6 +206,10 @@ public:
     void confirmJoinLink();
     QCoro::Task<void> openTask(QString taskId);
     QUrl websiteURL(const QString& path) const;
+    // The host of the service address in use, as the program's texts name
+    // it: the pages they speak of open there, also when ZELVANE_BASE_URL
+    // points elsewhere. A look-alike host reads in its ASCII form.
+    QString websiteHost() const;
     void openBoardOnWebsite(const QString& boardId) const;
 
     // Checks an identifier taken from a link: not empty, at most 128

@@ -5,6 +5,7 @@
 #include "core/platform/Browser.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppState.h"
+#include "core/text/LinkAddress.h"
 
 #include <QUrlQuery>
 
@@ -179,6 +180,11 @@ QCoro::Task<void> AppState::openTask(QString taskId)
 QUrl AppState::websiteURL(const QString& path) const
 {
     return onWebsite(m_api.baseURL(), path);
+}
+
+QString AppState::websiteHost() const
+{
+    return LinkAddress::shownHost(m_api.baseURL().host());
 }
 
 void AppState::openBoardOnWebsite(const QString& boardId) const

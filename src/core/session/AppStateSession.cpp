@@ -73,7 +73,7 @@ QCoro::Task<void> AppState::restoreSession()
                                (error.kind() == APIError::Kind::server && error.status() >= 500);
         m_offlineBanner =
             (unreached ? Tr::tr("Offline: couldn't reach ") : Tr::tr("Couldn't check your session with ")) +
-            m_api.baseURL().host() + QStringLiteral(". ") + Log::describe(error);
+            websiteHost() + QStringLiteral(". ") + Log::describe(error);
         setGlobalBanner(m_offlineBanner);
         // The board list's Retry is the way back once the service answers.
         setBoardsError(Log::describe(error));

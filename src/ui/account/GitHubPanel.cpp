@@ -92,8 +92,7 @@ QWidget* GitHubPanel::buildNotConnected()
     auto* none = Text(Tr::tr("No GitHub account connected"), &Theme::ink).make(state);
     // The host the connect button opens, so a test or staging service is
     // named as such.
-    auto* flow = Text(Tr::tr("Connecting GitHub uses the secure browser flow on ") +
-                          m_app.websiteURL(settingsPath).host() +
+    auto* flow = Text(Tr::tr("Connecting GitHub uses the secure browser flow on ") + m_app.websiteHost() +
                           QStringLiteral(". After authorising, come back and refresh."),
                       &Theme::muted)
                      .style(Theme::TextStyle::callout)

@@ -56,8 +56,8 @@ BoardHeader::BoardHeader(AppState& app, const QString& boardId, QWidget* bell, Q
             [this] { m_app.navigator().setShareBoard(ShareBoardRequest{m_boardId}); });
     Button* website =
         toolButton(Tr::tr("Open on Website"), QStringLiteral("safari"), QStringLiteral("boardWebsite"));
-    website->setToolTip(plainToolTip(
-        Tr::tr("Open this board on %1 (Ctrl+Shift+O)").arg(m_app.websiteURL(QStringLiteral("/")).host())));
+    website->setToolTip(
+        plainToolTip(Tr::tr("Open this board on %1 (Ctrl+Shift+O)").arg(m_app.websiteHost())));
     connect(website, &Button::clicked, this, [this] { m_app.openBoardOnWebsite(m_boardId); });
     m_search = new TextField(Tr::tr("Search tasks"), this);
     m_search->setObjectName(QStringLiteral("boardSearch"));

@@ -1,6 +1,5 @@
 #include "ui/shell/SignInView.h"
 
-#include "core/api/APIClient.h"
 #include "core/api/APIError.h"
 #include "core/logging/Log.h"
 #include "core/platform/Browser.h"
@@ -119,7 +118,8 @@ QWidget* SignInView::buildCard(QWidget* page)
     auto* card = new Card(page, Theme::radius, ShellStyle::signInCardPadding);
     card->setObjectName(QStringLiteral("signInCard"));
     card->setFixedWidth(ShellStyle::signInCardWidth);
-    const QString host = serviceHost();
+    // The texts name where the sign-in page opens: the service in use.
+    const QString host = m_app.websiteHost();
     m_signInState = buildSignInState(card, host);
     m_waitingState = buildWaitingState(card, host);
     m_error = new ErrorLine(card, QStringLiteral("signInError"), Theme::TextStyle::caption);
@@ -240,11 +240,6 @@ QWidget* SignInView::buildFooter(QWidget* page)
     connect(terms, &QAbstractButton::clicked, this, [] { Browser::open(AppLinks::terms()); });
     connect(privacy, &QAbstractButton::clicked, this, [] { Browser::open(AppLinks::privacy()); });
     return footer;
-}
-
-QString SignInView::serviceHost()
-{
-    return QUrl(APIClient::builtInBaseURL()).host();
 }
 
 QString SignInView::errorLine() const

@@ -25,10 +25,6 @@ public:
 
     explicit SignInView(AppState& app, QWidget* parent = nullptr);
 
-    // The host of the built-in service address, written into the screen's
-    // texts as fixed words (it does not follow ZELVANE_BASE_URL).
-    static QString serviceHost();
-
     // The error of the last attempt to start a sign-in from this screen.
     const std::optional<QString>& errorText() const { return m_errorText; }
     // The text of the error line; empty while the line is hidden.

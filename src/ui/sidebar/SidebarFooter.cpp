@@ -1,6 +1,5 @@
 #include "ui/sidebar/SidebarFooter.h"
 
-#include "core/api/APIClient.h"
 #include "core/platform/Browser.h"
 #include "core/platform/Tr.h"
 #include "core/session/AppLinks.h"
@@ -74,7 +73,7 @@ SidebarFooter::SidebarFooter(AppState& app, Navigator& nav, QWidget* parent)
     m_menu->addAction(Tr::tr("Support"), this, [] { Browser::open(AppLinks::support()); });
     m_menu->addAction(Tr::tr("Legal and Privacy"), this, [this] { m_nav.setBoardPane(BoardPane::legal); });
     m_menu->addSeparator();
-    m_menu->addAction(websiteItemTitle(), this,
+    m_menu->addAction(websiteItemTitle(m_app), this,
                       [this] { Browser::open(m_app.websiteURL(QStringLiteral("/brevant"))); });
     m_menu->addAction(Tr::tr("Passkeys and Security (Website)"), this,
                       [this] { Browser::open(m_app.websiteURL(QStringLiteral("/settings"))); });
@@ -99,9 +98,9 @@ SidebarFooter::SidebarFooter(AppState& app, Navigator& nav, QWidget* parent)
     updateUser();
 }
 
-QString SidebarFooter::websiteItemTitle()
+QString SidebarFooter::websiteItemTitle(const AppState& app)
 {
-    return Tr::tr("Open ") + QUrl(APIClient::builtInBaseURL()).host();
+    return Tr::tr("Open ") + app.websiteHost();
 }
 
 void SidebarFooter::updateGitHub()

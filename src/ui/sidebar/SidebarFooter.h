@@ -22,8 +22,8 @@ class SidebarFooter : public QWidget {
 public:
     SidebarFooter(AppState& app, Navigator& nav, QWidget* parent = nullptr);
 
-    // The title of the website item: "Open " and the built-in service's host.
-    static QString websiteItemTitle();
+    // The title of the website item: "Open " and the host it opens.
+    static QString websiteItemTitle(const AppState& app);
 
 signals:
     // The GitHub row was pressed with no board selected.

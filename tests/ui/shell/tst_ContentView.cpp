@@ -585,16 +585,16 @@ private slots:
     {
         QMenu* menu = f->view->findChild<SidebarFooter*>(QStringLiteral("footer"))
                           ->findChild<QMenu*>(QStringLiteral("accountMenu"));
-        QCOMPARE(
-            menuTitles(menu),
-            (QStringList{QStringLiteral("Settings…"), QStringLiteral("Join a Board…"),
-                         QStringLiteral("Replay Tutorial"), QStringLiteral("Help and Docs"),
-                         QStringLiteral("Support"), QStringLiteral("Legal and Privacy"), QStringLiteral("-"),
-                         SidebarFooter::websiteItemTitle(), QStringLiteral("Passkeys and Security (Website)"),
-                         QStringLiteral("-"), QStringLiteral("Sign Out")}));
-        QVERIFY(SidebarFooter::websiteItemTitle().startsWith(QStringLiteral("Open ")));
-        QVERIFY(!SidebarFooter::websiteItemTitle().contains(
-            QStringLiteral("127.0.0.1"))); // fixed words, not the override
+        QCOMPARE(menuTitles(menu),
+                 (QStringList{QStringLiteral("Settings…"), QStringLiteral("Join a Board…"),
+                              QStringLiteral("Replay Tutorial"), QStringLiteral("Help and Docs"),
+                              QStringLiteral("Support"), QStringLiteral("Legal and Privacy"),
+                              QStringLiteral("-"), SidebarFooter::websiteItemTitle(*f->app),
+                              QStringLiteral("Passkeys and Security (Website)"), QStringLiteral("-"),
+                              QStringLiteral("Sign Out")}));
+        // It names the host it opens: the service in use.
+        QCOMPARE(SidebarFooter::websiteItemTitle(*f->app),
+                 QStringLiteral("Open ") + f->server.baseUrl().host());
         const auto trigger = [&](int index) { menu->actions().at(index)->trigger(); };
         trigger(0);
         QCOMPARE(f->settingsPane(), std::optional<BoardPane>(BoardPane::profile));

@@ -68,8 +68,9 @@ private slots:
     {
         Screen s;
         QVERIFY(QTest::qWaitForWindowExposed(s.view.get()));
-        const QString host = SignInView::serviceHost();
-        QCOMPARE(host, QUrl(APIClient::builtInBaseURL()).host());
+        // The texts name the service in use, where the pages open.
+        const QString host = s.f.server.baseUrl().host();
+        QCOMPARE(host, QStringLiteral("127.0.0.1"));
         const QStringList common = {
             QStringLiteral("Zelvane"),
             QStringLiteral("Plan the work. Review the PR."),
@@ -167,7 +168,7 @@ private slots:
     {
         Screen s;
         QVERIFY(QTest::qWaitForWindowExposed(s.view.get()));
-        const QString host = SignInView::serviceHost();
+        const QString host = s.f.server.baseUrl().host();
         QTest::mouseClick(
             s.visible<LinkButton>(QStringLiteral("Create an account on ") + host + QChar(0x2026)),
             Qt::LeftButton);
