@@ -45,8 +45,11 @@ FullTaskController::FullTaskController(AppState& app, BoardStoreRef store, Task 
     connect(&m_checklistSaves, &ChecklistSaveQueue::failed, this, [this](const QString& description) {
         // The checklist shows what the service holds.
         m_checklistFailed = m_checklistAsked;
+        const QStringList lost = checklistAddsNotHeld();
         setChecklistError(description);
         takeLiveChecklist();
+        if (!lost.isEmpty())
+            emit checklistAddsRefused(lost);
     });
     connect(&m_checklistSaves, &ChecklistSaveQueue::sending, this, [this] {
         // The list on its way is newer than anything the board brought so far.
@@ -414,6 +417,18 @@ void FullTaskController::saveChecklist()
     setChecklistError(std::nullopt);
     m_checklistAsked = kept;
     m_checklistSaves.save(*m_store, taskId, kept);
+}
+
+QStringList FullTaskController::checklistAddsNotHeld() const
+{
+    QSet<QString> held;
+    for (const ChecklistItem& item : liveTask().checklist.value_or(QList<ChecklistItem>()))
+        held.insert(item.label());
+    QStringList lost;
+    for (const ChecklistItem& item : m_checklistDraft)
+        if (!item.id && !trimBlanks(item.label()).isEmpty() && !held.contains(item.label()))
+            lost << item.label();
+    return lost;
 }
 
 void FullTaskController::checklistReloaded()

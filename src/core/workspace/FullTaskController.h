@@ -169,6 +169,9 @@ signals:
     void uploadingCommentChanged();
     void shareMessageChanged();
     void checklistErrorChanged();
+    // A refused save took back entries the user added that the service does
+    // not hold: their texts, in order, to be typed again without retyping.
+    void checklistAddsRefused(const QStringList& texts);
     // The service saved a comment of this view.
     void commentPosted();
 
@@ -184,6 +187,8 @@ private:
     void checklistReloaded();
     void setErrorText(std::optional<QString> text);
     void takeLiveChecklist();
+    // The draft's new entries (no id yet) that the board's copy lacks.
+    QStringList checklistAddsNotHeld() const;
     void checklistSavesEnded();
     void commentSent(const QString& content, std::optional<ReviewAction> action);
     QUrl websitePage(const QStringList& segments) const;

@@ -223,6 +223,23 @@ void ChecklistEditorView::add()
     announce(this, Tr::tr("Added %1").arg(text));
 }
 
+void ChecklistEditorView::retype(const QStringList& texts)
+{
+    const QString typed = trimBlanks(m_newItem->text());
+    QStringList parts;
+    for (const QString& text : texts)
+        if (text != typed && !parts.contains(text))
+            parts << text;
+    if (parts.isEmpty())
+        return;
+    if (!typed.isEmpty())
+        parts << typed;
+    // One line holds them all: several lost entries come back as one text
+    // the user can split, rather than all but one being dropped.
+    m_newItem->setText(parts.join(QStringLiteral("; ")));
+    updateAddButton();
+}
+
 void ChecklistEditorView::updateAddButton()
 {
     m_add->setEnabled(!trimBlanks(m_newItem->text()).isEmpty());

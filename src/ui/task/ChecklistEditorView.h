@@ -3,6 +3,7 @@
 #include "core/model/ChecklistItem.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 class QLineEdit;
@@ -33,6 +34,10 @@ public:
     void move(int index, int offset);
     // Adds the add field's text, trimmed of spaces and tabs, as a new item.
     void add();
+    // Entries added here that a save then lost: their texts go back into
+    // the add field (ahead of anything typed there since), so that trying
+    // again needs no retyping.
+    void retype(const QStringList& texts);
     // Whether text is typed that is no item yet (the add field) or whose
     // change has not been committed yet.
     bool holdsTyping() const;

@@ -86,6 +86,10 @@ TaskDetailsCard::TaskDetailsCard(FullTaskController& controller, QWidget* parent
             &FullTaskCard::scheduleRebuild);
     connect(&controller, &FullTaskController::checklistDraftChanged, this, &TaskDetailsCard::buildChecklist);
     connect(&controller, &FullTaskController::checklistErrorChanged, this, &TaskDetailsCard::buildChecklist);
+    // What the user added and the service refused stays typed, beside the
+    // error line, as a refused comment keeps its draft.
+    connect(&controller, &FullTaskController::checklistAddsRefused, m_checklistEditor,
+            &ChecklistEditorView::retype);
     // Shown filled in from its first frame.
     refresh();
 }
