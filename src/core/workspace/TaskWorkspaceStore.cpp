@@ -1,7 +1,11 @@
 #include "core/workspace/TaskWorkspaceStore.h"
 #include "core/logging/Log.h"
+#include "core/platform/Tr.h"
+#include "core/text/TrimBlanks.h"
 
 #include <QJsonObject>
+#include <QSet>
+#include <algorithm>
 
 namespace zelvane {
 
@@ -393,6 +397,12 @@ QCoro::Task<std::optional<PostedComment>> TaskWorkspaceStore::postComment(Task t
     for (const ReviewAction each : ReviewAction::allCases())
         body.insert(each.postFlag(), action && *action == each);
 
+    // The comments known before it: one the service shows beyond these,
+    // by this author with this text, is this one.
+    QSet<QString> known;
+    for (const TaskComment& comment : std::as_const(m_comments))
+        known.insert(comment.id);
+
     QByteArray reply;
     std::optional<APIError> failure;
     try {
@@ -400,20 +410,35 @@ QCoro::Task<std::optional<PostedComment>> TaskWorkspaceStore::postComment(Task t
     } catch (const APIError& error) {
         failure = error;
     }
+    bool reconciled = false;
     if (failure) {
         // A lost reply leaves it unknown whether the comment was saved: the
-        // discussion shows whether it was, before the error is told, so the
-        // user does not send it a second time to be sure.
+        // discussion is reloaded and looked at before the composer offers to
+        // send again, so a comment that landed is never sent twice.
+        std::optional<bool> landed;
         if (failure->kind() == APIError::Kind::network) {
             const Failure comments = co_await m_requests.settle(commentsIn(task.id, m_requests.ticket()));
             logFailure("Comments reload", comments);
+            if (!comments)
+                landed = std::any_of(m_comments.cbegin(), m_comments.cend(), [&](const TaskComment& c) {
+                    return !known.contains(c.id) && c.author == author &&
+                           trimBlanks(c.content.value_or(QString()), LineBreaks::trim) ==
+                               trimBlanks(content, LineBreaks::trim);
+                });
         }
-        addPosts(-1);
-        throw *failure;
+        if (!landed || !*landed) {
+            addPosts(-1);
+            if (landed)
+                throw APIError::network(failure->message() + QLatin1Char(' ') +
+                                        Tr::tr("The comment was not saved; you can send it again."));
+            throw *failure;
+        }
+        reconciled = true;
     }
     std::optional<PostedComment> posted;
     try {
-        posted = decodeJson<PostedComment>(reply);
+        if (!reconciled)
+            posted = decodeJson<PostedComment>(reply);
     } catch (const DecodingError& error) {
         // The comment was saved; only the provider's outcomes are unknown.
         qCWarning(lcBoard()).noquote()
@@ -430,6 +455,8 @@ QCoro::Task<std::optional<PostedComment>> TaskWorkspaceStore::postComment(Task t
     co_await m_requests.settle(detailsIn(linkOf(task), own)); // a failure is shown (prError)
     const Failure stats = co_await m_requests.settle(statsIn(task.id, own));
     logFailure("Contributor statistics reload", stats);
+    if (reconciled)
+        setPrResult(Tr::tr("The connection was lost after sending, but the comment was saved."));
     addPosts(-1);
     co_return posted;
 }

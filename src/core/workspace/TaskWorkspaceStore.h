@@ -99,7 +99,9 @@ public:
     // Posts a comment with the action's flag, then reloads the comments, the
     // details and the statistics. Returns the provider outcomes, or none when
     // the reply cannot be read. A failed post throws APIError; one whose
-    // reply was lost (a network error) reloads the comments first.
+    // reply was lost (a network error) reloads the comments first: when the
+    // comment shows there it counts as posted (the result line says so),
+    // and the error says when it does not.
     QCoro::Task<std::optional<PostedComment>> postComment(Task task, QString author, QString content,
                                                           std::optional<ReviewAction> action);
 

@@ -513,6 +513,57 @@ private slots:
         QCOMPARE(controller->reviewAction(), ReviewAction::close);
     }
 
+    // The connection closes after the comment went out: whether the service
+    // saved it is unknown until the discussion is reloaded. A comment found
+    // there is taken as sent (the draft goes, nothing is posted twice, the
+    // result line says so); one not found keeps the draft, and the error
+    // says it was not saved.
+    void lostReplyIsReconciledBeforeSendingAgain_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("stored") << true;
+        QTest::newRow("not stored") << false;
+    }
+    void lostReplyIsReconciledBeforeSendingAgain()
+    {
+        QFETCH(bool, stored);
+        // A teammate's comment of the same words, posted before, is not ours.
+        FakeComment earlier;
+        earlier.taskId = taskId;
+        earlier.author = QStringLiteral("Rin");
+        earlier.content = QStringLiteral("Looks good");
+        fake().addComment(earlier);
+        open();
+        controller->appear();
+        QTRY_COMPARE(controller->workspace().comments().size(), 1);
+        f->server.route("POST", commentsPath, [this, stored](const RecordedRequest& r) {
+            if (stored)
+                fake().handle(r);
+            ScriptedReply dropped;
+            dropped.mode = ScriptedReply::Mode::Close;
+            return dropped;
+        });
+        controller->setDraft(QStringLiteral("Looks good"));
+        controller->submitComment(controller->liveTask());
+        QTRY_VERIFY(!controller->workspace().posting());
+        if (stored) {
+            QTRY_VERIFY(controller->draft().isEmpty());
+            QCOMPARE(controller->workspace().postError(), std::nullopt);
+            QCOMPARE(controller->workspace().prResult(),
+                     QStringLiteral("The connection was lost after sending, but the comment was saved."));
+        } else {
+            QCOMPARE(controller->draft(), QStringLiteral("Looks good"));
+            QCOMPARE(
+                controller->workspace().postError(),
+                QStringLiteral("Network error: Connection closed The comment was not saved; you can send "
+                               "it again."));
+            QVERIFY(controller->canSend());
+        }
+        QCOMPARE(bodies("POST", commentsPath).size(), 1);
+        QCOMPARE(fake().state.commentsOf(taskId).size(), stored ? 2 : 1);
+        controller->disappear();
+    }
+
     void mergeAsksForCode_data()
     {
         QTest::addColumn<int>("board"); // 0 requires the code, 1 does not, 2 not loaded

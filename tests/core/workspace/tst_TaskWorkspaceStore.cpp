@@ -276,18 +276,18 @@ private slots:
         QCOMPARE(paths(), QStringList{QStringLiteral("POST ") + commentsPath});
     }
 
-    // The connection closes after the service saved the comment: the post
-    // fails, once sent, and the discussion already shows the comment, once.
+    // The connection closes after the service saved the comment: sent once,
+    // the discussion shows it once, and since it is there the post counts
+    // as done (the provider's outcomes unknown), with a line saying so.
     void aLostPostReplyReloadsTheComments()
     {
         addComment(QStringLiteral("Bo"), QStringLiteral("Earlier"));
         f->server.setFault(*ServerFault::parse(QStringLiteral("close writes")));
-        try {
+        const std::optional<PostedComment> posted =
             awaitTask(ws->postComment(task(), QStringLiteral("Ada"), QStringLiteral("Hi"), std::nullopt));
-            QFAIL("the post should fail");
-        } catch (const APIError& error) {
-            QCOMPARE(error.description(), QStringLiteral("Network error: Connection closed"));
-        }
+        QVERIFY(!posted);
+        QCOMPARE(ws->prResult(),
+                 QStringLiteral("The connection was lost after sending, but the comment was saved."));
         QCOMPARE(shownComments(), (QStringList{QStringLiteral("Earlier"), QStringLiteral("Hi")}));
         QCOMPARE(f->sent("POST", commentsPath).size(), 1);
         QVERIFY(!ws->posting());
