@@ -146,8 +146,9 @@ public:
     QCoro::Task<void> completeSignIn(QString token, QString email);
     // Ends the session on the service (at most about 5 s), then locally.
     // Attachments still waiting to upload are cancelled at once, and the
-    // banner says how many.
-    QCoro::Task<void> signOut();
+    // banner says how many, with `cancelledElsewhere` files the caller
+    // cancelled itself (those of the window's editors).
+    QCoro::Task<void> signOut(int cancelledElsewhere = 0);
     void signOutLocally();
     void handleSessionExpired();
 

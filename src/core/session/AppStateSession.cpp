@@ -207,11 +207,11 @@ void AppState::setKeyringAccess(TokenStore::Access access)
     emit keyringAccessChanged();
 }
 
-QCoro::Task<void> AppState::signOut()
+QCoro::Task<void> AppState::signOut(int cancelledElsewhere)
 {
     const Requests::Ticket session = m_session.ticket();
     // The user chose to cancel them: none starts while the service is told.
-    const int cancelled = m_attachmentUploads->cancelWaiting();
+    const int cancelled = m_attachmentUploads->cancelWaiting() + cancelledElsewhere;
     // The stored token goes first: the remote call needs only the copy in
     // memory, and a Quit while it waits still lets the keyring delete the
     // token before the program exits.

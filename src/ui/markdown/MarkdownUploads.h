@@ -8,7 +8,9 @@
 // `running` reads true until the last running batch ends. Once the owner is
 // gone, the upload under way ends and the files after it are not sent. A
 // batch belongs to the session it began in: once that session has ended,
-// the files after the one under way are refused unsent.
+// the files after the one under way are refused unsent. Signing out asks
+// about them as about the attachments (UploadsInFlight): the files not
+// started yet are dropped, the one under way finishes.
 //
 //     auto* uploads = new MarkdownUploads(api, editor);
 //     connect(uploads, &MarkdownUploads::uploaded, editor, &Editor::appendLink);
@@ -17,6 +19,7 @@
 
 #include "core/async/Requests.h"
 #include "core/board/PendingUpload.h"
+#include "ui/kit/UploadsInFlight.h"
 
 #include <QList>
 #include <QObject>
@@ -26,7 +29,7 @@ namespace zelvane {
 
 class APIClient;
 
-class MarkdownUploads : public QObject {
+class MarkdownUploads : public QObject, public UploadsInFlight {
     Q_OBJECT
 
 public:
@@ -35,6 +38,9 @@ public:
     // Sends `files` one after another; an empty list does nothing.
     void start(QList<PendingUpload> files);
     bool isRunning() const { return m_runningBatches > 0; }
+    int sendingFiles() const override { return m_sending; }
+    int waitingFiles() const override { return m_waiting; }
+    int cancelWaitingFiles() override;
 
 signals:
     // The markdown that shows or links one uploaded file.
@@ -49,6 +55,10 @@ private:
 
     APIClient& m_api;
     int m_runningBatches = 0;
+    int m_sending = 0;
+    int m_waiting = 0;
+    // Bumped by each cancel: a batch begun before it sends no further file.
+    quint64 m_cancels = 0;
     Requests m_requests{this, lcMarkdown()};
 };
 

@@ -6,6 +6,7 @@
 #include "core/session/AppState.h"
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/QuestionSheet.h"
+#include "ui/kit/UploadsInFlight.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -34,17 +35,22 @@ QString uploadsDetail(int sending, int waiting)
     return parts.join(QLatin1Char(' '));
 }
 
-// Attachments the user added are still on their way.
+// Files the user sent are still on their way: attachments added to tasks,
+// and files attached, dropped or pasted into any markdown editor of the
+// window.
 void askAboutUploads(QWidget* from, AppState& app, std::function<void()> proceed)
 {
     const AttachmentUploadQueue& uploads = app.attachmentUploads();
-    if (uploads.pending() == 0) {
+    const UploadsInFlight::Count editors = UploadsInFlight::countIn(from->window());
+    const int waiting = uploads.waiting() + editors.waiting;
+    const int sending = uploads.pending() - uploads.waiting() + editors.sending;
+    if (waiting + sending == 0) {
         proceed();
         return;
     }
     const Question question{.name = QStringLiteral("uploads"),
                             .title = Tr::tr("Uploads are still sending. Sign out and cancel them?"),
-                            .detail = uploadsDetail(uploads.pending() - uploads.waiting(), uploads.waiting()),
+                            .detail = uploadsDetail(sending, waiting),
                             .keep = {Tr::tr("Keep Uploading"), QStringLiteral("keepUploading")},
                             .proceed = {Tr::tr("Sign Out"), QStringLiteral("signOutAnyway")}};
     QuestionSheet::ask(*QuestionSheet::hostFor(from), from, question, std::move(proceed));
@@ -74,11 +80,14 @@ QList<SignOutGuard::Step> SignOutGuard::steps()
 
 void SignOutGuard::signOut(QWidget* from, AppState& app, std::function<void()> beforeSignOut)
 {
-    askFrom(steps(), 0, from, app, [&app, beforeSignOut = std::move(beforeSignOut)] {
+    const QPointer<QWidget> window = from ? from->window() : nullptr;
+    askFrom(steps(), 0, from, app, [&app, window, beforeSignOut = std::move(beforeSignOut)] {
+        // Counted before the panel closing itself takes its editor along.
+        const int editorFiles = UploadsInFlight::cancelWaitingIn(window);
         if (beforeSignOut)
             beforeSignOut();
         // Bound to the app state: the screen asked from goes with the sign-out.
-        runDetached(&app, app.signOut(), {}, lcSession());
+        runDetached(&app, app.signOut(editorFiles), {}, lcSession());
     });
 }
 

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "WholeAppFixture.h"
 #include "core/files/AttachmentUploadQueue.h"
+#include "ui/markdown/MarkdownEditor.h"
 #include "ui/shell/AppMenus.h"
 
 #include <QAbstractButton>
@@ -124,6 +125,46 @@ private slots:
         gate->open();
         QTRY_COMPARE(w.state().attachmentUploads().pending(), 0);
         QCOMPARE(w.f.service.state.task(w.firstTask)->attachments.size(), 3);
+    }
+
+    // Files sent from a markdown editor's attach tool count as the
+    // attachments do: one sending and four waiting are asked about, and
+    // signing out drops the four and says so.
+    void editorUploadsAreAskedAbout()
+    {
+        WholeAppFixture w;
+        w.showBoard();
+        auto gate = std::make_shared<ReplyGate>();
+        w.f.server.route("POST", QStringLiteral("/api/uploads"), [&w, gate](const RecordedRequest& r) {
+            ScriptedReply reply = w.f.service.handle(r);
+            reply.gate = gate;
+            return reply;
+        });
+        w.state().navigator().sendBoardCommand(BoardCommand::newTask);
+        QWidget* panel = nullptr;
+        QTRY_VERIFY((panel = question(w, QStringLiteral("newTaskView"))));
+        auto* editor = panel->findChild<MarkdownEditor*>();
+        QVERIFY(editor);
+        QList<PendingUpload> files;
+        for (int i = 1; i <= 5; ++i)
+            files << PendingUpload::make(QStringLiteral("shot-%1.png").arg(i), QStringLiteral("image/png"),
+                                         "png");
+        editor->upload(files);
+        QTRY_COMPARE(w.f.server.requestsTo(QStringLiteral("/api/uploads")).size(), 1);
+
+        signOutBy(w, QStringLiteral("Zelvane menu"));
+        QWidget* box = nullptr;
+        QTRY_VERIFY((box = question(w, QStringLiteral("uploadsDialog"))));
+        QCOMPARE(
+            box->findChild<QLabel*>(QStringLiteral("uploadsDetail"))->text(),
+            QStringLiteral("4 files waiting to start will not be sent. 1 file already sending will finish."));
+        answer(w, QStringLiteral("uploadsDialog"), QStringLiteral("signOutAnyway"));
+        QTRY_COMPARE(w.state().authState(), AppState::AuthState::signedOut);
+        QCOMPARE(w.state().globalBanner(),
+                 std::optional(QStringLiteral("4 uploads that had not started were cancelled.")));
+        gate->open();
+        QVERIFY(w.f.settle());
+        QCOMPARE(w.f.server.requestsTo(QStringLiteral("/api/uploads")).size(), 1);
     }
 
     // Typed input and uploads: the typing is asked about first, then the
