@@ -58,6 +58,9 @@ int main(int argc, char* argv[])
     APIClient api;
     ZelvaneApp app(api, makers);
     QObject::connect(&instance, &SingleInstance::urlReceived, &app, &ZelvaneApp::handOff);
+    // A log-out or `systemctl --user stop` ends the app as Quit does, and
+    // typed input holds a log-out back.
+    app.window()->followSessionEnd();
     StartupProbe::watch(app.window());
     // The portal has mostly answered while the window was built.
     colorScheme.takeAnswerIfIn();

@@ -43,6 +43,11 @@ MainWindow::MainWindow(AppState& app, const ScreenMakers& makers, RootView::Main
     connect(&app.navigator(), &Navigator::joinLinkTokenChanged, this, [this, &app] { askToJoin(app); });
 }
 
+void MainWindow::followSessionEnd()
+{
+    m_quit->followSessionEnd();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     event->setAccepted(m_quit->mayClose());

@@ -27,6 +27,10 @@ public:
     MainWindow(AppState& app, const ScreenMakers& makers, RootView::MainScreenFactory mainScreen = {},
                QWidget* parent = nullptr);
 
+    // SIGTERM and the desktop session's log-out reach the window from now
+    // on (see QuitGuard::followSessionEnd); the program calls it once.
+    void followSessionEnd();
+
 protected:
     // Closing the window ends the app: the quit guard decides when.
     void closeEvent(QCloseEvent* event) override;

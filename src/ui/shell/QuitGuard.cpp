@@ -2,6 +2,8 @@
 
 #include "core/board/BoardStore.h"
 #include "core/logging/Log.h"
+#include "core/platform/LogoutInhibitor.h"
+#include "core/platform/TerminationSignal.h"
 #include "core/session/AppState.h"
 #include "ui/kit/HeldInput.h"
 #include "ui/kit/OverlayHost.h"
@@ -58,6 +60,30 @@ QuitGuard::QuitGuard(AppState& app, Navigator& nav, QMainWindow& window)
         },
         Qt::DirectConnection);
 #endif
+}
+
+void QuitGuard::terminate()
+{
+    qCInfo(lcBoard) << "Ending on SIGTERM";
+    setSessionEndAgreed(true);
+    if (m_stage == Stage::running && mayClose())
+        end();
+}
+
+void QuitGuard::followSessionEnd()
+{
+    if (m_termination)
+        return;
+    m_termination = new TerminationSignal(this);
+    connect(m_termination, &TerminationSignal::received, this, &QuitGuard::terminate);
+    m_inhibitor = new LogoutInhibitor(this);
+    m_inhibitor->setObjectName(QStringLiteral("logoutInhibitor"));
+    // Typing, a failed save handing text back, a panel closing: input comes
+    // and goes by many roads and none of them says so, so it is looked at
+    // every so often. A log-out a moment after the first key still asks.
+    m_heldCheck.setInterval(std::chrono::milliseconds(500));
+    connect(&m_heldCheck, &QTimer::timeout, this, [this] { m_inhibitor->setInhibited(inputHeld()); });
+    m_heldCheck.start();
 }
 
 bool QuitGuard::inputHeld() const

@@ -13,6 +13,8 @@ namespace zelvane {
 class AppState;
 class Navigator;
 class BoardStore;
+class LogoutInhibitor;
+class TerminationSignal;
 
 // The one way the app ends, whoever ends it: the Quit item (Ctrl+Q), closing
 // the window, Qt's own quit and the desktop session's end all come here.
@@ -31,9 +33,16 @@ public:
 
     QuitGuard(AppState& app, Navigator& nav, QMainWindow& window);
 
-    // The Quit item: closes the window, which asks first where it must, and
-    // ends the app once it is closed.
-    void quit();
+    // SIGTERM: the session is ending (or someone stopped the app) and
+    // nobody can be asked any more. The window state is kept and writes on
+    // their way get their grace, as with Quit, but nothing is asked.
+    void terminate();
+
+    // From now on SIGTERM ends the app through terminate(), and while input
+    // is held anywhere in the window the desktop session is asked not to
+    // log out. The program does this once; tests whose windows must not
+    // touch the process's signals or the session leave it out.
+    void followSessionEnd();
 
     // Whether the window may close now (its closeEvent asks). When it may
     // not, whatever must come first has begun (the question, the writes),
@@ -74,6 +83,9 @@ private:
     // say when a log-out is called off, so the user's next key or press
     // clears it (the session blocks input while it ends).
     bool m_sessionEndAgreed = false;
+    TerminationSignal* m_termination = nullptr;
+    LogoutInhibitor* m_inhibitor = nullptr;
+    QTimer m_heldCheck;
 };
 
 } // namespace zelvane

@@ -8,6 +8,8 @@
 #include "LogCapture.h"
 #include "TestMain.h"
 #include "WholeAppFixture.h"
+#include "core/platform/LogoutInhibitor.h"
+#include "core/platform/Settings.h"
 #include "ui/shell/QuitGuard.h"
 
 #include <QAbstractButton>
@@ -17,8 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTimer>
 #include <QWindow>
+#include <csignal>
 
 using namespace zelvane;
 
@@ -329,6 +333,38 @@ private slots:
         a.quitBy(QStringLiteral("close"));
         QTRY_VERIFY(a.quit());
         QVERIFY(!a.question());
+    }
+
+    // SIGTERM (what a log-out or `systemctl --user stop` sends) with text
+    // typed: nobody can be asked any more, so nothing is; the window's size
+    // and place are kept, as Quit keeps them, and the app ends.
+    void sigtermKeepsTheWindowAndEnds()
+    {
+        QuitApp a;
+        a.window()->followSessionEnd();
+        a.typeInto(QStringLiteral("newTask"));
+        QSettings().remove(QString());
+        std::raise(SIGTERM);
+        QTRY_VERIFY(a.quit());
+        QVERIFY(!a.question());
+        const QStringList kept = QSettings().allKeys().filter(Settings::windowGeometryKeyPrefix);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(QSettings().value(kept.first()).toByteArray(), a.window()->saveGeometry());
+    }
+
+    // While anything in the window holds typed text, the desktop session is
+    // asked not to log out; once nothing does, it may again.
+    void typedTextHoldsOffLogOut()
+    {
+        QuitApp a;
+        a.window()->followSessionEnd();
+        auto* inhibitor = a.window()->findChild<LogoutInhibitor*>(QStringLiteral("logoutInhibitor"));
+        QVERIFY(inhibitor);
+        QVERIFY(!inhibitor->isInhibited());
+        a.typeInto(QStringLiteral("newTask"));
+        QTRY_VERIFY(inhibitor->isInhibited());
+        qobject_cast<QLineEdit*>(a.field.data())->clear();
+        QTRY_VERIFY(!inhibitor->isInhibited());
     }
 
     // A log-out agreed without a question and then called off elsewhere:
