@@ -14,6 +14,7 @@
 #include "core/model/Column.h"
 #include "core/model/Task.h"
 #include "core/model/TaskLabel.h"
+#include "core/task/TaskListMerge.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -34,6 +35,8 @@
 class QMimeData;
 
 namespace zelvane {
+
+struct ListMergeInputs;
 
 struct BootstrapResponse;
 
@@ -159,6 +162,17 @@ public:
     QCoro::Task<QString> createTask(NewTask task);
     // Sends only the given fields; JSON null clears a field.
     QCoro::Task<void> updateTask(QString id, QJsonObject fields);
+    // An update that sends whole lists of the task ("checklist", "labels",
+    // "assignees", "reviewers"; other fields go as given). `base` holds the
+    // lists as the screen took them (TaskListMerge::listsOf). Inside the
+    // write the task is read afresh, and the members too when people are
+    // sent, and the user's change is merged onto what the service holds
+    // now, so that a teammate's change stays. Returns the merge: what was
+    // sent, and the line the screen shows about it.
+    QCoro::Task<TaskListMerge> updateTaskLists(QString id, QJsonObject fields, QJsonObject base);
+    // The same read and merge alone, for a write that runs outside the
+    // write count (the reviewer save).
+    QCoro::Task<TaskListMerge> mergeTaskLists(QString id, QJsonObject fields, QJsonObject base);
     // Saves the reviewers outside the write count and checks that the service
     // echoes the same set; otherwise fails with status 409.
     QCoro::Task<void> updateReviewers(QString taskId, QStringList reviewers);
@@ -261,6 +275,7 @@ private:
     // its connection closed or its wait timed out before the reply.
     static bool outcomeUnknown(const std::exception_ptr& failure);
     QCoro::Task<void> writeJSON(QString path, QByteArray method, QJsonObject body);
+    ListMergeInputs listMergeInputs(QString id, QJsonObject fields, QJsonObject base) const;
     QCoro::Task<void> writeDelete(QString path, APIClient::Query query);
     // Sends a move the store already shows at `shown`. When it fails, the
     // places `before` are put back, the board reloads and the error line

@@ -13,9 +13,25 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zelvane {
+
+// What the merge of a whole-list write needs of the store, copied when the
+// write starts: the read runs inside it, where the store may go meanwhile.
+struct ListMergeInputs {
+    SessionClient api;
+    QString membersPath;
+    QString taskId;
+    QJsonObject fields;
+    QJsonObject base;
+    // The store's copies, taken where a read fails.
+    QJsonObject storeLists;
+    std::optional<QList<BoardMember>> storeMembers;
+    QList<TaskLabel> storeLabels;
+    bool labelsLoaded = false;
+};
 
 namespace {
 
@@ -36,7 +52,101 @@ APIClient::Query queryOf(const QString& name, const QString& value)
     return query;
 }
 
+// The task and, when people are sent, the board's members as the service
+// holds them now; the store's copies where a read fails (the write itself
+// then tells whether the service is there).
+QCoro::Task<TaskListMerge> mergeOntoService(ListMergeInputs in)
+{
+    QJsonObject fresh = in.storeLists;
+    std::optional<QSet<QString>> labels;
+    if (in.labelsLoaded) {
+        labels.emplace();
+        for (const TaskLabel& label : in.storeLabels)
+            labels->insert(label.id);
+    }
+    try {
+        const Task task =
+            co_await in.api.get<Task>(BoardPaths::tasks + QLatin1Char('/') + APIClient::segment(in.taskId));
+        fresh = TaskListMerge::listsOf(task);
+        // A label a teammate made since the last reload is known by the task
+        // that wears it.
+        if (labels && task.labelObjects)
+            for (const TaskLabel& label : *task.labelObjects)
+                labels->insert(label.id);
+    } catch (const std::exception&) {
+        qCInfo(lcBoard).noquote() << "Task not read before a list write:"
+                                  << Log::describe(std::current_exception());
+    }
+    if (fresh.isEmpty())
+        fresh = in.base;
+
+    std::optional<QSet<QString>> members;
+    if (in.fields.contains(QStringLiteral("assignees")) || in.fields.contains(QStringLiteral("reviewers"))) {
+        std::optional<QList<BoardMember>> list = in.storeMembers;
+        try {
+            if (auto read = co_await in.api.get<std::optional<MembersResponse>>(in.membersPath))
+                list = std::move(read->members);
+        } catch (const std::exception&) {
+            qCInfo(lcBoard).noquote()
+                << "Members not read before a list write:" << Log::describe(std::current_exception());
+        }
+        if (list) {
+            members.emplace();
+            for (const BoardMember& member : *list)
+                members->insert(member.id);
+        }
+    }
+    co_return TaskListMerge::merge(std::move(in.fields), in.base, fresh, {members, labels});
+}
+
 } // namespace
+
+ListMergeInputs BoardStore::listMergeInputs(QString id, QJsonObject fields, QJsonObject base) const
+{
+    ListMergeInputs in{m_api,
+                       membersPath(m_boardId),
+                       id,
+                       std::move(fields),
+                       std::move(base),
+                       {},
+                       {},
+                       m_labels,
+                       m_lastSyncedAt.has_value() || !m_labels.isEmpty()};
+    for (const Task& task : m_tasks)
+        if (task.id == id) {
+            in.storeLists = TaskListMerge::listsOf(task);
+            break;
+        }
+    if (m_membersLoaded)
+        in.storeMembers = m_members;
+    return in;
+}
+
+QCoro::Task<TaskListMerge> BoardStore::mergeTaskLists(QString id, QJsonObject fields, QJsonObject base)
+{
+    co_return co_await mergeOntoService(listMergeInputs(std::move(id), std::move(fields), std::move(base)));
+}
+
+QCoro::Task<TaskListMerge> BoardStore::updateTaskLists(QString id, QJsonObject fields, QJsonObject base)
+{
+    if (std::none_of(TaskListMerge::keys.cbegin(), TaskListMerge::keys.cend(),
+                     [&fields](const QString& key) { return fields.contains(key); })) {
+        const TaskListMerge unchanged = TaskListMerge::merge(fields, {}, {}, {});
+        co_await updateTask(std::move(id), std::move(fields));
+        co_return unchanged;
+    }
+    ListMergeInputs in = listMergeInputs(id, std::move(fields), std::move(base));
+    TaskListMerge sent;
+    Operation send = [in = std::move(in), id, &sent]() -> QCoro::Task<void> {
+        const TaskListMerge merged = co_await mergeOntoService(in);
+        QJsonObject body = merged.fields();
+        body.insert(QStringLiteral("id"), id);
+        co_await in.api.sendJSON(BoardPaths::tasks, "PATCH", body);
+        sent = merged;
+    };
+    co_await performWrite(std::move(send));
+    co_return sent;
+}
 
 // One request as one write.
 QCoro::Task<void> BoardStore::writeJSON(QString path, QByteArray method, QJsonObject body)
@@ -200,15 +310,33 @@ QCoro::Task<void> BoardStore::inviteMember(QString email, QString role)
 
 QCoro::Task<void> BoardStore::updateMemberRole(QString userId, QString role)
 {
+    const Requests::Ticket life = m_requests.ticket();
     QJsonObject body;
     body.insert(QStringLiteral("userId"), userId);
     body.insert(QStringLiteral("role"), role);
     co_await writeJSON(membersPath(m_boardId), "PUT", std::move(body));
+    if (!live(life, this) || !m_membersLoaded)
+        co_return;
+    QList<BoardMember> members = m_members;
+    for (BoardMember& member : members)
+        if (member.id == userId)
+            member.role = role;
+    setMembers(std::move(members));
 }
 
 QCoro::Task<void> BoardStore::removeMember(QString userId)
 {
+    const Requests::Ticket life = m_requests.ticket();
     co_await writeDelete(membersPath(m_boardId), queryOf(QStringLiteral("userId"), userId));
+    if (!live(life, this))
+        co_return;
+    // The reload that followed may not have brought the member list (whoever
+    // removes themself may no longer read it), and the list keeps its last
+    // value then: the change the service took shows all the same, and with
+    // it who may still manage the board.
+    QList<BoardMember> members = m_members;
+    if (members.removeIf([&userId](const BoardMember& member) { return member.id == userId; }) > 0)
+        setMembers(std::move(members));
 }
 
 // --- Columns.

@@ -5,6 +5,7 @@
 #include "core/task/ReviewerRules.h"
 
 #include <QCoroTask>
+#include <QJsonArray>
 
 namespace zelvane {
 
@@ -37,11 +38,23 @@ QCoro::Task<void> ReviewerSaveQueue::run(QString taskId)
     // controls, and the settled await ends the run.
     while (!m_jobs.value(taskId).isEmpty()) {
         const Job job = m_jobs[taskId].first();
-        const QStringList reviewers = ReviewerRules::switched(
-            ReviewerRules::liveTask(m_store, job.fallback).reviewerIds(), job.memberId, job.on);
+        const QString key = QStringLiteral("reviewers");
+        const QStringList before = ReviewerRules::liveTask(m_store, job.fallback).reviewerIds();
+        const QStringList reviewers = ReviewerRules::switched(before, job.memberId, job.on);
         std::optional<QString> failure;
+        QString note;
         try {
-            co_await m_requests.settle(m_store.updateReviewers(taskId, reviewers));
+            // (Built apart: GCC 12 cannot take a braced list inside a co_await.)
+            QJsonObject mine, base;
+            mine.insert(key, QJsonArray::fromStringList(reviewers));
+            base.insert(key, QJsonArray::fromStringList(before));
+            const TaskListMerge merged =
+                co_await m_requests.settle(m_store.mergeTaskLists(taskId, std::move(mine), std::move(base)));
+            QStringList sent;
+            for (const QJsonValue& id : merged.fields().value(key).toArray())
+                sent.append(id.toString());
+            co_await m_requests.settle(m_store.updateReviewers(taskId, sent));
+            note = merged.line();
         } catch (const std::exception&) {
             failure = Log::describe(std::current_exception());
         }
@@ -49,7 +62,7 @@ QCoro::Task<void> ReviewerSaveQueue::run(QString taskId)
         if (m_jobs[taskId].isEmpty())
             m_jobs.remove(taskId);
         if (job.context && job.done)
-            job.done(failure);
+            job.done(failure, note);
     }
 }
 

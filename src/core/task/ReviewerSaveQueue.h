@@ -18,17 +18,18 @@ class BoardStore;
 
 // Runs the reviewer saves of one board's tasks one after another per task.
 // Each save switches one member on or off and is worked out when its turn
-// comes, from the task's list as the store then holds it (the list the last
-// save confirmed), so two quick changes never undo each other, whichever
-// control they came from. One queue per store, made on first use and owned
-// by the store.
+// comes, merged onto the task's list as the service then holds it, so two
+// quick changes never undo each other, whichever control they came from,
+// nor a teammate's; ids of those who left the board are left out. One queue per store, made on first use and
+// owned by the store.
 class ReviewerSaveQueue : public QObject {
     Q_OBJECT
 
 public:
-    // Runs with the failure's text, or none after success; only while
+    // Runs with the failure's text, or none after success, and what the
+    // merge onto the service's list has to tell (empty: nothing); only while
     // `context` lives.
-    using Done = std::function<void(std::optional<QString> failure)>;
+    using Done = std::function<void(std::optional<QString> failure, QString note)>;
 
     static ReviewerSaveQueue& of(BoardStore& store);
 

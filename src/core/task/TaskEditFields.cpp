@@ -53,6 +53,15 @@ TaskEditFields TaskEditFields::of(const Task& task)
     return fields;
 }
 
+QJsonObject TaskEditFields::lists() const
+{
+    return QJsonObject{
+        {QStringLiteral("assignees"), sortedArray(assignees)},
+        {QStringLiteral("reviewers"), sortedArray(reviewers)},
+        {QStringLiteral("labels"), sortedArray(labelIds)},
+    };
+}
+
 QJsonObject TaskEditFields::changes(const TaskEditFields& base) const
 {
     QJsonObject map;

@@ -35,6 +35,9 @@ struct TaskEditFields {
     // go as typed (an emptied address is ""), sets as lists in a stable
     // order, a removed date as null.
     QJsonObject changes(const TaskEditFields& base) const;
+    // The three lists as the update body sends them ("assignees",
+    // "reviewers", "labels").
+    QJsonObject lists() const;
 
     friend bool operator==(const TaskEditFields&, const TaskEditFields&) = default;
 };

@@ -9,9 +9,12 @@ namespace zelvane {
 
 ChecklistSaveQueue::ChecklistSaveQueue(QObject* parent) : QObject(parent) {}
 
-void ChecklistSaveQueue::save(BoardStore& store, const QString& taskId, QJsonArray list)
+void ChecklistSaveQueue::save(BoardStore& store, const QString& taskId, QJsonArray list, QJsonArray base)
 {
     m_waiting = std::move(list);
+    // While a list is on its way, the view's copy is older than it.
+    if (!m_saving)
+        m_base = std::move(base);
     if (m_saving)
         return;
     m_saving = true;
@@ -21,12 +24,17 @@ void ChecklistSaveQueue::save(BoardStore& store, const QString& taskId, QJsonArr
 QCoro::Task<void> ChecklistSaveQueue::run(BoardStore* store, QString taskId)
 {
     while (m_waiting) {
-        const QJsonArray list = *m_waiting;
+        const QString key = QStringLiteral("checklist");
+        // (Built apart: GCC 12 cannot take a braced list inside a co_await.)
+        QJsonObject fields, base;
+        fields.insert(key, *m_waiting);
+        base.insert(key, m_base);
         m_waiting.reset();
-        QJsonObject fields;
-        fields.insert(QStringLiteral("checklist"), list);
         emit sending();
-        co_await m_requests.settle(store->updateTask(taskId, fields));
+        const TaskListMerge merged =
+            co_await m_requests.settle(store->updateTaskLists(taskId, std::move(fields), std::move(base)));
+        m_base = merged.fields().value(key).toArray();
+        emit saved(m_base, merged.line());
     }
     m_saving = false;
     emit finished();

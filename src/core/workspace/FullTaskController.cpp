@@ -56,6 +56,12 @@ FullTaskController::FullTaskController(AppState& app, BoardStoreRef store, Task 
         m_checklistBehind = false;
     });
     connect(&m_checklistSaves, &ChecklistSaveQueue::finished, this, &FullTaskController::checklistSavesEnded);
+    connect(&m_checklistSaves, &ChecklistSaveQueue::saved, this,
+            [this](const QJsonArray& sent, const QString& line) {
+                // What the user changes next is told from what went.
+                m_checklistBase = sent;
+                setChecklistNote(line);
+            });
     connect(&m_commentSender, &CommentSender::sent, this, &FullTaskController::commentSent);
     connect(m_store.get(), &BoardStore::lastSyncedAtChanged, this, &FullTaskController::checklistReloaded);
 }
@@ -124,7 +130,11 @@ void FullTaskController::onBoardsChanged()
 void FullTaskController::takeLiveChecklist()
 {
     m_checklistBehind = false;
-    setChecklistDraft(liveTask().checklist.value_or(QList<ChecklistItem>()));
+    QList<ChecklistItem> live = liveTask().checklist.value_or(QList<ChecklistItem>());
+    m_checklistBase = QJsonArray();
+    for (const ChecklistItem& item : std::as_const(live))
+        m_checklistBase.append(item.payload());
+    setChecklistDraft(std::move(live));
 }
 
 // A choice whose tile is no longer offered would be sent unseen.
@@ -229,6 +239,14 @@ void FullTaskController::setChecklistError(std::optional<QString> text)
         return;
     m_checklistError = std::move(text);
     emit checklistErrorChanged();
+}
+
+void FullTaskController::setChecklistNote(const QString& text)
+{
+    if (m_checklistNote == text)
+        return;
+    m_checklistNote = text;
+    emit checklistNoteChanged();
 }
 
 void FullTaskController::setChecklistEditing(bool editing)
@@ -415,8 +433,9 @@ void FullTaskController::saveChecklist()
             kept.append(item.payload());
     }
     setChecklistError(std::nullopt);
+    setChecklistNote(QString());
     m_checklistAsked = kept;
-    m_checklistSaves.save(*m_store, taskId, kept);
+    m_checklistSaves.save(*m_store, taskId, kept, m_checklistBase);
 }
 
 QStringList FullTaskController::checklistAddsNotHeld() const

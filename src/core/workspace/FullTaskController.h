@@ -93,6 +93,9 @@ public:
     void setUploadingComment(bool value);
     const std::optional<QString>& shareMessage() const { return m_shareMessage; }
     const std::optional<QString>& checklistError() const { return m_checklistError; }
+    // What the last checklist save has to tell about a teammate's change
+    // merged with the user's; empty when nothing.
+    const QString& checklistNote() const { return m_checklistNote; }
     // While a checklist row is being edited, a board refresh leaves the
     // checklist as the user has it.
     void setChecklistEditing(bool editing);
@@ -172,6 +175,7 @@ signals:
     // A refused save took back entries the user added that the service does
     // not hold: their texts, in order, to be typed again without retyping.
     void checklistAddsRefused(const QStringList& texts);
+    void checklistNoteChanged();
     // The service saved a comment of this view.
     void commentPosted();
 
@@ -182,6 +186,7 @@ private:
     void dropHiddenMergeChoice();
     void setShareMessage(std::optional<QString> text);
     void setChecklistError(std::optional<QString> text);
+    void setChecklistNote(const QString& text);
     // A reload came in: a checklist error whose list the service now holds
     // (its reply was lost, or a later save made it) is over.
     void checklistReloaded();
@@ -219,6 +224,10 @@ private:
     bool m_uploadingComment = false;
     std::optional<QString> m_shareMessage;
     std::optional<QString> m_checklistError;
+    QString m_checklistNote;
+    // The checklist as the draft was taken from the board: the user's change
+    // is what the draft differs from it by.
+    QJsonArray m_checklistBase;
 
     // What the view last drew from: the board's signals cover every task,
     // column and board, and only a change to these redraws the view.

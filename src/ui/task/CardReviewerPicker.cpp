@@ -46,19 +46,23 @@ void CardReviewerPicker::switchMember(const QString& memberId, bool on)
     ++m_saving;
     m_popover->setBusy(true);
     // (The queue runs the answer only while the picker lives.)
-    ReviewerSaveQueue::of(*m_store).enqueue(m_task, memberId, on, this,
-                                            [this](const std::optional<QString>& failure) {
-                                                --m_saving;
-                                                if (m_popover)
-                                                    m_popover->setBusy(m_saving > 0);
-                                                if (failure) {
-                                                    if (m_popover)
-                                                        m_popover->close();
-                                                    if (m_anchor)
-                                                        alertSaveFailure(m_anchor, *failure);
-                                                }
-                                                finishIfIdle();
-                                            });
+    ReviewerSaveQueue::of(*m_store).enqueue(
+        m_task, memberId, on, this, [this](const std::optional<QString>& failure, const QString& note) {
+            --m_saving;
+            // The card's screen is the board: its line
+            // says what the save left out.
+            if (!note.isEmpty())
+                m_store->setError(note);
+            if (m_popover)
+                m_popover->setBusy(m_saving > 0);
+            if (failure) {
+                if (m_popover)
+                    m_popover->close();
+                if (m_anchor)
+                    alertSaveFailure(m_anchor, *failure);
+            }
+            finishIfIdle();
+        });
 }
 
 void CardReviewerPicker::alertSaveFailure(QWidget* over, const QString& failure,

@@ -1,6 +1,7 @@
 #include "ui/task/LeftBoardNote.h"
 
 #include "ui/kit/LayoutBuilder.h"
+#include "ui/kit/ListAnnouncement.h"
 #include "ui/kit/Text.h"
 
 #include <QLabel>
@@ -27,14 +28,32 @@ bool LeftBoardNote::labelsLoaded(const QList<TaskLabel>& labels, const QList<QSe
     return tell(m_choices.labelsLoaded(labels, chosen, alsoFrom));
 }
 
+void LeftBoardNote::setMergeLine(const QString& line)
+{
+    if (line == m_mergeLine)
+        return;
+    m_mergeLine = line;
+    showLines();
+}
+
 bool LeftBoardNote::tell(bool changed)
 {
-    if (changed) {
-        const QString line = m_choices.line();
-        m_text->setText(line);
-        setVisible(!line.isEmpty());
-    }
+    if (changed)
+        showLines();
     return changed;
+}
+
+void LeftBoardNote::showLines()
+{
+    QStringList lines{m_choices.line(), m_mergeLine};
+    lines.removeAll(QString());
+    const QString line = lines.join(u' ');
+    if (line == m_text->text())
+        return;
+    m_text->setText(line);
+    setVisible(!line.isEmpty());
+    if (!line.isEmpty())
+        announce(this, line);
 }
 
 } // namespace zelvane

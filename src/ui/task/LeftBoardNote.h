@@ -8,10 +8,11 @@ class QLabel;
 
 namespace zelvane {
 
-// The muted line of a task panel that says which of the members and labels
+// The muted line of a task screen that says which of the members and labels
 // chosen there left the board (ChoicesThatLeft takes them out of the
-// panel's sets); hidden while none has. Its text is the label
-// "leftBoardNote".
+// panel's sets), and what the last save merged with a teammate's change
+// (TaskListMerge); hidden while there is nothing to say. Screen readers
+// hear each new text. Its text is the label "leftBoardNote".
 class LeftBoardNote : public QWidget {
     Q_OBJECT
 
@@ -25,10 +26,15 @@ public:
     bool labelsLoaded(const QList<TaskLabel>& labels, const QList<QSet<QString>*>& chosen,
                       const QList<QSet<QString>*>& alsoFrom = {});
 
+    // What the last save of whole lists has to tell; empty: nothing.
+    void setMergeLine(const QString& line);
+
 private:
     bool tell(bool changed);
+    void showLines();
 
     ChoicesThatLeft m_choices;
+    QString m_mergeLine;
     QLabel* m_text = nullptr;
 };
 

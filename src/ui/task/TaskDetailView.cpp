@@ -178,9 +178,14 @@ QCoro::Task<void> TaskDetailView::runSave(QJsonObject fields)
     // line to speak of.)
     const QPointer<BoardStore> store = m_store.get();
     const Requests::Ticket panel = m_requests.ticket();
+    // (Lists go merged onto the service's, so a teammate's change since the
+    // panel opened stays.)
+    const QJsonObject base = m_base.lists();
     std::optional<QString> failure;
+    QString mergeLine;
     try {
-        co_await store->updateTask(m_task.id, std::move(fields));
+        const TaskListMerge merged = co_await store->updateTaskLists(m_task.id, std::move(fields), base);
+        mergeLine = merged.line();
     } catch (const APIError& error) {
         failure = Log::describe(error);
     } catch (const std::exception& error) {
@@ -189,6 +194,8 @@ QCoro::Task<void> TaskDetailView::runSave(QJsonObject fields)
     if (!panel.current() || m_closed) {
         if (failure && store)
             store->setError(failure);
+        else if (!failure && !mergeLine.isEmpty() && store)
+            store->setError(mergeLine);
         else if (failure)
             qCWarning(lcBoard).noquote() << "Saving a task failed after its board closed:" << *failure;
         co_return;
@@ -199,6 +206,10 @@ QCoro::Task<void> TaskDetailView::runSave(QJsonObject fields)
         m_failedChanges = sent;
         refresh();
     } else {
+        // The panel closes on the board, whose line says what the merge left
+        // out.
+        if (!mergeLine.isEmpty() && store)
+            store->setError(mergeLine);
         closeEditor();
     }
 }

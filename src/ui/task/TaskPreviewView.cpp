@@ -26,6 +26,7 @@
 #include "ui/kit/ThemedLabel.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/task/CardReviewerPicker.h"
+#include "ui/task/LeftBoardNote.h"
 #include "ui/task/ReviewerPopover.h"
 #include "ui/task/SignalTile.h"
 #include "ui/task/TaskPanelWidgets.h"
@@ -58,6 +59,8 @@ TaskPreviewView::TaskPreviewView(AppState& app, BoardStore& store, Task task, QS
     auto* surface = new TaskPanelSurface(this);
     layout::Column{layout::noMargins, surface}.attachTo(this);
     m_layout = layout::Column{layout::noMargins, layout::noSpacing}.attachTo(surface);
+    m_note = new LeftBoardNote(surface);
+    m_note->setContentsMargins(TaskStyle::editNoteInset);
     connect(&store, &BoardStore::columnsChanged, this, &TaskPreviewView::rebuild);
     connect(&store, &BoardStore::tasksChanged, this, &TaskPreviewView::refreshReviewerTile);
     connect(&store, &BoardStore::membersChanged, this, &TaskPreviewView::refreshReviewerTile);
@@ -127,6 +130,7 @@ void TaskPreviewView::rebuild()
     scroll->setWidget(buildSections());
     m_body = scroll;
     m_layout->addWidget(scroll, 1);
+    m_layout->addWidget(m_note);
     refreshReviewerTile();
     TaskPanelWidgets::orderTabStops(this);
 }
@@ -471,16 +475,17 @@ void TaskPreviewView::switchReviewer(const QString& memberId, bool on)
     if (m_popover)
         m_popover->setBusy(true);
     // (The queue runs the answer only while the panel lives.)
-    ReviewerSaveQueue::of(*m_store).enqueue(m_task, memberId, on, this,
-                                            [this](const std::optional<QString>& failure) {
-                                                --m_savingReviewers;
-                                                if (m_popover)
-                                                    m_popover->setBusy(m_savingReviewers > 0);
-                                                if (failure) {
-                                                    m_reviewerError = failure;
-                                                    showReviewerError();
-                                                }
-                                            });
+    ReviewerSaveQueue::of(*m_store).enqueue(
+        m_task, memberId, on, this, [this](const std::optional<QString>& failure, const QString& note) {
+            --m_savingReviewers;
+            m_note->setMergeLine(note);
+            if (m_popover)
+                m_popover->setBusy(m_savingReviewers > 0);
+            if (failure) {
+                m_reviewerError = failure;
+                showReviewerError();
+            }
+        });
 }
 
 void TaskPreviewView::showReviewerError()

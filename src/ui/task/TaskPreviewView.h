@@ -14,6 +14,7 @@ namespace zelvane {
 
 class AppState;
 class BoardStore;
+class LeftBoardNote;
 class ReviewerPopover;
 class SignalTile;
 
@@ -63,6 +64,8 @@ private:
     QBoxLayout* m_layout;
     QWidget* m_header = nullptr;
     QWidget* m_body = nullptr;
+    // Kept across rebuilds: what the last reviewer save merged or left out.
+    LeftBoardNote* m_note = nullptr;
     QPointer<SignalTile> m_reviewerTile;
     QPointer<ReviewerPopover> m_popover;
 };

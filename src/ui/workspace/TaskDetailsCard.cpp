@@ -12,6 +12,7 @@
 #include "ui/kit/Theme.h"
 #include "ui/markdown/MarkdownView.h"
 #include "ui/task/ChecklistEditorView.h"
+#include "ui/task/LeftBoardNote.h"
 #include "ui/task/TaskAttachmentsView.h"
 #include "ui/workspace/DetailField.h"
 #include "ui/workspace/FullTaskWidgets.h"
@@ -59,6 +60,8 @@ TaskDetailsCard::TaskDetailsCard(FullTaskController& controller, QWidget* parent
     checklist->addWidget(m_checklistEditor);
     m_checklistError = new ErrorLine(nullptr, QStringLiteral("checklistError"), Theme::TextStyle::caption);
     checklist->addWidget(m_checklistError);
+    m_checklistNote = new LeftBoardNote;
+    checklist->addWidget(m_checklistNote);
     outer()->addWidget(checklistBlock);
 
     // A change being typed holds board refreshes off the checklist until it
@@ -90,6 +93,8 @@ TaskDetailsCard::TaskDetailsCard(FullTaskController& controller, QWidget* parent
     // error line, as a refused comment keeps its draft.
     connect(&controller, &FullTaskController::checklistAddsRefused, m_checklistEditor,
             &ChecklistEditorView::retype);
+    connect(&controller, &FullTaskController::checklistNoteChanged, this,
+            [this] { m_checklistNote->setMergeLine(this->controller().checklistNote()); });
     // Shown filled in from its first frame.
     refresh();
 }

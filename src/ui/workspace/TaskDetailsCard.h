@@ -11,6 +11,7 @@ namespace zelvane {
 class ChecklistEditorView;
 class DetailField;
 class ErrorLine;
+class LeftBoardNote;
 class MarkdownView;
 namespace FullTaskWidgets {
 class ProgressBar;
@@ -44,6 +45,7 @@ private:
     FullTaskWidgets::ProgressBar* m_progressBar = nullptr;
     ChecklistEditorView* m_checklistEditor = nullptr;
     ErrorLine* m_checklistError = nullptr;
+    LeftBoardNote* m_checklistNote = nullptr;
     // None when the view has no board store to upload through.
     TaskAttachmentsView* m_attachments = nullptr;
 };

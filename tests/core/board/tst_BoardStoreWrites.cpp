@@ -640,6 +640,37 @@ private slots:
                  std::optional<QString>(QStringLiteral("Column width wasn't saved: Owners only")));
     }
 
+    // A manager who is not the board's owner removes themself: the service
+    // takes them off, and the reload after the write may no longer read the
+    // board's members. The store shows the removal all the same, and with it
+    // that they no longer manage the board. A role change shows the same way.
+    void memberWritesShowWhenTheReloadCannotReadTheMembers_data()
+    {
+        QTest::addColumn<bool>("removal");
+        QTest::newRow("the user leaves") << true;
+        QTest::newRow("the user steps down") << false;
+    }
+    void memberWritesShowWhenTheReloadCannotReadTheMembers()
+    {
+        QFETCH(bool, removal);
+        const QString board = f->fake.addBoard(QStringLiteral("Theirs"), memberId);
+        f->fake.addMember(board, f->userId, QStringLiteral("owner"));
+        BoardStore store(board, *f->client);
+        awaitTask(store.refresh());
+        QCOMPARE(store.role(f->userId), std::optional<QString>(QStringLiteral("owner")));
+        // From now on the board's members are read no more (the user left,
+        // or the read fails as it may).
+        f->server.route("GET", QStringLiteral("/api/brevant/boards/") + board + QStringLiteral("/members"),
+                        ScriptedReply::json(R"({"message":"Forbidden"})", 403));
+        if (removal)
+            awaitTask(store.removeMember(f->userId));
+        else
+            awaitTask(store.updateMemberRole(f->userId, QStringLiteral("member")));
+        QCOMPARE(store.role(f->userId),
+                 removal ? std::optional<QString>() : std::optional<QString>(QStringLiteral("member")));
+        QCOMPARE(store.members().size(), removal ? 1 : 2);
+    }
+
     void roleLookup_data()
     {
         QTest::addColumn<std::optional<QString>>("user");

@@ -71,6 +71,8 @@ private slots:
     void blankTitleCannotBeSaved_data();
     void blankTitleCannotBeSaved();
     void teammateChangeIsNeitherDirtyNorReverted();
+    void teammatesListChangeSurvivesTheSave_data();
+    void teammatesListChangeSurvivesTheSave();
     void choicesATeammateRemovesLeaveTheSave_data();
     void choicesATeammateRemovesLeaveTheSave();
     void failedSaveKeepsEditsAndShowsTheError();
@@ -233,6 +235,61 @@ void TestTaskDetailView::teammateChangeIsNeitherDirtyNorReverted()
     QCOMPARE(panel.sent(), (QJsonObject{{QStringLiteral("title"), QStringLiteral("Mine")}}));
     QCOMPARE(f.fake.state.task(f.taskId)->description, QStringLiteral("Teammate's words"));
     QVERIFY(f.fake.state.task(f.taskId)->isLocked);
+}
+
+// A teammate adds to the task's labels or people after the panel opened,
+// and no reload shows it before the user saves: the save keeps the
+// teammate's id beside the user's own change.
+void TestTaskDetailView::teammatesListChangeSurvivesTheSave_data()
+{
+    QTest::addColumn<QString>("list");   // the task's list on the service
+    QTest::addColumn<QString>("card");   // the panel's card the user ticks in; none: title only
+    QTest::addColumn<QString>("theirs"); // what the teammate adds, by row name
+    QTest::addColumn<QString>("mine");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("labels, the user unticks the task's") << "labels"
+                                                         << "labelsCard"
+                                                         << "feature"
+                                                         << "bug" << QStringList{QStringLiteral("feature")};
+    QTest::newRow("labels, the user edits the title only")
+        << "labels"
+        << ""
+        << "feature"
+        << "" << QStringList{QStringLiteral("bug"), QStringLiteral("feature")};
+    QTest::newRow("assignees, the user unticks the task's") << "assignees"
+                                                            << "assigneesCard"
+                                                            << "carol"
+                                                            << "bob" << QStringList{QStringLiteral("carol")};
+}
+
+void TestTaskDetailView::teammatesListChangeSurvivesTheSave()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, card);
+    QFETCH(QString, theirs);
+    QFETCH(QString, mine);
+    TaskPanelFixture f;
+    const QHash<QString, QString> ids{{QStringLiteral("bug"), f.bug},
+                                      {QStringLiteral("feature"), f.feature},
+                                      {QStringLiteral("bob"), f.bob},
+                                      {QStringLiteral("carol"), f.carol}};
+    QFETCH(QStringList, expected);
+    Panel panel(f);
+    const auto held = [&]() -> QStringList& {
+        FakeTask& onService = *f.fake.state.task(f.taskId);
+        return list == u"labels" ? onService.labels : onService.assignees;
+    };
+    held().append(ids.value(theirs));
+    // The user takes the task's one entry off (bug, bob).
+    if (!card.isEmpty())
+        panel.choose(qPrintable(card), ids.value(mine));
+    panel.setTitle(QStringLiteral("Edited"));
+    panel.clickSave();
+    QVERIFY(TaskPanelFixture::waitFor([&] { return panel.closes == 1; }));
+    for (QString& name : expected)
+        name = ids.value(name);
+    QCOMPARE(held(), expected);
+    QCOMPARE(f.fake.state.task(f.taskId)->title, QStringLiteral("Edited"));
 }
 
 // A teammate deletes a label or removes a member while the panel is open:

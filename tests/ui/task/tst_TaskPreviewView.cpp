@@ -91,6 +91,8 @@ private slots:
     void previewSavesEachClickAndShowsTheRefusal();
     void savesOfOneTaskRunOneAfterAnother();
     void cardPickerClosesOnFailure();
+    void quickAssignKeepsTeammatesAndDropsThoseWhoLeft_data();
+    void quickAssignKeepsTeammatesAndDropsThoseWhoLeft();
     void reviewerRowsStayAcrossReloads();
     void memberNamesWithAmpersandsStayPlain();
     void readsOutToScreenReaders();
@@ -358,6 +360,67 @@ void TestTaskPreviewView::cardPickerClosesOnFailure()
     QVERIFY(!popover || !popover->isVisible());
     QCOMPARE(f.task().reviewerIds(), QStringList{});
     box->close();
+}
+
+// The task's reviewer list changed on the service since the store's copy:
+// a teammate added one, or a reviewer left the board (the service refuses
+// every list that still names them). A click in the preview or on the card
+// saves onto the service's list, without those who left, and says so.
+void TestTaskPreviewView::quickAssignKeepsTeammatesAndDropsThoseWhoLeft_data()
+{
+    QTest::addColumn<bool>("onCard");
+    QTest::addColumn<bool>("carolLeaves"); // else a teammate adds Carol
+    QTest::newRow("preview, a reviewer left") << false << true;
+    QTest::newRow("card, a reviewer left") << true << true;
+    QTest::newRow("preview, a teammate adds one") << false << false;
+    QTest::newRow("card, a teammate adds one") << true << false;
+}
+
+void TestTaskPreviewView::quickAssignKeepsTeammatesAndDropsThoseWhoLeft()
+{
+    QFETCH(bool, onCard);
+    QFETCH(bool, carolLeaves);
+    TaskPanelFixture f;
+    const QString left = QStringLiteral("Someone who is no longer a member of this board was left out.");
+    if (carolLeaves) {
+        f.fake.state.task(f.taskId)->reviewers = {f.carol};
+        f.load();
+        f.fake.state.board(f.boardId)->members.removeIf(
+            [&](const FakeMember& m) { return m.userId == f.carol; });
+        f.load();
+    } else {
+        f.fake.state.task(f.taskId)->reviewers = {f.carol};
+    }
+    Preview preview(f, f.task());
+    QWidget anchor;
+    anchor.resize(200, 100);
+    anchor.show();
+    ReviewerPopover* popover = nullptr;
+    if (onCard) {
+        popover =
+            CardReviewerPicker::open(*f.app, *f.store, f.task(), &anchor, QRect(0, 0, 80, 20))->popover();
+    } else {
+        QTest::mouseClick(preview.tile("reviewersTile"), Qt::LeftButton);
+        popover = preview.popover();
+    }
+    clickRow(popover, f.bob);
+    QVERIFY2(TaskPanelFixture::waitFor([&] { return f.task().reviewerIds().contains(f.bob); }),
+             qPrintable(TaskPanelFixture::messageBox(&anchor)
+                            ? TaskPanelFixture::messageBox(&anchor)->informativeText()
+                            : QString()));
+    // The save has ended once its rows take clicks again.
+    QVERIFY(TaskPanelFixture::waitFor([&] { return rows(popover)->isEnabled(); }));
+    const QStringList expected = carolLeaves ? QStringList{f.bob} : QStringList{f.carol, f.bob};
+    QCOMPARE(f.fake.state.task(f.taskId)->reviewers, expected);
+    QCOMPARE(f.task().reviewerIds(), expected);
+    if (onCard) {
+        QCOMPARE(f.store->error().value_or(QString()), carolLeaves ? left : QString());
+    } else {
+        auto* note = child<QLabel>(preview.view.get(), QStringLiteral("leftBoardNote"));
+        QCOMPARE(note->isVisible(), carolLeaves);
+        if (carolLeaves)
+            QCOMPARE(note->text(), left);
+    }
 }
 
 void TestTaskPreviewView::reviewerRowsStayAcrossReloads()

@@ -436,6 +436,74 @@ private slots:
         QTRY_COMPARE(textOf(QStringLiteral("checklistProgress")), QStringLiteral("2 of 3 done"));
     }
 
+    // A teammate changes the checklist after the view took it, and no reload
+    // shows it before the user ticks another entry: the tick is saved onto
+    // the teammate's list, not over it. Where both changed one entry, the
+    // user's version stays, and the view says so.
+    void teammatesChecklistChangeSurvivesATick_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("expected"); // the service's list after the tick, "*" after a done entry
+        QTest::addColumn<QString>("line");
+        QTest::newRow("adds") << "add"
+                              << "Register a key*|Sign in with it*|Revoke a key"
+                              << "";
+        QTest::newRow("unticks") << "untick"
+                                 << "Register a key|Sign in with it*"
+                                 << "";
+        QTest::newRow("rewords") << "reword"
+                                 << "Register two keys*|Sign in with it*"
+                                 << "";
+        QTest::newRow("deletes") << "delete"
+                                 << "Sign in with it*"
+                                 << "";
+        QTest::newRow("rewords the ticked entry")
+            << "rewordSame"
+            << "Register a key*|Sign in with it*"
+            << "A teammate changed \"Sign in with it\" too; your version was kept.";
+    }
+    void teammatesChecklistChangeSurvivesATick()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, expected);
+        QFETCH(QString, line);
+        open();
+        QTRY_COMPARE(visibleCount(QStringLiteral("checklistRow")), 2);
+        QList<FakeChecklistItem>& onService = fake().state.task(taskId)->checklist;
+        if (change == u"add")
+            onService.append(
+                FakeChecklistItem{QStringLiteral("c3"), QStringLiteral("Revoke a key"), false, {}, {}});
+        else if (change == u"untick")
+            onService[0].completed = false;
+        else if (change == u"reword")
+            onService[0].content = QStringLiteral("Register two keys");
+        else if (change == u"delete")
+            onService.removeFirst();
+        else
+            onService[1].content = QStringLiteral("Sign in with two");
+        QList<QCheckBox*> boxes;
+        for (QCheckBox* box : view->findChildren<QCheckBox*>(QStringLiteral("checklistDone")))
+            if (box->isVisible())
+                boxes << box;
+        boxes[1]->click();
+        const auto held = [&] {
+            QStringList entries;
+            for (const FakeChecklistItem& item : fake().state.task(taskId)->checklist)
+                entries << item.content + (item.completed ? QStringLiteral("*") : QString());
+            return entries.join(u'|');
+        };
+        QTRY_COMPARE(held(), expected);
+        // The view follows the list the service now holds.
+        QTRY_COMPARE(visibleCount(QStringLiteral("checklistRow")), int(expected.count(u'|') + 1));
+        auto* note = child<QLabel>(QStringLiteral("leftBoardNote"));
+        if (line.isEmpty()) {
+            QVERIFY(!note || !note->isVisible());
+        } else {
+            QTRY_VERIFY(note && note->isVisible());
+            QCOMPARE(note->text(), line);
+        }
+    }
+
     // Words being typed into a row survive a board refresh that brings
     // another checklist; leaving the row saves them.
     void aRefreshLeavesARowBeingEdited()
