@@ -26,11 +26,11 @@ SystemWake::SystemWake(bool followNetwork, QObject* parent) : QObject(parent)
     QDBusConnection bus = QDBusConnection::systemBus();
     // Only from logind itself: the match names its well-known name, so a
     // signal of the same shape from any other sender is not heard.
-    m_followsSleep = bus.isConnected() &&
-                     bus.connect(QStringLiteral("org.freedesktop.login1"),
-                                 QStringLiteral("/org/freedesktop/login1"),
-                                 QStringLiteral("org.freedesktop.login1.Manager"),
-                                 QStringLiteral("PrepareForSleep"), this, SLOT(onPrepareForSleep(bool)));
+    m_followsSleep =
+        bus.isConnected() &&
+        bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                    QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), this,
+                    SLOT(onPrepareForSleep(bool)));
     if (!m_followsSleep)
         qCInfo(lcPlatform).noquote() << "Not following sleep and wake:"
                                      << (bus.isConnected() ? bus.lastError().message()

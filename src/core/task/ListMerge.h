@@ -21,8 +21,7 @@ namespace zelvane {
 // both changed one item (or one changed it and the other deleted it), the
 // user's version wins, and the item is listed in `overruled` so the screen
 // can say so.
-template <typename T>
-class ListMerge {
+template <typename T> class ListMerge {
 public:
     using IdOf = std::function<QString(const T&)>;
     using Same = std::function<bool(const T&, const T&)>;
@@ -34,8 +33,10 @@ public:
         QList<T> overruled;
     };
 
-    explicit ListMerge(IdOf idOf, Same same = std::equal_to<T>()) : m_idOf(std::move(idOf)), m_same(std::move(same))
-    {}
+    explicit ListMerge(IdOf idOf, Same same = std::equal_to<T>())
+        : m_idOf(std::move(idOf)), m_same(std::move(same))
+    {
+    }
 
     Result merge(const QList<T>& base, const QList<T>& mine, const QList<T>& fresh) const
     {
@@ -89,7 +90,8 @@ public:
 
         // Additions before every item the user kept go first; with no such
         // item at all, they follow the teammates' list.
-        const bool anchored = std::any_of(m.cbegin(), m.cend(), [&](const Keyed& item) { return slotOf.contains(item.key); });
+        const bool anchored =
+            std::any_of(m.cbegin(), m.cend(), [&](const Keyed& item) { return slotOf.contains(item.key); });
         result.list.reserve(front.size() + kept.size());
         if (anchored)
             for (const T* item : std::as_const(front))

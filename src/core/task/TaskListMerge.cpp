@@ -121,7 +121,8 @@ TaskListMerge TaskListMerge::merge(QJsonObject fields, const QJsonObject& base, 
     for (const QString& key : {labelsKey, assigneesKey, reviewersKey}) {
         if (!fields.contains(key))
             continue;
-        QList<QString> merged = ids.merge(idsOf(base.value(key)), idsOf(fields.value(key)), idsOf(now.value(key))).list;
+        QList<QString> merged =
+            ids.merge(idsOf(base.value(key)), idsOf(fields.value(key)), idsOf(now.value(key))).list;
         if (key == labelsKey) {
             out.m_goneLabels += dropUnknown(merged, known.labels);
         } else {
@@ -151,9 +152,11 @@ QString TaskListMerge::line() const
 {
     QStringList sentences;
     if (m_overruled.size() == 1)
-        sentences.append(Tr::tr("A teammate changed %1 too; your version was kept.").arg(quoted(m_overruled)));
+        sentences.append(
+            Tr::tr("A teammate changed %1 too; your version was kept.").arg(quoted(m_overruled)));
     else if (!m_overruled.isEmpty())
-        sentences.append(Tr::tr("A teammate changed %1 too; your versions were kept.").arg(quoted(m_overruled)));
+        sentences.append(
+            Tr::tr("A teammate changed %1 too; your versions were kept.").arg(quoted(m_overruled)));
     if (m_goneLabels == 1)
         sentences.append(Tr::tr("A label that was deleted was left out."));
     else if (m_goneLabels > 1)

@@ -26,7 +26,8 @@ QJsonArray listOf(const QString& key, const QString& text)
         if (ticked)
             body.chop(1);
         const qsizetype at = body.indexOf(u'=');
-        QJsonObject item{{QStringLiteral("content"), body.mid(at + 1)}, {QStringLiteral("completed"), ticked}};
+        QJsonObject item{{QStringLiteral("content"), body.mid(at + 1)},
+                         {QStringLiteral("completed"), ticked}};
         if (at > 0)
             item.insert(QStringLiteral("id"), body.left(at));
         list.append(item);
@@ -149,8 +150,10 @@ void TestTaskListMerge::merge()
     QFETCH(QString, expected);
     QFETCH(QString, line);
 
-    const QString base = key == QLatin1String("checklist") ? QStringLiteral("a=A,b=B,c=C*") : QStringLiteral("x,y");
-    const QSet<QString> known{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("t"), QStringLiteral("u")};
+    const QString base =
+        key == QLatin1String("checklist") ? QStringLiteral("a=A,b=B,c=C*") : QStringLiteral("x,y");
+    const QSet<QString> known{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("t"),
+                              QStringLiteral("u")};
     const TaskListMerge merged =
         TaskListMerge::merge(QJsonObject{{key, listOf(key, mine)}}, QJsonObject{{key, listOf(key, base)}},
                              QJsonObject{{key, listOf(key, fresh)}}, {known, known});

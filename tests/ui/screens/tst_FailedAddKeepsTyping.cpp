@@ -20,7 +20,7 @@ namespace {
 // Every write the program sends from now on is answered with `status`.
 void refuseWrites(WholeAppFixture& w, int status)
 {
-    for (const QByteArray method : {QByteArray("POST"), QByteArray("PATCH"), QByteArray("PUT")})
+    for (const QByteArray& method : {QByteArray("POST"), QByteArray("PATCH"), QByteArray("PUT")})
         w.f.server.routePrefix(method, QStringLiteral("/api/"), [status](const RecordedRequest&) {
             if (status / 100 != 3)
                 return FakeService::errorReply(status, QStringLiteral("The service is down"));

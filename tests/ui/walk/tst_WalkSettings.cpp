@@ -69,7 +69,8 @@ private slots:
         QTest::newRow("security") << QStringLiteral("security")
                                   << QStringList{QStringLiteral("Passkeys & Security"),
                                                  QStringLiteral("Passkey name"),
-                                                 QStringLiteral("Add Passkey"), QStringLiteral("Sign Out")}
+                                                 QStringLiteral("Add Passkey"), QStringLiteral("Sign Out"),
+                                                 QStringLiteral("Load pictures from every site")}
                                   << 1200;
         QTest::newRow("legal") << QStringLiteral("legal")
                                << QStringList{QStringLiteral("Legal & Privacy"),

@@ -43,11 +43,10 @@ private slots:
         w.find(QStringLiteral("signInButton"))->setFocus(Qt::TabFocusReason);
         const QList<TabStop> stops = walkTabStops(w.window());
         QCOMPARE(tabWalkProblems(w.window(), stops), QStringList());
-        QCOMPARE(
-            tabStopNames(stops),
-            QStringList({QStringLiteral("Continue with GitHub or browser sign-in"),
-                         QStringLiteral("Create an account on app.zelvane.com…"), QStringLiteral("Support"),
-                         QStringLiteral("Terms and Conditions"), QStringLiteral("Privacy Policy")}));
+        QCOMPARE(tabStopNames(stops),
+                 QStringList({QStringLiteral("Continue with GitHub or browser sign-in"),
+                              QStringLiteral("Create an account on 127.0.0.1…"), QStringLiteral("Support"),
+                              QStringLiteral("Terms and Conditions"), QStringLiteral("Privacy Policy")}));
         // The web pages are links; the sign-in itself is a button.
         QList<QAccessible::Role> roles;
         for (const TabStop& stop : stops)
