@@ -35,13 +35,16 @@ ReplyReader::ReplyReader(QNetworkReply* reply, int deadlineMs, qsizetype maxByte
     m_waitForJoiner.setSingleShot(true);
     m_waitForJoiner.setInterval(2);
     connect(&m_waitForJoiner, &QTimer::timeout, this, &ReplyReader::readAvailable);
-    // Looked at once the error's own turn is over: an error status ends its
-    // reply within that turn, a body Qt gave up unpacking does not.
+    // Looked at once the error's own turn is over: a body Qt gave up
+    // unpacking leaves its reply open. Qt reports a refusing status (a 422,
+    // a 429) with the same error, and its body may still be coming on a busy
+    // machine: only a reply whose status said it succeeded is cut.
     connect(
         reply, &QNetworkReply::errorOccurred, this,
         [this] {
+            const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (m_cut == Cut::none && !m_reply->isFinished() &&
-                m_reply->error() == QNetworkReply::UnknownContentError)
+                m_reply->error() == QNetworkReply::UnknownContentError && status < 400)
                 cutOff(Cut::unreadable);
         },
         Qt::QueuedConnection);
