@@ -14,6 +14,7 @@
 #include <QThreadPool>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 namespace zelvane {
 
@@ -62,20 +63,22 @@ struct PickedFiles {
 // Holds the threads that read chosen files until released: the files wait
 // to be read meanwhile.
 struct ReadersHeld {
-    QSemaphore release;
+    // Shared with the holding task: on a busy machine the pool may start it
+    // only after the test has released it and ended.
+    std::shared_ptr<QSemaphore> release = std::make_shared<QSemaphore>();
     int previousMax = FileImport::readers().maxThreadCount();
 
     ReadersHeld()
     {
         FileImport::readers().setMaxThreadCount(1);
-        FileImport::readers().start([this] { release.acquire(); });
+        FileImport::readers().start([release = release] { release->acquire(); });
     }
     ~ReadersHeld() { free(); }
     void free()
     {
         if (previousMax == 0)
             return;
-        release.release();
+        release->release();
         FileImport::readers().setMaxThreadCount(previousMax);
         previousMax = 0;
     }
