@@ -53,6 +53,8 @@ step_done "checks"
 # A test that fails fails the run: none is run a second time.
 # The keyring tests talk to a real Secret Service: a private D-Bus session with
 # gnome-keyring unlocked by a throwaway password, under a temporary HOME.
+# Two suites per core: a suite waits part of its time on the processes it
+# talks to (the test service, an X server, a screen reader's bus).
 TMP_HOME=$(mktemp -d)
 trap 'rm -rf "$TMP_HOME"' EXIT
 mkdir -p "$TMP_HOME/run" && chmod 700 "$TMP_HOME/run"
@@ -61,7 +63,7 @@ XDG_CONFIG_HOME="$TMP_HOME/config" XDG_CACHE_HOME="$TMP_HOME/cache" \
 dbus-run-session -- bash -c '
     eval "$(printf "throwaway\n" | gnome-keyring-daemon --unlock --components=secrets)" >/dev/null
     export GNOME_KEYRING_CONTROL SSH_AUTH_SOCK
-    cd build-test && ctest --output-on-failure -j '"$JOBS"'
+    cd build-test && ctest --output-on-failure -j '"$((JOBS * 2))"'
 ' 2>&1 | tee build-test/ctest.log
 [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
 step_done "tests"
